@@ -1,0 +1,26 @@
+# One library per folder from its .cc files, one gtest executable from its *_test.cc files.
+function(suite_folder_sources out_sources out_tests)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  set(sources "")
+  set(tests "")
+  foreach(f ${all})
+    get_filename_component(name ${f} NAME)
+    if(name MATCHES "_test\\.cc$")
+      list(APPEND tests ${f})
+    elseif(name MATCHES "_main\\.cc$" OR name STREQUAL "main.cc" OR f MATCHES "/testing/" OR f MATCHES "/fuzz/" OR f MATCHES "/bench/")
+    else()
+      list(APPEND sources ${f})
+    endif()
+  endforeach()
+  set(${out_sources} ${sources} PARENT_SCOPE)
+  set(${out_tests} ${tests} PARENT_SCOPE)
+endfunction()
+
+# Registers a gtest executable; the tests may run the built programs found in BIN_DIR.
+function(suite_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE common_testing GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE SUITE_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+                                             SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

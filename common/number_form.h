@@ -1,0 +1,33 @@
+#ifndef COMMON_NUMBER_FORM_H_
+#define COMMON_NUMBER_FORM_H_
+
+#include <string>
+
+namespace common {
+
+/// The exact decimal expansion of a finite value cut (not rounded) after 18 significant
+/// digits: the value is 0.digits x 10^exponent. Zero gives empty digits.
+struct Decimal {
+  bool negative = false;
+  std::string digits;  // no leading zeros, at most 18 characters, trailing zeros kept
+  int exponent = 0;
+};
+
+/// Expands |value| exactly and cuts it after 18 significant digits.
+Decimal exact_decimal(double value);
+
+/// Rounds the decimal half up so that at most `count` significant digits remain; carries
+/// propagate. Trailing zeros are removed.
+void round_significant(Decimal& decimal, int count);
+
+/// The plain number form of a single-precision value: sign position, 7 significant
+/// digits, no "0" before the point, exponent form where needed, one trailing blank.
+/// 100 gives " 100 ", -0.5 gives "-.5 ", 12345678 gives " 1.234568E+7 ".
+std::string plain_number(float value);
+
+/// The same with 15 significant digits, for the few values printed in double precision.
+std::string plain_number_double(double value);
+
+}  // namespace common
+
+#endif  // COMMON_NUMBER_FORM_H_

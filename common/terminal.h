@@ -1,0 +1,48 @@
+#ifndef COMMON_TERMINAL_H_
+#define COMMON_TERMINAL_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+/// The one seam to the real console. Everything above it (cursor column, fit rule, line
+/// editing, questions) is ordinary code that tests drive through a ScriptedTerminal.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  /// Writes bytes as they are; the console has laid them out already. May buffer.
+  virtual void write(std::string_view text) = 0;
+  /// Sends buffered output on.
+  virtual void flush() = 0;
+  /// Blanks the screen and puts the cursor at row 1, column 1 (a form feed on a stream).
+  virtual void clear_screen() = 0;
+
+  /// True when the console echoes and edits typed keys itself (a terminal in raw mode);
+  /// false in stream mode, where whole lines come from read_line.
+  virtual bool edits_keys() const = 0;
+  /// True when output goes to a terminal: texts read from files are then shown with
+  /// their control characters replaced by "?".
+  virtual bool output_is_terminal() const = 0;
+
+  /// Blocks for one key: one character, or two with character 0 first for a cursor or
+  /// function key (Left-arrow is "\0K"); Esc alone is "\x1b". Throws InputEnded at end
+  /// of input. Only used when edits_keys() is true.
+  virtual std::string read_key() = 0;
+  /// Blocks for one line (LF or CR LF ended), returned without its line end. Throws
+  /// InputEnded at end of input. Only used when edits_keys() is false.
+  virtual std::string read_line() = 0;
+  /// A key typed ahead, or "" when there is none; never blocks. Always "" on a stream.
+  virtual std::string key_pending() = 0;
+};
+
+/// The terminal of this process: raw mode when standard input is a terminal, stream mode
+/// otherwise. The terminal mode is restored on every way out, SIGINT, SIGTERM and SIGHUP
+/// included (those end the process with status 130).
+std::unique_ptr<Terminal> make_standard_terminal();
+
+}  // namespace common
+
+#endif  // COMMON_TERMINAL_H_

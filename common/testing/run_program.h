@@ -1,0 +1,68 @@
+#ifndef COMMON_TESTING_RUN_PROGRAM_H_
+#define COMMON_TESTING_RUN_PROGRAM_H_
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/error.h"
+
+namespace common::testing {
+
+/// A fresh temporary directory, removed with everything in it at the end of the scope.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  /// Writes a file (bytes as given) into the directory.
+  void write(const std::string& name, const std::string& bytes) const;
+  /// Reads a file of the directory; "" when missing.
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct ProgramResult {
+  int status = -1;       // exit status, or 128 + signal
+  std::string output;    // standard output
+  std::string errors;    // standard error
+};
+
+/// Runs a built program (a name in build/bin, such as "spcalc") in a directory with the
+/// given standard input (a pipe, so stream mode) and captures its output. A run longer
+/// than timeout_seconds is killed (status 128 + 9).
+ProgramResult run_program(const std::string& program, const std::filesystem::path& dir,
+                          const std::string& input, const std::vector<std::string>& args = {},
+                          int timeout_seconds = 30);
+
+/// Path of a built program.
+std::filesystem::path program_path(const std::string& program);
+
+/// Path of a file in the source tree, e.g. "data/DEFAULT.DFT".
+std::filesystem::path source_path(const std::string& relative);
+
+/// Splits a transcript at LF into lines (a CR before the LF stays).
+std::vector<std::string> split_lines(const std::string& text);
+
+}  // namespace common::testing
+
+/// Checks that a statement raises a ProgramError with the given code.
+#define EXPECT_ERROR(statement, error_code)                                      \
+  do {                                                                           \
+    try {                                                                        \
+      statement;                                                                 \
+      ADD_FAILURE() << "expected error " << static_cast<int>(error_code);       \
+    } catch (const ::common::ProgramError& e) {                                  \
+      EXPECT_EQ(e.code(), error_code);                                           \
+    }                                                                            \
+  } while (0)
+
+#endif  // COMMON_TESTING_RUN_PROGRAM_H_

@@ -1,0 +1,96 @@
+#ifndef COMMON_TEXT_FILE_H_
+#define COMMON_TEXT_FILE_H_
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "common/mask.h"
+
+namespace common {
+
+/// Reads number and text items from a text file. Character 26 (Ctrl-Z) counts as the end
+/// of the file; reading an item at the end raises error 62. A line feed ends a number or
+/// an unquoted text item as a CR does, so LF-only files read like CR LF files.
+class ItemReader {
+ public:
+  explicit ItemReader(std::streambuf* source);
+
+  /// Skips blanks, collects up to a comma, blank, CR, LF or the end, converts the text
+  /// with text_to_number, then skips the separator.
+  float read_number();
+  /// Skips blanks; a quoted text runs to the closing quote, otherwise up to a comma, CR,
+  /// LF or the end (blanks kept, tabs dropped); then skips the separator.
+  std::string read_text();
+  /// True when nothing but the end of the file is left at the read position.
+  bool at_end();
+
+  /// Bytes consumed since the start of the file.
+  std::uint64_t offset() const { return offset_; }
+  /// Moves the read position to an offset returned by offset().
+  void seek(std::uint64_t offset);
+
+ private:
+  int peek();   // next byte or -1 at the end (Ctrl-Z included)
+  int take();
+  void skip_separator();
+
+  std::streambuf* source_;
+  std::uint64_t offset_ = 0;
+};
+
+/// Writes text, number and formatted items, print zones and CR LF line ends to a text
+/// file. A write that fails (a full disk) raises error 61.
+class ItemWriter {
+ public:
+  explicit ItemWriter(std::ostream& out);
+
+  void write_text(std::string_view text);
+  void write_number(float value);
+  void write_formatted(double value, const Mask& mask);
+  void write_formatted(double value, std::string_view mask);
+  /// Writes 14 - (p mod 14) blanks, p being the characters already on the line.
+  void next_zone();
+  void line_end();
+  /// Flushes and raises error 61 if anything failed.
+  void finish();
+
+ private:
+  void put(std::string_view text);
+
+  std::ostream& out_;
+  std::size_t line_length_ = 0;
+};
+
+/// The numbered files of a program (1 and 2 in the calculator, 3 for an existence test).
+class FileTable {
+ public:
+  FileTable();
+  ~FileTable();
+
+  /// Opens an existing file for reading; a missing one raises error 53.
+  void open_read(int number, const std::string& name);
+  /// Creates or truncates a file for writing; failure raises error 61... or 53 for a bad path.
+  void open_write(int number, const std::string& name);
+  /// Closes one file (flushing a written one); closing a number that is not open does nothing.
+  void close(int number);
+  void close_all();
+  bool is_open(int number) const;
+
+  /// The reader of a file opened for reading; any other number raises error 52.
+  ItemReader& reader(int number);
+  /// The writer of a file opened for writing; any other number raises error 52.
+  ItemWriter& writer(int number);
+
+ private:
+  struct OpenFile;
+  std::map<int, std::unique_ptr<OpenFile>> files_;
+};
+
+}  // namespace common
+
+#endif  // COMMON_TEXT_FILE_H_
