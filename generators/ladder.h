@@ -1,0 +1,102 @@
+#ifndef GENERATORS_LADDER_H_
+#define GENERATORS_LADDER_H_
+
+#include <array>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/text_file.h"
+
+namespace generators {
+
+/// One class of the game-guide ladder: its code and its nominal game weight.
+struct GameClass {
+  std::string_view code;  // "1A" ... "4H", "5"; "2", "3", "4" and "5" have no trailing blank
+  float weight;           // lb
+};
+
+/// The sixteen classes in ladder order; each weight is twice the one before.
+inline constexpr std::array<GameClass, 16> kLadder{{
+    {"1A", 0.78f},
+    {"1B", 1.56f},
+    {"1C", 3.125f},
+    {"1D", 6.25f},
+    {"1E", 12.5f},
+    {"1F", 25},
+    {"1G", 50},
+    {"2L", 100},
+    {"2", 200},
+    {"2M", 400},
+    {"3", 800},
+    {"3D", 1600},
+    {"4", 3200},
+    {"4M", 6400},
+    {"4H", 12800},
+    {"5", 25600},
+}};
+
+/// Optimum game weight in lb is velocity^3 x weight^2 x this coefficient.
+inline constexpr float kOgwCoefficient = 1.5e-12f;
+inline constexpr float kRifleFactor = 2.55f;
+inline constexpr float kPistolFactor = 1.275f;
+/// Grains per cubic inch of lead.
+inline constexpr double kLeadDensity = 2867;
+/// The generators hold pi in double precision.
+inline constexpr double kPi = 3.141593;
+
+/// True only for the answers "R" and "r".
+bool is_rifle(std::string_view answer);
+/// 2.55 for a rifle answer, 1.275 for anything else.
+float proportion_factor(std::string_view answer);
+/// "RIFLE" or "PISTOL", as the file's proportion line names the answer.
+std::string_view factor_name(std::string_view answer);
+
+/// Weight in grains of a lead ball of the diameter, stored single.
+float lead_ball_weight(float diameter);
+/// Diameter of the lead ball of the weight, stored single.
+float lead_ball_diameter(float ball_weight);
+/// Bullet weight in grains from the ball weight: factor x ball x proportion, stored single.
+float bullet_weight(float factor, float ball_weight, float proportion);
+
+/// Clears the screen and prints the title, the date line, the purpose line and an empty line.
+void print_banner(common::Console& console, std::string_view title, std::string_view purpose);
+
+/// Prints the prompt and asks for a number through ask_num, then prints an empty line. With
+/// must_be_positive an answer of zero or below is refused and the question asked again.
+void ask_number(common::Console& console, std::string_view prompt, float& value,
+                bool must_be_positive);
+/// Prints the prompt and asks for a text through ask_text, then prints an empty line.
+void ask_text(common::Console& console, std::string_view prompt, std::string& value);
+/// The two questions both generators start with: the bullet proportion (refused at zero or
+/// below) and the rifle/pistol answer.
+void ask_proportion(common::Console& console, float& proportion, std::string& rifle_pistol);
+
+/// The message shown when a number question refuses an answer.
+inline constexpr std::string_view kNotPositive = "PLEASE ENTER A NUMBER ABOVE 0";
+
+/// A table row: five texts in successive 14-column print zones, the numbers already through
+/// their masks or in the plain number form.
+using Row = std::array<std::string, 5>;
+
+/// Prints the texts in successive 14-column print zones and ends the line.
+void print_row(common::Console& console, std::span<const std::string> texts);
+/// Writes the texts in successive 14-column print zones of the file line and ends it.
+void write_row(common::ItemWriter& file, std::span<const std::string> texts);
+
+/// Writes "BULLET PROPORTION =", the proportion, ", " and "RIFLE" or "PISTOL", and ends the
+/// line.
+void write_proportion_line(common::ItemWriter& file, float proportion,
+                           std::string_view rifle_pistol);
+
+/// Creates the file, writes its header lines through write_header, then for each class in
+/// ladder order prints its row on the screen and writes it to the file, and closes the file.
+void print_and_write_table(common::Console& console, const std::string& file_name,
+                           const std::function<void(common::ItemWriter&)>& write_header,
+                           const std::function<Row(const GameClass&)>& make_row);
+
+}  // namespace generators
+
+#endif  // GENERATORS_LADDER_H_
