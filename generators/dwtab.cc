@@ -32,6 +32,13 @@ DwRow dw_row(const DwSettings& settings, const GameClass& game_class) {
   return {d, w, o};
 }
 
+Row dw_table_row(const DwSettings& settings, const GameClass& game_class) {
+  const DwRow row = dw_row(settings, game_class);
+  return Row{format_masked(row.diameter, "#.####"), format_masked(row.weight, "####.#"),
+             plain_number(game_class.weight), std::string(game_class.code),
+             format_masked(row.ogw, "#####")};
+}
+
 int run_dwtab(common::Console& console, const std::string& file_name) {
   DwSettings settings;
   print_banner(console, " DIAMETER WEIGHT v1.23",
@@ -58,12 +65,7 @@ int run_dwtab(common::Console& console, const std::string& file_name) {
         file.line_end();
         file.line_end();
       },
-      [&](const GameClass& game_class) {
-        const DwRow row = dw_row(settings, game_class);
-        return Row{format_masked(row.diameter, "#.####"), format_masked(row.weight, "####.#"),
-                   plain_number(game_class.weight), std::string(game_class.code),
-                   format_masked(row.ogw, "#####")};
-      });
+      [&](const GameClass& game_class) { return dw_table_row(settings, game_class); });
   return common::kExitNormal;
 }
 

@@ -27,6 +27,10 @@ struct DwRow {
 /// diameter-weight index, the bullet weight of that diameter and its optimum game weight.
 DwRow dw_row(const DwSettings& settings, const GameClass& game_class);
 
+/// The row of a class as the table shows it: diameter, weight, game weight, code, optimum
+/// game weight.
+Row dw_table_row(const DwSettings& settings, const GameClass& game_class);
+
 /// The whole program: banner, questions, table on the screen and in the file. Returns the
 /// exit status.
 int run_dwtab(common::Console& console, const std::string& file_name);

@@ -33,6 +33,13 @@ OgwRow ogw_row(const OgwSettings& settings, const GameClass& game_class) {
   return {d, w, vv};
 }
 
+Row ogw_table_row(const OgwSettings& settings, const GameClass& game_class) {
+  const OgwRow row = ogw_row(settings, game_class);
+  return Row{format_masked(row.diameter, "#.####"), format_masked(row.weight, "####.#"),
+             format_masked(row.velocity, "####"), plain_number(game_class.weight),
+             std::string(game_class.code)};
+}
+
 int run_ogwtab(common::Console& console, const std::string& file_name) {
   OgwSettings settings;
   print_banner(console, " OPTIMUM GAME WEIGHT v1.23",
@@ -53,12 +60,7 @@ int run_ogwtab(common::Console& console, const std::string& file_name) {
         write_proportion_line(file, settings.proportion, settings.rifle_pistol);
         file.line_end();
       },
-      [&](const GameClass& game_class) {
-        const OgwRow row = ogw_row(settings, game_class);
-        return Row{format_masked(row.diameter, "#.####"), format_masked(row.weight, "####.#"),
-                   format_masked(row.velocity, "####"), plain_number(game_class.weight),
-                   std::string(game_class.code)};
-      });
+      [&](const GameClass& game_class) { return ogw_table_row(settings, game_class); });
   return common::kExitNormal;
 }
 

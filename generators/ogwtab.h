@@ -28,6 +28,9 @@ struct OgwRow {
 /// it reaches the game weight instead.
 OgwRow ogw_row(const OgwSettings& settings, const GameClass& game_class);
 
+/// The row of a class as the table shows it: diameter, weight, velocity, game weight, code.
+Row ogw_table_row(const OgwSettings& settings, const GameClass& game_class);
+
 /// The whole program: banner, questions, table on the screen and in the file. Returns the
 /// exit status.
 int run_ogwtab(common::Console& console, const std::string& file_name);
