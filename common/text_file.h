@@ -23,6 +23,8 @@ class ItemReader {
   /// Skips blanks, collects up to a comma, blank, CR, LF or the end, converts the text
   /// with text_to_number, then skips the separator.
   float read_number();
+  /// The text the last read_number collected, as it stood before the conversion.
+  const std::string& number_text() const { return item_; }
   /// Skips blanks; a quoted text runs to the closing quote, otherwise up to a comma, CR,
   /// LF or the end (blanks kept, tabs dropped); then skips the separator.
   std::string read_text();

@@ -121,7 +121,7 @@ TEST(Dwtab, RefusesExpansionAndVelocityOfZeroOrBelow) {
   EXPECT_EQ(run_dwtab(console, (dir.path() / "DW.TXT").string()), 0);
   const std::string screen = terminal.output;
   EXPECT_EQ(screen.substr(screen.find("ENTER EXPANSION"),
-                          screen.find("BULLET ") - screen.find("ENTER EXPANSION")),
+                          screen.find("BULLET        BULLET") - screen.find("ENTER EXPANSION")),
             "ENTER EXPANSION FACTOR  [ 1.71 ] ? 0\n"
             "PLEASE ENTER A NUMBER ABOVE 0\n"
             "ENTER EXPANSION FACTOR  [ 1.71 ] ? -1.71\n"

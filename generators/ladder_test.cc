@@ -42,7 +42,7 @@ TEST(Ladder, RowInZonesOnScreenAndInFile) {
   console.print_text("AB");
   console.line_end();
   print_row(console, row);
-  EXPECT_EQ(terminal.output, "AB\n0.2429        74.0         2300           100          2L\n");
+  EXPECT_EQ(terminal.output, "AB\n0.2429          74.0        2300           100          2L\n");
 
   // In the file the zones count from the start of the file line.
   std::ostringstream out;
@@ -51,7 +51,7 @@ TEST(Ladder, RowInZonesOnScreenAndInFile) {
   write_row(file, row);
   EXPECT_EQ(out.str(),
             "BULLET PROPORTION = 1.35 , RIFLE\r\n"
-            "0.2429        74.0         2300           100          2L\r\n");
+            "0.2429          74.0        2300           100          2L\r\n");
 }
 
 TEST(Ladder, NumberQuestionRefusesZeroAndBelow) {

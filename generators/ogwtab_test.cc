@@ -131,7 +131,8 @@ TEST(Ogwtab, PistolAnswerAndRefusedAnswers) {
             "\r\n"
             "0.2240          29.0         851           .78          1A\r\n"
             "0.2320          32.2        1000           1.56         ");
-  const std::string questions = terminal.output.substr(0, terminal.output.find("BULLET "));
+  const std::string questions =
+      terminal.output.substr(0, terminal.output.find("BULLET        BULLET"));
   EXPECT_EQ(questions.substr(questions.find("ENTER")),
             "ENTER BULLET PROPORTION  [ 1.35 ] ? 0\n"
             "PLEASE ENTER A NUMBER ABOVE 0\n"

@@ -1,5 +1,6 @@
 #include "probul/probul.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -7,7 +8,6 @@
 #include "common/error.h"
 #include "common/mask.h"
 #include "common/number_form.h"
-#include "common/text_to_number.h"
 
 namespace probul {
 
@@ -24,11 +24,14 @@ void SteadyClock::sleep_for(double seconds) {
 }
 
 void pause(Clock& clock, double seconds) {
+  // Every sleep lasts at least a millisecond, so a sleep that comes back early or a clock
+  // that rounds cannot keep the wait going for ever.
+  constexpr double kShortestSleep = 0.001;
   const double start = clock.now();
   for (;;) {
     const double elapsed = clock.now() - start;
     if (elapsed >= seconds || elapsed < 0) return;
-    clock.sleep_for(seconds - elapsed);
+    clock.sleep_for(std::max(seconds - elapsed, kShortestSleep));
   }
 }
 
@@ -136,12 +139,12 @@ bool is_number_text(std::string_view text) {
 }
 
 std::vector<float> read_diameters(common::ItemReader& reader, std::string* problem) {
-  const std::string count_text = reader.read_number_text();
+  const float count = reader.read_number();
+  const std::string count_text = reader.number_text();
   if (!is_number_text(count_text)) {
     *problem = "THE COUNT \"" + count_text + "\" IS NOT A NUMBER";
     return {};
   }
-  const float count = common::text_to_number(count_text);
   if (count < 1 || std::floor(count) != count) {
     *problem = "THE COUNT " + count_text + " IS NOT A WHOLE NUMBER OF AT LEAST 1";
     return {};
@@ -150,13 +153,14 @@ std::vector<float> read_diameters(common::ItemReader& reader, std::string* probl
   // A count larger than the file ends in error 62 at the first missing field, so the list
   // grows as the fields are read.
   for (double field = 2; field <= static_cast<double>(count) + 1; ++field) {
-    const std::string text = reader.read_number_text();
+    const float diameter = reader.read_number();
+    const std::string& text = reader.number_text();
     if (!is_number_text(text)) {
       *problem = "FIELD" + common::plain_number(static_cast<float>(field)) + "\"" + text +
                  "\" IS NOT A NUMBER";
       return {};
     }
-    diameters.push_back(common::text_to_number(text));
+    diameters.push_back(diameter);
   }
   return diameters;
 }
