@@ -1,7 +1,6 @@
 #include "generators/dwtab.h"
 
 #include <cmath>
-#include <vector>
 
 #include "common/error.h"
 #include "common/mask.h"
@@ -47,14 +46,12 @@ int run_dwtab(common::Console& console, const std::string& file_name) {
   ask_number(console, "ENTER EXPANSION FACTOR ", settings.expansion, true);
   ask_number(console, "ENTER VELOCITY ", settings.velocity, true);
 
-  // The column headings are shown on the screen only.
-  const std::vector<std::string> headings[] = {{"BULLET", "BULLET", "GAME", "GAME", "OGW"},
-                                               {"DIA", "WEIGHT", "WEIGHT", "GUIDE", "WEIGHT"},
-                                               {"INCH", "GRAIN", "LB", "INDEX", "LB"}};
-  for (const std::vector<std::string>& line : headings) print_row(console, line);
-
   print_and_write_table(
-      console, file_name,
+      console,
+      Headings{{{"BULLET", "BULLET", "GAME", "GAME", "OGW"},
+                {"DIA", "WEIGHT", "WEIGHT", "GUIDE", "WEIGHT"},
+                {"INCH", "GRAIN", "LB", "INDEX", "LB"}}},
+      file_name,
       [&](common::ItemWriter& file) {
         file.write_text("BULLET EXPANSION =");
         file.write_number(settings.expansion);

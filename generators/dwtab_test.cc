@@ -96,11 +96,10 @@ constexpr char kDefaultHeader[] =
     "VELOCITY = 2300 \r\n"
     "\r\n";
 
-std::string without_cr(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != '\r') out += c;
-  return out;
+// The rows as the screen shows them: the same text with plain line ends.
+std::string without_cr(std::string text) {
+  std::erase(text, '\r');
+  return text;
 }
 
 TEST(Dwtab, DefaultsOnScreenAndInFile) {

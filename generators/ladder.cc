@@ -101,9 +101,10 @@ void write_proportion_line(ItemWriter& file, float proportion, std::string_view 
   file.line_end();
 }
 
-void print_and_write_table(Console& console, const std::string& file_name,
+void print_and_write_table(Console& console, const Headings& headings, const std::string& file_name,
                            const std::function<void(ItemWriter&)>& write_header,
                            const std::function<Row(const GameClass&)>& make_row) {
+  for (const std::vector<std::string>& line : headings) print_row(console, line);
   common::FileTable files;
   files.open_write(1, file_name);
   ItemWriter& file = files.writer(1);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/console.h"
 #include "common/text_file.h"
@@ -91,9 +92,14 @@ void write_row(common::ItemWriter& file, std::span<const std::string> texts);
 void write_proportion_line(common::ItemWriter& file, float proportion,
                            std::string_view rifle_pistol);
 
-/// Creates the file, writes its header lines through write_header, then for each class in
-/// ladder order prints its row on the screen and writes it to the file, and closes the file.
-void print_and_write_table(common::Console& console, const std::string& file_name,
+/// Three lines of column headings, one text per print zone.
+using Headings = std::array<std::vector<std::string>, 3>;
+
+/// Prints the column headings (on the screen only), creates the file and writes its header
+/// lines through write_header, then for each class in ladder order prints its row on the
+/// screen and writes it to the file, and closes the file.
+void print_and_write_table(common::Console& console, const Headings& headings,
+                           const std::string& file_name,
                            const std::function<void(common::ItemWriter&)>& write_header,
                            const std::function<Row(const GameClass&)>& make_row);
 

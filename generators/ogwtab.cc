@@ -1,7 +1,5 @@
 #include "generators/ogwtab.h"
 
-#include <vector>
-
 #include "common/error.h"
 #include "common/mask.h"
 #include "common/number_form.h"
@@ -48,14 +46,12 @@ int run_ogwtab(common::Console& console, const std::string& file_name) {
   ask_number(console, "ENTER VELOCITY ", settings.velocity, true);
   ask_number(console, "ENTER MINIMUM BULLET DIAMETER ", settings.min_diameter, false);
 
-  // The column headings are shown on the screen only.
-  const std::vector<std::string> headings[] = {{"BULLET", "BULLET", "BULLET", "OPT GAME"},
-                                               {"DIA", "WEIGHT", "VEL", "WEIGHT"},
-                                               {"INCH", "GRAIN", "FPS", "LB"}};
-  for (const std::vector<std::string>& line : headings) print_row(console, line);
-
   print_and_write_table(
-      console, file_name,
+      console,
+      Headings{{{"BULLET", "BULLET", "BULLET", "OPT GAME"},
+                {"DIA", "WEIGHT", "VEL", "WEIGHT"},
+                {"INCH", "GRAIN", "FPS", "LB"}}},
+      file_name,
       [&](common::ItemWriter& file) {
         write_proportion_line(file, settings.proportion, settings.rifle_pistol);
         file.line_end();

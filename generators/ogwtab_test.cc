@@ -80,9 +80,11 @@ constexpr char kDefaultScreen[] =
     "DIA           WEIGHT        VEL           WEIGHT\n"
     "INCH          GRAIN         FPS           LB\n";
 
-constexpr char kDefaultFile[] =
+constexpr char kDefaultHeader[] =
     "BULLET PROPORTION = 1.35 , RIFLE\r\n"
-    "\r\n"
+    "\r\n";
+
+constexpr char kDefaultRows[] =
     "0.2240          58.1         536           .78          1A\r\n"
     "0.2240          58.1         676           1.56         1B\r\n"
     "0.2240          58.1         852           3.125        1C\r\n"
@@ -100,13 +102,10 @@ constexpr char kDefaultFile[] =
     "0.5452         837.5        2300           12800        4H\r\n"
     "0.6120        1184.4        2300           25600        5\r\n";
 
-// The rows of the file as the screen shows them.
-std::string screen_rows(std::string file, std::size_t header_lines) {
-  for (std::size_t i = 0; i < header_lines; ++i) file.erase(0, file.find('\n') + 1);
-  std::string rows;
-  for (char c : file)
-    if (c != '\r') rows += c;
-  return rows;
+// The rows as the screen shows them: the same text with plain line ends.
+std::string without_cr(std::string text) {
+  std::erase(text, '\r');
+  return text;
 }
 
 TEST(Ogwtab, DefaultsOnScreenAndInFile) {
@@ -115,8 +114,8 @@ TEST(Ogwtab, DefaultsOnScreenAndInFile) {
   terminal.lines = {"", "", "", ""};
   common::Console console(terminal);
   EXPECT_EQ(run_ogwtab(console, (dir.path() / "OGW.TXT").string()), 0);
-  EXPECT_EQ(dir.read("OGW.TXT"), kDefaultFile);
-  EXPECT_EQ(terminal.output, kDefaultScreen + screen_rows(kDefaultFile, 2));
+  EXPECT_EQ(dir.read("OGW.TXT"), std::string(kDefaultHeader) + kDefaultRows);
+  EXPECT_EQ(terminal.output, kDefaultScreen + without_cr(kDefaultRows));
 }
 
 TEST(Ogwtab, PistolAnswerAndRefusedAnswers) {
@@ -163,8 +162,8 @@ TEST(OgwtabProgram, WritesOgwTxtAndEndsNormally) {
   TempDir dir;
   const auto result = common::testing::run_program("ogwtab", dir.path(), "\n\n\n\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, kDefaultScreen + screen_rows(kDefaultFile, 2));
-  EXPECT_EQ(dir.read("OGW.TXT"), kDefaultFile);
+  EXPECT_EQ(result.output, kDefaultScreen + without_cr(kDefaultRows));
+  EXPECT_EQ(dir.read("OGW.TXT"), std::string(kDefaultHeader) + kDefaultRows);
   // The column headings are on the screen only.
   for (const char* heading : {"BULLET        BULLET", "OPT GAME", "INCH", "GRAIN", "FPS"}) {
     EXPECT_NE(result.output.find(heading), std::string::npos) << heading;
