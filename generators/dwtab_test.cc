@@ -15,8 +15,10 @@ using common::testing::TempDir;
 
 TEST(Dwtab, RowsOfTheExamples) {
   const DwSettings defaults;
+  DwSettings wide;
+  wide.expansion = 1.93f;
   DwSettings fast;
-  fast.velocity = 4000;
+  fast.velocity = 3951;
   const struct {
     const DwSettings& settings;
     int index;
@@ -26,9 +28,11 @@ TEST(Dwtab, RowsOfTheExamples) {
       {defaults, 0, {"0.1020", "   6.1", " .78 ", "1A", "    1"}},
       {defaults, 7, {"0.2291", "  69.0", " 100 ", "2L", "   87"}},
       {defaults, 15, {"0.5772", "1104.3", " 25600 ", "5", "22258"}},
-      {fast, 14, {"0.5143", " 780.9", " 12800 ", "4H", "58539"}},
-      // 117077.6 lb does not fit "#####".
-      {fast, 15, {"0.5772", "1104.3", " 25600 ", "5", "%117078"}},
+      // 384.0 with the exponent 1/6 rounded to single precision.
+      {wide, 13, {"0.4059", " 384.1", " 6400 ", "4M", " 2692"}},
+      {fast, 14, {"0.5143", " 780.9", " 12800 ", "4H", "56414"}},
+      // 112827 lb does not fit "#####" (112828 with the coefficient in double precision).
+      {fast, 15, {"0.5772", "1104.3", " 25600 ", "5", "%112827"}},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(kLadder[c.index].code, c.row[3]);

@@ -20,6 +20,12 @@ const GameClass& game_class(std::string_view code) {
   throw std::invalid_argument("no class " + std::string(code));
 }
 
+OgwSettings velocity(float feet_per_second) {
+  OgwSettings settings;
+  settings.velocity = feet_per_second;
+  return settings;
+}
+
 OgwSettings pistol_1000() {
   OgwSettings settings;
   settings.rifle_pistol = "P";
@@ -44,6 +50,10 @@ TEST(Ogwtab, RowsOfTheExamples) {
       {pistol_1000(), "1A", {"0.2240", "  29.0", " 851", " .78 ", "1A"}},
       {pistol_1000(), "1B", {"0.2320", "  32.2", "1000", " 1.56 ", "1B"}},
       {no_minimum, "1A", {"0.1082", "   6.5", "2300", " .78 ", "1A"}},
+      // 3635.4 with the coefficient in double precision.
+      {velocity(686), "4M", {"0.8894", "3635.5", " 686", " 6400 ", "4M"}},
+      // 0.2392 with the exponent 1/3 rounded to single precision.
+      {velocity(1881), "1G", {"0.2393", "  70.8", "1881", " 50 ", "1G"}},
   };
   for (const auto& c : kCases) EXPECT_EQ(ogw_table_row(c.settings, game_class(c.code)), c.row);
 }

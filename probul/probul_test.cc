@@ -55,6 +55,14 @@ TEST(ProbulBlock, OneInchShowsPoundsFrom7000Grains) {
                 std::string(kLabels));
 }
 
+TEST(ProbulBlock, PoundsAndWideMasksWithPiInSinglePrecision) {
+  // Column 8 shows 1751 with pi in double precision.
+  EXPECT_EQ(block_text(13.957f),
+            "14.0  583  744  841  951 1074 1214 1372 1550 1752 1979 2236 2527 2856 3227\n"
+            "     2.99 3.82 4.32 4.88 5.51 6.23 7.04 7.96 8.99 10.2 11.5 13.0 14.7 16.6\n" +
+                std::string(kLabels));
+}
+
 TEST(ProbulBlock, ColumnsGrowFromTheBallByOnePointThirteenSquared) {
   const Block block = compute_block(0.308f);
   EXPECT_NEAR(block.weight[0], 43.86, 0.005);
