@@ -1,6 +1,7 @@
 // The standard terminal, seen from outside: console_demo run with piped input (stream mode)
 // and on a real terminal through tmux (raw mode).
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -174,6 +175,18 @@ TEST_F(RawMode, CtrlCEndsWithStatus130AndASaneTerminal) {
   session.send_keys({"C-c"});
   EXPECT_EQ(session.wait_exit(), kExitInterrupted);
   expect_settings_kept(session);
+}
+
+TEST_F(RawMode, TermAndHangUpEndWithStatus130AndASaneTerminal) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    TmuxSession session(kDemo, dir_.path());
+    ASSERT_TRUE(session.wait_for("[ 1 ] ?"));
+    session.type("12");
+    ASSERT_TRUE(session.wait_for("[ 1 ] ? 12"));
+    ASSERT_TRUE(session.signal(signal_number));
+    EXPECT_EQ(session.wait_exit(), kExitInterrupted) << signal_number;
+    expect_settings_kept(session);
+  }
 }
 
 TEST_F(RawMode, UnhandledErrorRestoresTheTerminal) {

@@ -1,11 +1,13 @@
 #include "common/testing/tmux_session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace common::testing {
@@ -123,6 +125,17 @@ bool TmuxSession::wait_for(const std::string& text, int timeout_ms) const {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
   }
+}
+
+bool TmuxSession::signal(int signal_number) const {
+  std::string shell = tmux({"display-message", "-p", "-t", kSession, "#{pane_pid}"});
+  while (!shell.empty() && shell.back() == '\n') shell.pop_back();
+  if (shell.empty()) return false;
+  // The program is the one child of the pane's shell while it runs.
+  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+  pid_t program = 0;
+  if (!(children >> program) || program <= 0) return false;
+  return kill(program, signal_number) == 0;
 }
 
 int TmuxSession::wait_exit(int timeout_ms) {

@@ -37,6 +37,10 @@ class TmuxSession {
   /// Waits until the screen shows `text`; false when it does not within the time.
   bool wait_for(const std::string& text, int timeout_ms = 10000) const;
 
+  /// Sends a signal to the program (not to the shell that runs it); false when it is not
+  /// running.
+  bool signal(int signal_number) const;
+
   /// Waits for the program to end and returns its exit status (130 after Ctrl-C), or -1
   /// when it is still running after the time.
   int wait_exit(int timeout_ms = 10000);
