@@ -168,23 +168,18 @@ TEST_F(RawMode, KeyTypedAheadIsDiscarded) {
   expect_clean_end(session);
 }
 
-TEST_F(RawMode, CtrlCEndsWithStatus130AndASaneTerminal) {
-  TmuxSession session(kDemo, dir_.path());
-  ASSERT_TRUE(session.wait_for("[ 1 ] ?"));
-  session.type("12");
-  session.send_keys({"C-c"});
-  EXPECT_EQ(session.wait_exit(), kExitInterrupted);
-  expect_settings_kept(session);
-}
-
-TEST_F(RawMode, TermAndHangUpEndWithStatus130AndASaneTerminal) {
-  for (int signal_number : {SIGTERM, SIGHUP}) {
+TEST_F(RawMode, InterruptionEndsWithStatus130AndASaneTerminal) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     TmuxSession session(kDemo, dir_.path());
     ASSERT_TRUE(session.wait_for("[ 1 ] ?"));
     session.type("12");
     ASSERT_TRUE(session.wait_for("[ 1 ] ? 12"));
-    ASSERT_TRUE(session.signal(signal_number));
-    EXPECT_EQ(session.wait_exit(), kExitInterrupted) << signal_number;
+    if (signal_number == SIGINT) {
+      session.send_keys({"C-c"});  // typed, so the terminal raises it
+    } else {
+      ASSERT_TRUE(session.signal(signal_number));
+    }
+    EXPECT_EQ(session.wait_exit(), kExitInterrupted) << "signal " << signal_number;
     expect_settings_kept(session);
   }
 }
