@@ -141,6 +141,12 @@ TEST(ItemReader, HugeLinesAndBinaryBytes) {
   EXPECT_EQ(long_text.reader.read_text().size(), text.size());
   EXPECT_TRUE(long_text.reader.at_end());
 
+  Source long_number(std::string(10 << 20, '9') + ",7");
+  EXPECT_ERROR(long_number.reader.read_number(), ErrorCode::overflow);
+  Source long_fraction("." + std::string(10 << 20, '0') + "1,7");
+  EXPECT_EQ(long_fraction.reader.read_number(), 0);
+  EXPECT_EQ(long_fraction.reader.read_number(), 7);
+
   std::string numbers;
   while (numbers.size() < (10u << 20)) numbers += "12345678,";
   Source many(numbers);
