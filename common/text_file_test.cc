@@ -238,6 +238,30 @@ TEST(FileTable, OpenReadWriteAndClose) {
   files.close(7);  // not open: nothing happens
 }
 
+TEST(FileTable, SeekInAFileReturnsToARecord) {
+  TempDir dir;
+  std::string catalog = "2,100,200\r\n";
+  for (int i = 1; i <= 3000; ++i) catalog += std::to_string(i) + ",\"NAME\",2800\r\n";
+  dir.write("BIG.DAT", catalog);
+  FileTable files;
+  files.open_read(1, (dir.path() / "BIG.DAT").string());
+  ItemReader& reader = files.reader(1);
+  for (int i = 0; i < 3; ++i) reader.read_number();
+  std::vector<std::uint64_t> starts;
+  for (int i = 1; i <= 3000; ++i) {
+    starts.push_back(reader.offset());
+    EXPECT_EQ(reader.read_number(), i);
+    reader.read_text();
+    reader.read_number();
+  }
+  EXPECT_TRUE(reader.at_end());
+  for (int i : {2999, 0, 1500, 1499, 7}) {  // back and forth, past buffer boundaries
+    reader.seek(starts[i]);
+    EXPECT_EQ(reader.read_number(), i + 1);
+    EXPECT_EQ(reader.read_text(), "NAME");
+  }
+}
+
 TEST(FileTable, WritingTruncates) {
   TempDir dir;
   dir.write("A.TXT", "old contents that are longer");
