@@ -8,9 +8,9 @@
 namespace tools {
 namespace {
 
-std::string row_label(const TsvTable& table, std::size_t row, const CatalogSpec& spec) {
+std::string row_label(const TsvTable& table, std::size_t row, const CatalogPlan& plan) {
   return table.origin() + " row " + std::to_string(row + 1) + " (" +
-         table.cell(row, spec.name_column) + ", " + table.cell(row, spec.bullet_column) + ", " +
+         table.cell(row, plan.name_column) + ", " + table.cell(row, plan.bullet_column) + ", " +
          table.cell(row, "weight_gr") + " gr)";
 }
 
@@ -70,10 +70,10 @@ class Assumptions {
   std::set<std::size_t> used_;
 };
 
-BuiltRow build_row(const Sources& sources, const CatalogSpec& spec, const TsvTable& table,
+BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTable& table,
                    std::size_t row, Assumptions& assumptions,
                    const std::map<int, std::string>& columns) {
-  const std::string label = row_label(table, row, spec);
+  const std::string label = row_label(table, row, plan);
   const TsvTable& typical = sources.typical;
   BuiltRow built;
   built.source_row = row;
@@ -89,9 +89,9 @@ BuiltRow build_row(const Sources& sources, const CatalogSpec& spec, const TsvTab
   if (name == sources.source_names.end()) throw InputError(label + ": source has no name");
   built.source_name = name->second;
 
-  const std::string& bullet = table.cell(row, spec.bullet_column);
+  const std::string& bullet = table.cell(row, plan.bullet_column);
   std::optional<std::size_t> assumed =
-      assumptions.find(spec.table, table.cell(row, spec.name_column), bullet, weight_text);
+      assumptions.find(plan.table, table.cell(row, plan.name_column), bullet, weight_text);
   if (assumed) {
     built.form = typical.cell(*assumed, "form");
     built.note = typical.cell(*assumed, "note");
@@ -142,7 +142,7 @@ BuiltRow build_row(const Sources& sources, const CatalogSpec& spec, const TsvTab
   }
   if (!expansion) throw InputError(label + ": the description does not tell the expansion");
 
-  std::set<int> model_ranges(spec.ranges.begin(), spec.ranges.end());
+  std::set<int> model_ranges(plan.ranges.begin(), plan.ranges.end());
   for (const auto& [range, column] : columns) {
     const std::string& cell = table.cell(row, column);
     if (range > 0 && !cell.empty()) {
@@ -158,12 +158,12 @@ BuiltRow build_row(const Sources& sources, const CatalogSpec& spec, const TsvTab
   CatalogRecord& record = built.record;
   record.diameter = plain_decimal_text(diameter_text, label + " diameter");
   record.weight = plain_decimal_text(weight_text, label + " weight");
-  record.name = table.cell(row, spec.name_column);
+  record.name = table.cell(row, plan.name_column);
   record.description = bullet;
   record.cxp = std::string(cxp_text(*expansion));
   double guide_velocity = 0;
   double previous = v0;
-  for (int range : spec.ranges) {
+  for (int range : plan.ranges) {
     auto column = columns.find(range);
     std::string cell = column == columns.end() ? "" : table.cell(row, column->second);
     bool computed = cell.empty();
@@ -188,21 +188,21 @@ BuiltRow build_row(const Sources& sources, const CatalogSpec& spec, const TsvTab
 std::vector<BuiltCatalog> build_catalogs(const Sources& sources) {
   Assumptions assumptions(sources.typical);
   std::vector<BuiltCatalog> catalogs;
-  for (const CatalogSpec& spec : kCatalogs) {
-    auto found = sources.tables.find(spec.table);
-    if (found == sources.tables.end()) throw InputError("no table " + std::string(spec.table));
+  for (const CatalogPlan& plan : kCatalogs) {
+    auto found = sources.tables.find(plan.table);
+    if (found == sources.tables.end()) throw InputError("no table " + std::string(plan.table));
     const TsvTable& table = found->second;
-    if (std::find(spec.ranges.begin(), spec.ranges.end(), kGuideRange) == spec.ranges.end()) {
-      throw InputError(std::string(spec.file) + ": no 100 yd range");
+    if (std::find(plan.ranges.begin(), plan.ranges.end(), kGuideRange) == plan.ranges.end()) {
+      throw InputError(std::string(plan.file) + ": no 100 yd range");
     }
     std::map<int, std::string> columns = velocity_columns(table);
     BuiltCatalog catalog;
-    catalog.spec = &spec;
+    catalog.plan = &plan;
     for (std::size_t row = 0; row < table.size(); ++row) {
-      catalog.rows.push_back(build_row(sources, spec, table, row, assumptions, columns));
+      catalog.rows.push_back(build_row(sources, plan, table, row, assumptions, columns));
     }
     for (const auto& [range, column] : columns) {
-      bool is_range = std::find(spec.ranges.begin(), spec.ranges.end(), range) != spec.ranges.end();
+      bool is_range = std::find(plan.ranges.begin(), plan.ranges.end(), range) != plan.ranges.end();
       bool has_figures = std::any_of(catalog.rows.begin(), catalog.rows.end(),
                                      [&](const BuiltRow& r) { return r.model.count(range) > 0; });
       if (!is_range && has_figures) catalog.unused_columns.push_back(column);
@@ -220,7 +220,7 @@ std::vector<BuiltCatalog> build_catalogs(const Sources& sources) {
 
 std::string catalog_file_text(const BuiltCatalog& catalog) {
   std::vector<std::string> ranges;
-  for (int range : catalog.spec->ranges) ranges.push_back(std::to_string(range));
+  for (int range : catalog.plan->ranges) ranges.push_back(std::to_string(range));
   std::vector<CatalogRecord> records;
   for (const BuiltRow& row : catalog.rows) records.push_back(row.record);
   return catalog_text(ranges, records);
@@ -230,8 +230,8 @@ Sources Sources::read(const std::filesystem::path& folder) {
   Sources sources{{}, G1Drag::from_table(TsvTable::read(folder / "g1-drag.tsv")),
                   {}, TsvTable::read(folder / "typical_bc.tsv"),
                   {}, {}};
-  for (const CatalogSpec& spec : kCatalogs) {
-    std::string name(spec.table);
+  for (const CatalogPlan& plan : kCatalogs) {
+    std::string name(plan.table);
     sources.tables.emplace(name, TsvTable::read(folder / (name + ".tsv")));
   }
   TsvTable forms = TsvTable::read(folder / "bullet_forms.tsv");

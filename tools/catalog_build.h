@@ -17,7 +17,7 @@
 namespace tools {
 
 /// One catalog file and the source table it is made from.
-struct CatalogSpec {
+struct CatalogPlan {
   std::string_view file;           // "RIFLE.DAT"
   std::string_view table;          // source table name, "rifle" for rifle.tsv
   std::string_view name_column;    // the record's cartridge name
@@ -26,10 +26,10 @@ struct CatalogSpec {
 };
 
 inline constexpr std::array kCatalogs{
-    CatalogSpec{"RIFLE.DAT", "rifle", "cartridge", "bullet", {0, 100, 200, 300, 400, 500}},
-    CatalogSpec{"PISTOL.DAT", "pistol", "cartridge", "bullet", {0, 25, 50, 75, 100, 150}},
-    CatalogSpec{"MUZZLE.DAT", "muzzle", "load", "projectile", {0, 25, 50, 75, 100, 125}},
-    CatalogSpec{"BRITISH.DAT", "british", "cartridge", "bullet", {0, 100, 200, 300, 400, 500}},
+    CatalogPlan{"RIFLE.DAT", "rifle", "cartridge", "bullet", {0, 100, 200, 300, 400, 500}},
+    CatalogPlan{"PISTOL.DAT", "pistol", "cartridge", "bullet", {0, 25, 50, 75, 100, 150}},
+    CatalogPlan{"MUZZLE.DAT", "muzzle", "load", "projectile", {0, 25, 50, 75, 100, 125}},
+    CatalogPlan{"BRITISH.DAT", "british", "cartridge", "bullet", {0, 100, 200, 300, 400, 500}},
 };
 
 /// The range at which the game-guide class of a record is taken.
@@ -86,7 +86,7 @@ struct BuiltRow {
 };
 
 struct BuiltCatalog {
-  const CatalogSpec* spec = nullptr;
+  const CatalogPlan* plan = nullptr;
   std::vector<BuiltRow> rows;  // in catalog order: rising diameter, then weight
   /// Source velocity columns that hold figures but are not ranges of the catalog.
   std::vector<std::string> unused_columns;

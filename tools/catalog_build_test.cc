@@ -55,7 +55,7 @@ class CatalogBuildTest : public ::testing::Test {
 
   static const BuiltCatalog& catalog(const std::vector<BuiltCatalog>& all, std::string_view file) {
     for (const BuiltCatalog& c : all) {
-      if (c.spec->file == file) return c;
+      if (c.plan->file == file) return c;
     }
     throw std::logic_error("no catalog");
   }
@@ -111,7 +111,7 @@ TEST_F(CatalogBuildTest, GameGuideTextComesFromTheWrittenHundredYardVelocity) {
   for (const BuiltCatalog& c : all) {
     for (const BuiltRow& row : c.rows) {
       std::size_t slot = 0;
-      while (c.spec->ranges[slot] != 100) ++slot;
+      while (c.plan->ranges[slot] != 100) ++slot;
       double v100 = std::stod(row.record.velocities[slot]);
       EXPECT_DOUBLE_EQ(row.game_weight, optimal_game_weight(v100, row.weight));
       EXPECT_EQ(row.record.sel, class_code(row.game_weight)) << row.record.name;

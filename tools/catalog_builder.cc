@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     tools::Sources sources = tools::Sources::read(sources_folder);
     std::vector<tools::BuiltCatalog> catalogs = tools::build_catalogs(sources);
     for (const tools::BuiltCatalog& catalog : catalogs) {
-      write_file(out / std::string(catalog.spec->file), tools::catalog_file_text(catalog));
+      write_file(out / std::string(catalog.plan->file), tools::catalog_file_text(catalog));
     }
     write_file(out / "PROBUL.DTA", tools::diameter_list_text(sources.probul_diameters));
     write_file(out / "SOURCES.md", read_file(sources_folder / "SOURCES.intro.md") + "\n" +

@@ -34,12 +34,12 @@ std::string bc_text(double bc) {
   return text.starts_with("0.") ? text.substr(1) : text;
 }
 
-std::string join_ranges(const BuiltRow& row, const CatalogSpec& spec, bool computed) {
+std::string join_ranges(const BuiltRow& row, const CatalogPlan& plan, bool computed) {
   std::string text;
-  for (std::size_t i = 0; i < spec.ranges.size(); ++i) {
+  for (std::size_t i = 0; i < plan.ranges.size(); ++i) {
     if (row.computed[i] != computed) continue;
     if (!text.empty()) text += ", ";
-    text += std::to_string(spec.ranges[i]);
+    text += std::to_string(plan.ranges[i]);
   }
   return text.empty() ? "-" : text;
 }
@@ -117,7 +117,7 @@ void write_checks(std::ostringstream& out, const std::vector<BuiltCatalog>& cata
   for (const ModelCheck& c : checks) {
     const BuiltRow& r = *c.row;
     std::string bc = bc_cell(r) + (r.bc_origin == BcOrigin::typical ? " (typical)" : "");
-    table_row(out, {std::string(c.catalog->spec->file), r.record.name, r.record.description,
+    table_row(out, {std::string(c.catalog->plan->file), r.record.name, r.record.description,
                     r.record.weight, bc, std::to_string(c.range), fixed_text(c.published, 0),
                     fixed_text(c.model, 0), fixed_text(c.error_percent(), 1)});
     double e = std::abs(c.error_percent());
@@ -136,15 +136,15 @@ void write_checks(std::ostringstream& out, const std::vector<BuiltCatalog>& cata
 }
 
 void write_catalog(std::ostringstream& out, const BuiltCatalog& catalog, const Sources& sources) {
-  const CatalogSpec& spec = *catalog.spec;
+  const CatalogPlan& plan = *catalog.plan;
   std::string ranges;
-  for (int r : spec.ranges) ranges += (ranges.empty() ? "" : ", ") + std::to_string(r);
-  out << "## " << spec.file << "\n\n"
+  for (int r : plan.ranges) ranges += (ranges.empty() ? "" : ", ") + std::to_string(r);
+  out << "## " << plan.file << "\n\n"
       << std::to_string(catalog.rows.size()) << " records, every row of tools/sources/"
-      << spec.table
+      << plan.table
       << ".tsv, in order of rising diameter, then weight (rows # of the table). Ranges " << ranges
-      << " yd. Name = the `" << spec.name_column << "` column, description = the `"
-      << spec.bullet_column << "` column.";
+      << " yd. Name = the `" << plan.name_column << "` column, description = the `"
+      << plan.bullet_column << "` column.";
   if (!catalog.unused_columns.empty()) {
     out << " Source columns not used (no such catalog range):";
     for (const std::string& c : catalog.unused_columns) out << " " << c;
@@ -157,7 +157,7 @@ void write_catalog(std::ostringstream& out, const BuiltCatalog& catalog, const S
     table_row(
         out,
         {std::to_string(r.source_row + 1), r.record.diameter, r.record.name, r.record.description,
-         r.record.weight, r.source_name, join_ranges(r, spec, false), join_ranges(r, spec, true),
+         r.record.weight, r.source_name, join_ranges(r, plan, false), join_ranges(r, plan, true),
          bc_cell(r), bc_origin_text(r, sources), fixed_text(r.game_weight, 1), r.record.sel,
          r.record.cxp + (r.expansion_assumed ? " (assumed)" : ""), r.note.empty() ? "-" : r.note});
   }
