@@ -139,6 +139,9 @@ PosixTerminal::PosixTerminal() : input_(new char[kInputSize]) {
   }
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
     set_handler(kHandledSignals[i], end_on_signal, &old_actions_[i]);
+    // A signal ignored by whoever started the program (nohup, a background job) stays so.
+    if (old_actions_[i].sa_handler == SIG_IGN)
+      sigaction(kHandledSignals[i], &old_actions_[i], nullptr);
   }
   set_handler(SIGTSTP, raw_ ? stop_on_signal : SIG_DFL, &old_stop_action_);
   output_.reserve(kOutputLimit);
