@@ -11,14 +11,14 @@ namespace spcalc {
 
 /// The current cartridge record.
 struct Cartridge {
-  float dia = 0;              // inch
-  std::string name;           // NAME$
-  std::string sel;            // SEL$, game-guide class text, only shown
-  std::string cxp;            // CXP$, only shown
-  std::string desc;           // DESC$, only shown
-  float wgt = 0;              // grain
+  float dia = 0;       // inch
+  std::string name;    // NAME$
+  std::string sel;     // SEL$, game-guide class text, only shown
+  std::string cxp;     // CXP$, only shown
+  std::string desc;    // DESC$, only shown
+  float wgt = 0;       // grain
   std::array<float, 11> v{};  // ft/s, slot i belongs to range slot i
-  float gamewt = 0;           // lb, *.CHK records only
+  float gamewt = 0;    // lb, *.CHK records only
 };
 
 /// The catalog header.
@@ -90,13 +90,13 @@ struct FormulaValues {
 
 /// Browser and display switches.
 struct Display {
-  int cat = 1;            // 1 rifle, 2 pistol, 3 muzzle, 4 user catalog, 5 *.CHK file
-  int lvlw = 0;           // 1 while a *.LVL file is written
-  int sw_c = 1;           // -1: penetration screen
-  int sw_g = 1;           // -1: G screen
-  int sw_e = 1;           // -1: additional screen
-  int rngsel = 1;         // -1: second range set
-  float xscale = -1;      // +1: class limits shown as per-cent position
+  int cat = 1;        // 1 rifle, 2 pistol, 3 muzzle, 4 user catalog, 5 *.CHK file
+  int lvlw = 0;       // 1 while a *.LVL file is written
+  int sw_c = 1;       // -1: penetration screen
+  int sw_g = 1;       // -1: G screen
+  int sw_e = 1;       // -1: additional screen
+  int rngsel = 1;     // -1: second range set
+  float xscale = -1;  // +1: class limits shown as per-cent position
   bool typed_in = false;  // the typed-in cartridge of menu (2) is shown
 };
 

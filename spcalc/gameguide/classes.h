@@ -16,40 +16,15 @@ using LimitTable = std::array<float, 17>;
 
 /// The 28 rated figures in *.LVL column order.
 enum class Column {
-  tlr,
-  trn,
-  rsp,
-  mat,
-  arn,
-  ass,
-  bek,
-  bws,
-  wot,
-  ogw,
-  ack,
-  wtr,
-  asp,
-  bon,
-  pwd,
-  hwd,
-  gel,
-  mom,
-  momw,
-  ips,
-  cpr,
-  rsps,
-  hsp,
-  jos,
-  sab,
-  lt1,
-  lt2,
-  krp,
+  tlr, trn, rsp, mat, arn, ass, bek, bws, wot, ogw, ack, wtr, asp, bon,
+  pwd, hwd, gel, mom, momw, ips, cpr, rsps, hsp, jos, sab, lt1, lt2, krp,
 };
 inline constexpr int kColumnCount = 28;
 
 /// The class codes "P ", "1A" ... "4H"; the trailing blank of one-digit codes is printed.
 inline constexpr std::array<std::string_view, 16> kClassCodes{
-    "P ", "1A", "1B", "1C", "1D", "1E", "1F", "1G", "2L", "2 ", "2M", "3 ", "3D", "4 ", "4M", "4H"};
+    "P ", "1A", "1B", "1C", "1D", "1E", "1F", "1G",
+    "2L", "2 ", "2M", "3 ", "3D", "4 ", "4M", "4H"};
 
 /// The game-guide tables: the 28 formula tables from the *.LVL file and the tables and
 /// constants of DEFAULT.DFT.
