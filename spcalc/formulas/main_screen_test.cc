@@ -60,6 +60,28 @@ TEST_F(MainScreen, EachRowIsRatedAgainstItsOwnColumn) {
   }
 }
 
+TEST_F(MainScreen, SettingsChangeOnlyTheirRows) {
+  show_record(console, w, nullptr);
+  const auto before = lines();
+  struct Case {
+    void (*change)(Settings& s);
+    std::set<int> rows;
+  };
+  const Case cases[] = {
+      {[](Settings& s) { s.rsp = 2000; }, {3}},
+      {[](Settings& s) { s.mat_et = 0.015f; }, {4}},
+      {[](Settings& s) { s.bmf = 2; }, {7}},
+      {[](Settings& s) { s.wrf = 0.5f; }, {7}},
+  };
+  for (const Case& c : cases) {
+    Working changed = w;
+    c.change(changed.settings);
+    terminal.output.clear();
+    show_record(console, changed, nullptr);
+    EXPECT_EQ(testing::changed_rows(before, lines()), c.rows);
+  }
+}
+
 TEST_F(MainScreen, VelocityZeroShowsZeroExceptBonePen) {
   // Key D on a catalog with five ranges: the sixth slot is empty.
   w.header.nrng = 5;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,16 @@ inline Working reference_working() {
   w.header.rng = {0, 100, 200};
   w.display.cat = 1;
   return w;
+}
+
+/// The screen rows (1 for the first row after the heading) whose text differs.
+inline std::set<int> changed_rows(const std::vector<std::string>& a,
+                                  const std::vector<std::string>& b) {
+  std::set<int> rows;
+  for (std::size_t i = 6; i < a.size() && i < b.size(); ++i) {
+    if (a[i] != b[i]) rows.insert(static_cast<int>(i) - 5);
+  }
+  return rows;
 }
 
 /// A console over a scripted terminal in stream mode.
