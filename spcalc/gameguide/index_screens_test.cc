@@ -65,9 +65,7 @@ TEST_F(IndexScreens, PenetrationScreenInThreeColumnsAndInOne) {
                 "WETPK & GELL ARE PENETRATION IN INCHES. ",
             }));
 
-  terminal.output.clear();
-  console.line_end();
-  terminal.output.clear();
+  new_screen();
   w.display.cat = 5;
   show_record(console, w, nullptr);
   const auto one = lines();
@@ -158,7 +156,7 @@ TEST_F(IndexScreens, SemiWadcutterMultiplierKeepsTheGelChannelAtOneDiameter) {
   EXPECT_EQ(shown[17], "PEN_IDX 1.20=  61355 4H 12800-26K");
   EXPECT_EQ(w.side.xp, w.guide.xd[8]);
 
-  terminal.output.clear();
+  new_screen();
   w.display.sw_g = 1;
   w.display.sw_c = -1;
   show_record(console, w, nullptr);
