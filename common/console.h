@@ -63,10 +63,10 @@ class Console {
   void flush();
 
  private:
-  void put(std::string_view text);      // writes and tracks the column, wrapping at 80
-  void fit(std::size_t length);         // the fit rule before an item
-  std::string read_edited_line();       // raw-mode line editing
-  std::string read_stream_line();       // stream mode: read and echo
+  void put(std::string_view text);  // writes and tracks the column, wrapping at 80
+  void fit(std::size_t length);     // the fit rule before an item
+  std::string read_edited_line();   // raw-mode line editing
+  std::string read_stream_line();   // stream mode: read and echo
 
   Terminal& terminal_;
   int column_ = 1;

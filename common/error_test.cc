@@ -1,10 +1,11 @@
 #include "common/error.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 
 #include "common/testing/run_program.h"
-#include <gtest/gtest.h>
 
 namespace common {
 namespace {

@@ -9,8 +9,8 @@ namespace common {
 /// A format mask parsed once: literals around one numeric field of "#", "." and ",".
 struct Mask {
   std::string literal_before;
-  int int_positions = 0;   // "#" before the point plus the "," thousands requests
-  int decimals = 0;        // "#" after the point
+  int int_positions = 0;  // "#" before the point plus the "," thousands requests
+  int decimals = 0;       // "#" after the point
   bool has_point = false;
   bool thousands = false;
   std::string literal_after;

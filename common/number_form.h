@@ -8,17 +8,23 @@ namespace common {
 /// The exact decimal expansion of a finite value cut (not rounded) after 18 significant
 /// digits: the value is 0.digits x 10^exponent. Zero gives empty digits.
 struct Decimal {
+  static constexpr int kMaxDigits = 18;
   bool negative = false;
-  std::string digits;  // no leading zeros, at most 18 characters, trailing zeros kept
+  int count = 0;                     // digits in use; 0 for zero
+  char digits[kMaxDigits + 1] = {};  // '0'-'9', no leading zero
   int exponent = 0;
 };
 
 /// Expands |value| exactly and cuts it after 18 significant digits.
 Decimal exact_decimal(double value);
 
-/// Rounds the decimal half up so that at most `count` significant digits remain; carries
+/// Rounds the decimal half up so that at most `keep` significant digits remain; carries
 /// propagate. Trailing zeros are removed.
-void round_significant(Decimal& decimal, int count);
+void round_significant(Decimal& decimal, int keep);
+
+/// Rounds the decimal half up to `decimals` places after the point; trailing zeros are
+/// removed. A value that rounds to nothing becomes zero.
+void round_decimals(Decimal& decimal, int decimals);
 
 /// The plain number form of a single-precision value: sign position, 7 significant
 /// digits, no "0" before the point, exponent form where needed, one trailing blank.

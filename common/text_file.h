@@ -35,7 +35,7 @@ class ItemReader {
   void seek(std::uint64_t offset);
 
  private:
-  int peek();   // next byte or -1 at the end (Ctrl-Z included)
+  int peek();  // next byte or -1 at the end (Ctrl-Z included)
   int take();
   void skip_separator();
 

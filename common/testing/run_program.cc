@@ -47,9 +47,8 @@ fs::path program_path(const std::string& program) { return fs::path(SUITE_BIN_DI
 
 fs::path source_path(const std::string& relative) { return fs::path(SUITE_SOURCE_DIR) / relative; }
 
-ProgramResult run_program(const std::string& program, const fs::path& dir,
-                          const std::string& input, const std::vector<std::string>& args,
-                          int timeout_seconds) {
+ProgramResult run_program(const std::string& program, const fs::path& dir, const std::string& input,
+                          const std::vector<std::string>& args, int timeout_seconds) {
   ProgramResult result;
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) return result;
@@ -86,9 +85,18 @@ ProgramResult run_program(const std::string& program, const fs::path& dir,
     pollfd fds[3];
     int n = 0;
     int out_index = -1, err_index = -1, in_index = -1;
-    if (out_open) { fds[n] = {out_pipe[0], POLLIN, 0}; out_index = n++; }
-    if (err_open) { fds[n] = {err_pipe[0], POLLIN, 0}; err_index = n++; }
-    if (in_pipe[1] >= 0) { fds[n] = {in_pipe[1], POLLOUT, 0}; in_index = n++; }
+    if (out_open) {
+      fds[n] = {out_pipe[0], POLLIN, 0};
+      out_index = n++;
+    }
+    if (err_open) {
+      fds[n] = {err_pipe[0], POLLIN, 0};
+      err_index = n++;
+    }
+    if (in_pipe[1] >= 0) {
+      fds[n] = {in_pipe[1], POLLOUT, 0};
+      in_index = n++;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -98,11 +106,17 @@ ProgramResult run_program(const std::string& program, const fs::path& dir,
     if (poll(fds, n, static_cast<int>(left.count())) < 0) continue;
     if (out_index >= 0 && (fds[out_index].revents & (POLLIN | POLLHUP))) {
       ssize_t got = read(out_pipe[0], buffer, sizeof buffer);
-      if (got <= 0) out_open = false; else result.output.append(buffer, got);
+      if (got <= 0)
+        out_open = false;
+      else
+        result.output.append(buffer, got);
     }
     if (err_index >= 0 && (fds[err_index].revents & (POLLIN | POLLHUP))) {
       ssize_t got = read(err_pipe[0], buffer, sizeof buffer);
-      if (got <= 0) err_open = false; else result.errors.append(buffer, got);
+      if (got <= 0)
+        err_open = false;
+      else
+        result.errors.append(buffer, got);
     }
     if (in_index >= 0 && (fds[in_index].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t put = write(in_pipe[1], input.data() + written, input.size() - written);
@@ -118,8 +132,10 @@ ProgramResult run_program(const std::string& program, const fs::path& dir,
   close(err_pipe[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
+  if (WIFEXITED(status))
+    result.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    result.status = 128 + WTERMSIG(status);
   return result;
 }
 

@@ -1,11 +1,11 @@
 #ifndef COMMON_TESTING_RUN_PROGRAM_H_
 #define COMMON_TESTING_RUN_PROGRAM_H_
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/error.h"
 
@@ -31,9 +31,9 @@ class TempDir {
 };
 
 struct ProgramResult {
-  int status = -1;       // exit status, or 128 + signal
-  std::string output;    // standard output
-  std::string errors;    // standard error
+  int status = -1;     // exit status, or 128 + signal
+  std::string output;  // standard output
+  std::string errors;  // standard error
 };
 
 /// Runs a built program (a name in build/bin, such as "spcalc") in a directory with the
@@ -55,14 +55,14 @@ std::vector<std::string> split_lines(const std::string& text);
 }  // namespace common::testing
 
 /// Checks that a statement raises a ProgramError with the given code.
-#define EXPECT_ERROR(statement, error_code)                                      \
-  do {                                                                           \
-    try {                                                                        \
-      statement;                                                                 \
-      ADD_FAILURE() << "expected error " << static_cast<int>(error_code);       \
-    } catch (const ::common::ProgramError& e) {                                  \
-      EXPECT_EQ(e.code(), error_code);                                           \
-    }                                                                            \
+#define EXPECT_ERROR(statement, error_code)                               \
+  do {                                                                    \
+    try {                                                                 \
+      statement;                                                          \
+      ADD_FAILURE() << "expected error " << static_cast<int>(error_code); \
+    } catch (const ::common::ProgramError& e) {                           \
+      EXPECT_EQ(e.code(), error_code);                                    \
+    }                                                                     \
   } while (0)
 
 #endif  // COMMON_TESTING_RUN_PROGRAM_H_

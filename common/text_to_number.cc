@@ -1,0 +1,68 @@
+#include "common/text_to_number.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "common/error.h"
+
+namespace common {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+float text_to_number(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+
+  std::string number;
+  if (i < n && (text[i] == '+' || text[i] == '-')) number += text[i++];
+  bool any_digit = false;
+  bool point = false;
+  for (; i < n; ++i) {
+    char c = text[i];
+    if (is_digit(c)) {
+      number += c;
+      any_digit = true;
+    } else if (c == '.' && !point) {
+      number += c;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!any_digit) return 0;
+
+  // An exponent counts only with at least one digit after its letter and sign.
+  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < n && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+    std::size_t first_digit = j;
+    // Leading zeros of the exponent are dropped so that long runs of them stay harmless.
+    while (j < n && text[j] == '0') ++j;
+    std::size_t significant = j;
+    while (j < n && is_digit(text[j])) ++j;
+    if (j > first_digit) {
+      if (j - significant > 9) {
+        // Far beyond any float: a huge positive exponent overflows, a huge negative one
+        // underflows to zero.
+        exponent += "999999999";
+      } else {
+        exponent.append(text.substr(significant, j - significant));
+        if (j == significant) exponent += '0';
+      }
+      number += exponent;
+    }
+  }
+
+  float result = std::strtof(number.c_str(), nullptr);
+  if (std::isinf(result)) raise(ErrorCode::overflow);
+  return result;
+}
+
+}  // namespace common
