@@ -41,6 +41,9 @@ class Session {
   /// program frame to report, the end of input as common::InputEnded.
   int run();
 
+  /// The working state, for tests that look at what a run left behind.
+  const Working& working() const { return w_; }
+
  private:
   static constexpr const char* kSettingsName = "DEFAULT.DFT";
 
