@@ -36,6 +36,11 @@ class Terminal {
   virtual std::string read_line() = 0;
   /// A key typed ahead, or "" when there is none; never blocks. Always "" on a stream.
   virtual std::string key_pending() = 0;
+
+  /// Removes the character in column 80 of the line above from the screen and leaves the
+  /// cursor on it: Backspace at the start of a line whose typing wrapped. The console
+  /// ends every full line itself, so that character is always in column 80.
+  virtual void erase_wrapped_character() { write("\x1b[A\x1b[80G \x1b[80G"); }
 };
 
 /// The terminal of this process: raw mode when standard input is a terminal, stream mode
