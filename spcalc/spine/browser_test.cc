@@ -278,8 +278,8 @@ TEST_F(UserCatalog, ErrorOtherThanMissingFileIsUnhandled) {
   EXPECT_EQ(result.status, 1);
   auto lines = split_lines(result.output);
   EXPECT_EQ(count_lines(result.output, "UNEXPECTED ERROR, ENDING PROGRAM"), 0);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().rfind("Error 62", 0), 0u) << lines.back();
+  // The screen was cleared for the next record, so the report starts the line.
+  EXPECT_EQ(count_lines(result.output, "\fError 62"), 1) << result.output;
 }
 
 class TypedIn : public Browser {};
