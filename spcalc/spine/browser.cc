@@ -77,8 +77,7 @@ void Session::browse() {
          "PRESS 'E' TO CHANGE TO SCREEN FOR MORE VERAXIS'S", "PRESS 'H' TO SHOW GAME GUIDE HELP",
          "PRESS 'S' TO CHANGE GAME GUIDE LIMITS TO EXPANED SCALE %",
          "PRESS 'Q' TO QUIT CATALOG LIST AND RETURN TO MENU", ""});
-    console_.print_text("ENTER MINIMUM BULLET DIAMETER TO START AT (INCH)");
-    console_.ask_num(mindia_);
+    ask_number("ENTER MINIMUM BULLET DIAMETER TO START AT (INCH)", mindia_);
   }
   while (next_record()) {
   }

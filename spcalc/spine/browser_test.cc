@@ -36,9 +36,6 @@ Lines words_of_line(const std::string& screen, const std::string& label) {
   return {};
 }
 
-// A screen up to the key question at the start of a line.
-std::string body_of(const std::string& screen) { return screen.substr(0, screen.find("\n? ")); }
-
 class Browser : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,11 +107,9 @@ TEST_F(Browser, ReverseAfterSkippingShowsWhatReReadingWouldShow) {
 TEST_F(Browser, ScreenKeysSwitchAndToggleBack) {
   auto result = run(rifle("\nC\nC\nC\n\nG\nC\nS\nE\nS\nQ\n"));
   EXPECT_EQ(result.status, 0);
-  auto screens = screens_of(result.output);
   auto shows = [](const std::string& s, const char* text) { return s.find(text) != s.npos; };
   Lines kinds;
-  for (const std::string& s : screens) {
-    if (s.find(" GRAIN,") == s.npos) continue;
+  for (const std::string& s : cartridge_screens(result.output)) {
     if (shows(s, "WETPK & GELL ARE PENETRATION IN INCHES. "))
       kinds.push_back("C");
     else if (shows(s, "***_IDX'S ARE GAME WEIGHT IN POUNDS. "))
@@ -136,13 +131,9 @@ TEST_F(Browser, ScreenKeysSwitchAndToggleBack) {
 TEST_F(Browser, AgainAndRangeKeyOnThreeRangesRedisplayTheSameScreen) {
   auto result = run(rifle("\nA\nD\nd\nQ\n"));
   EXPECT_EQ(result.status, 0);
-  auto screens = screens_of(result.output);
-  Lines shown;
-  for (const std::string& s : screens) {
-    if (s.find(" GRAIN,") != s.npos) shown.push_back(body_of(s));
-  }
+  Lines shown = cartridge_screens(result.output);
   ASSERT_EQ(shown.size(), 4u);
-  for (int i = 1; i < 4; ++i) EXPECT_EQ(shown[i], shown[0]) << "screen " << i;
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(body_of(shown[i]), body_of(shown[0])) << "screen " << i;
 }
 
 TEST_F(Browser, RangeKeyOnFiveRangesShowsTheSecondSet) {
@@ -150,13 +141,16 @@ TEST_F(Browser, RangeKeyOnFiveRangesShowsTheSecondSet) {
              "5, 0, 100, 200, 300, 400\r\n"
              ".308, 308 WIN, 2, 2, PSP, 150, 2900, 2650, 2420, 2200, 1990\r\n"
              "100, END, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n");
-  auto result = run(rifle("\nD\nD\nQ\n"));
+  // A catalog of six ranges browsed before fills slot 5.
+  dir_.write("PISTOL.DAT",
+             "6, 0, 50, 100, 150, 200, 250\r\n"
+             ".452, 45 ACP, 2, 2, FMJ, 230, 850, 830, 810, 790, 770, 750\r\n"
+             "100, END, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n");
+  auto result = run("1\n2\n\nQ\n" + rifle("\nD\nD\nQ\n"));
   EXPECT_EQ(result.status, 0);
-  Lines shown;
-  for (const std::string& s : screens_of(result.output)) {
-    if (s.find(" GRAIN,") != s.npos) shown.push_back(s);
-  }
-  ASSERT_EQ(shown.size(), 3u);
+  Lines shown = cartridge_screens(result.output);
+  ASSERT_EQ(shown.size(), 4u);
+  shown.erase(shown.begin());
   EXPECT_EQ(words_of_line(shown[0], "RANGE="), (Lines{"RANGE=", "0", "100", "200", "YARDS"}));
   // Slot 5 was cleared by the main menu: range 0, velocity 0.
   EXPECT_EQ(words_of_line(shown[1], "RANGE="), (Lines{"RANGE=", "300", "400", "0", "YARDS"}));
@@ -172,12 +166,8 @@ TEST_F(Browser, HeaderWithTwoRangesLeavesTheThirdColumnEmpty) {
              "100, END, 0, 0, 0, 0, 0, 0\r\n");
   auto result = run(rifle("\n\n"));
   EXPECT_EQ(result.status, 0);
-  auto screens = screens_of(result.output);
   ASSERT_EQ(headings_of(result.output), Lines{k308});
-  std::string shown;
-  for (const std::string& s : screens) {
-    if (s.find(" GRAIN,") != s.npos) shown = s;
-  }
+  std::string shown = cartridge_screens(result.output)[0];
   EXPECT_EQ(words_of_line(shown, "RANGE="), (Lines{"RANGE=", "0", "100", "0", "YARDS"}));
   EXPECT_EQ(words_of_line(shown, "VELOCITY="), (Lines{"VELOCITY=", "2900", "2650", "0", "FT/SEC"}));
 }
@@ -240,15 +230,7 @@ TEST_F(UserCatalog, MissingNameFallsBackToTheDefaultAndAsksAgain) {
   dir_.write("MINE.DAT", kRifleCatalog);
   auto result = run("1\n4\nNOPE.DAT\nMINE.DAT\n\n\nQ\n");
   EXPECT_EQ(result.status, 0);
-  auto lines = split_lines(result.output);
-  auto at = std::find(lines.begin(), lines.end(), " ENTER CHOISE  [ 1 ] ? 4");
-  ASSERT_LT(at + 19, lines.end());
-  Lines shown(at, at + 19);
-  // The free space changes from run to run.
-  for (std::string& line : shown) {
-    if (line.size() > 10 && line.substr(line.size() - 10) == "Bytes free") line = "FREE";
-  }
-  EXPECT_EQ(shown,
+  EXPECT_EQ(lines_from(result.output, " ENTER CHOISE  [ 1 ] ? 4", 19),
             (Lines{" ENTER CHOISE  [ 1 ] ? 4", "", "", "", "MINE    .DAT      RIFLE   .DAT      ",
                    "FREE", "", " ENTER NAME OF *.DAT FILE [ BRITISH.DAT ] ? NOPE.DAT", "",
                    "FILE NOT FOUND", "", "", "MINE    .DAT      RIFLE   .DAT      ", "FREE", "",
@@ -262,11 +244,8 @@ TEST_F(UserCatalog, EmptyListingIsReportedOnceAndTheNameStillAsked) {
   std::filesystem::remove(dir_.path() / "RIFLE.DAT");
   auto result = run_spcalc(dir_, "1\n4\n\n");
   EXPECT_EQ(result.status, 3);
-  auto lines = split_lines(result.output);
-  auto at = std::find(lines.begin(), lines.end(), " ENTER CHOISE  [ 1 ] ? 4");
-  ASSERT_EQ(lines.end() - at, 14);
   // BRITISH.DAT is missing as well: the handler answers and the listing is tried again.
-  EXPECT_EQ(Lines(at, lines.end()),
+  EXPECT_EQ(lines_from(result.output, " ENTER CHOISE  [ 1 ] ? 4", 15),
             (Lines{" ENTER CHOISE  [ 1 ] ? 4", "", "", "", "FILE NOT FOUND", "",
                    " ENTER NAME OF *.DAT FILE [ BRITISH.DAT ] ? ", "", "FILE NOT FOUND", "", "",
                    "FILE NOT FOUND", "", " ENTER NAME OF *.DAT FILE [ BRITISH.DAT ] ? "}));
@@ -276,7 +255,6 @@ TEST_F(UserCatalog, ErrorOtherThanMissingFileIsUnhandled) {
   dir_.write("MINE.DAT", "3, 0, 100, 200\r\n.308, 308 WIN, 2, 2, PSP, 150, 2900, 2650, 2420\r\n");
   auto result = run("1\n4\nMINE.DAT\n\n\n");
   EXPECT_EQ(result.status, 1);
-  auto lines = split_lines(result.output);
   EXPECT_EQ(count_lines(result.output, "UNEXPECTED ERROR, ENDING PROGRAM"), 0);
   // The screen was cleared for the next record, so the report starts the line.
   EXPECT_EQ(count_lines(result.output, "\fError 62"), 1) << result.output;
@@ -305,11 +283,8 @@ TEST_F(TypedIn, QuestionsShowTheExampleThenThePreviousEntries) {
 TEST_F(TypedIn, ReducedKeySet) {
   auto result = run("2\n\n\n\n\n\nR\nD\nC\nC\nX\n");
   EXPECT_EQ(result.status, 0);
-  auto screens = screens_of(result.output);
   Lines shown;
-  for (const std::string& s : screens) {
-    if (s.find(" GRAIN,") != s.npos) shown.push_back(body_of(s));
-  }
+  for (const std::string& s : cartridge_screens(result.output)) shown.push_back(body_of(s));
   ASSERT_EQ(shown.size(), 5u);
   EXPECT_EQ(shown[0].rfind(" 300 GRAIN, .375 INCH\n", 0), 0u);
   EXPECT_EQ(shown[1], shown[0]);  // R only redisplays
@@ -317,7 +292,7 @@ TEST_F(TypedIn, ReducedKeySet) {
   EXPECT_NE(shown[3].find("WETPK & GELL ARE PENETRATION IN INCHES. "), std::string::npos);
   EXPECT_EQ(shown[4], shown[0]);
   // Any other answer clears the screen and returns to the main menu.
-  EXPECT_EQ(screens.back().rfind("\n\n (1) CARTRIDGE CATALOGS\n", 0), 0u);
+  EXPECT_EQ(screens_of(result.output).back().rfind("\n\n (1) CARTRIDGE CATALOGS\n", 0), 0u);
   EXPECT_EQ(count_lines(result.output, " (1) CARTRIDGE CATALOGS"), 2);
 }
 

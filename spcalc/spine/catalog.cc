@@ -98,8 +98,7 @@ void Session::menu_catalogs() {
     print_lines({" CARTRIDGE CATALOGS:", " (1) RIFLE", " (2) PISTOL", " (3) MUZZLE LOADER",
                  " (4) USER DEFINED", ""});
     float choice = static_cast<float>(d.cat);
-    console_.print_text(" ENTER CHOISE ");
-    console_.ask_num(choice);
+    ask_number(" ENTER CHOISE ", choice);
     console_.line_end();
     if (choice == 1 || choice == 2 || choice == 3) {
       d.cat = static_cast<int>(choice);
@@ -139,19 +138,12 @@ void Session::menu_typed_in() {
   }
   console_.line_end();
   console_.line_end();
-  console_.print_text("ENTER DIAMETER (INCH)");
-  console_.ask_num(c.dia);
-  console_.print_text("ENTER WEIGHT (GRAIN)");
-  console_.ask_num(c.wgt);
-  console_.print_text("ENTER VELOCITY @ 0 YD (FPS)");
-  console_.ask_num(q.v0);
-  console_.print_text("ENTER VELOCITY @");
-  console_.print_number(q.r1);
-  console_.print_text("YD (FPS)");
+  ask_number("ENTER DIAMETER (INCH)", c.dia);
+  ask_number("ENTER WEIGHT (GRAIN)", c.wgt);
+  ask_number("ENTER VELOCITY @ 0 YD (FPS)", q.v0);
+  print_items({"ENTER VELOCITY @", q.r1, "YD (FPS)"});
   console_.ask_num(q.v1);
-  console_.print_text("ENTER VELOCITY @");
-  console_.print_number(q.r2);
-  console_.print_text("YD (FPS)");
+  print_items({"ENTER VELOCITY @", q.r2, "YD (FPS)"});
   console_.ask_num(q.v2);
   Display& d = w_.display;
   d.typed_in = true;
@@ -162,10 +154,7 @@ void Session::menu_typed_in() {
 
 void Session::redisplay_typed_in() {
   console_.clear_screen();
-  console_.print_number(w_.cartridge.wgt);
-  console_.print_text("GRAIN,");
-  console_.print_number(w_.cartridge.dia);
-  console_.print_text("INCH");
+  print_items({w_.cartridge.wgt, "GRAIN,", w_.cartridge.dia, "INCH"});
   console_.line_end();
   show_typed_in(console_, w_);
 }

@@ -111,9 +111,7 @@ TEST_F(LimitMenu, WriteRunShowsEveryReferenceWithoutKeysAndDoesNotLoad) {
   auto result = run_session(dir_, {"6", "y", "y", "8"});
   ASSERT_EQ(result.status, 0);
   auto lines = split_lines(result.output);
-  auto at = std::find(lines.begin(), lines.end(), " ENTER CHOISE  [ 1 ] ? 6");
-  ASSERT_LT(at + 4, lines.end());
-  EXPECT_EQ(Lines(at, at + 4),
+  EXPECT_EQ(lines_from(result.output, " ENTER CHOISE  [ 1 ] ? 6", 4),
             (Lines{" ENTER CHOISE  [ 1 ] ? 6", "", "WRITE A NEW [ DEFAULT.LVL ] FILE, (y/N)? y",
                    " WARNING, THE OLD DISK FILE WILL BE OVER WRITTEN, CONTINUE (y/N)? y"}));
   Lines expected;
@@ -177,10 +175,8 @@ TEST_F(LimitMenu, MissingCheckFileWritesNothing) {
   std::filesystem::remove(dir_.path() / "DEFAULT.CHK");
   auto result = run_spcalc(dir_, "6\n8\n");
   EXPECT_EQ(result.status, 0);
-  auto lines = split_lines(result.output);
-  auto at = std::find(lines.begin(), lines.end(), " ENTER CHOISE  [ 1 ] ? 6");
-  ASSERT_LT(at + 5, lines.end());
-  EXPECT_EQ(Lines(at, at + 5), (Lines{" ENTER CHOISE  [ 1 ] ? 6", "", "FILE NOT FOUND", "", ""}));
+  EXPECT_EQ(lines_from(result.output, " ENTER CHOISE  [ 1 ] ? 6", 5),
+            (Lines{" ENTER CHOISE  [ 1 ] ? 6", "", "FILE NOT FOUND", "", ""}));
   EXPECT_EQ(dir_.read("DEFAULT.LVL"), limit_file_fixture());
 }
 

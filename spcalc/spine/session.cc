@@ -51,6 +51,21 @@ void Session::print_lines(std::initializer_list<std::string_view> lines) {
   }
 }
 
+void Session::print_items(std::initializer_list<std::variant<std::string_view, float>> items) {
+  for (const auto& item : items) {
+    if (const float* number = std::get_if<float>(&item)) {
+      console_.print_number(*number);
+    } else {
+      console_.print_text(std::get<std::string_view>(item));
+    }
+  }
+}
+
+void Session::ask_number(std::string_view question, float& value) {
+  console_.print_text(question);
+  console_.ask_num(value);
+}
+
 void Session::with_name_handler(std::string& name, std::string_view default_name,
                                 const std::function<void()>& body) {
   for (;;) {

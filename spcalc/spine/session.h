@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "common/error.h"
 #include "common/text_file.h"
@@ -57,6 +58,8 @@ class Session {
   bool main_handler(const common::ProgramError& error);
   void report_file_not_found();
   void print_lines(std::initializer_list<std::string_view> lines);
+  void print_items(std::initializer_list<std::variant<std::string_view, float>> items);
+  void ask_number(std::string_view question, float& value);
 
   // Cartridge sources (catalog.cc).
   void menu_catalogs();

@@ -16,15 +16,6 @@ using common::testing::split_lines;
 using common::testing::TempDir;
 using Lines = std::vector<std::string>;
 
-// The lines of a transcript from the first one equal to `from`, `count` of them (fewer
-// when the transcript ends first).
-Lines lines_from(const std::string& output, const std::string& from, int count) {
-  auto lines = split_lines(output);
-  auto at = std::find(lines.begin(), lines.end(), from);
-  auto end = lines.end() - at > count ? at + count : lines.end();
-  return Lines(at, end);
-}
-
 class SettingsMenus : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -183,14 +174,10 @@ TEST_F(SettingsMenus, MissingLimitFileNameFallsBackToTheDefault) {
   dir_.write("OTHER.LVL", limit_file_fixture());
   auto result = run_spcalc(dir_, "4\nNOPE.LVL\n\n4\nOTHER.LVL\n8\n");
   EXPECT_EQ(result.status, 0);
-  Lines shown =
-      lines_from(result.output, " ENTER NAME OF *.LVL FILE [ DEFAULT.LVL ] ? NOPE.LVL", 10);
-  for (std::string& line : shown) {
-    if (line.size() > 10 && line.substr(line.size() - 10) == "Bytes free") line = "FREE";
-  }
-  EXPECT_EQ(shown, (Lines{" ENTER NAME OF *.LVL FILE [ DEFAULT.LVL ] ? NOPE.LVL", "",
-                          "FILE NOT FOUND", "", "", "DEFAULT .LVL      OTHER   .LVL      ", "FREE",
-                          "", " ENTER NAME OF *.LVL FILE [ DEFAULT.LVL ] ? ", ""}));
+  EXPECT_EQ(lines_from(result.output, " ENTER NAME OF *.LVL FILE [ DEFAULT.LVL ] ? NOPE.LVL", 10),
+            (Lines{" ENTER NAME OF *.LVL FILE [ DEFAULT.LVL ] ? NOPE.LVL", "", "FILE NOT FOUND", "",
+                   "", "DEFAULT .LVL      OTHER   .LVL      ", "FREE", "",
+                   " ENTER NAME OF *.LVL FILE [ DEFAULT.LVL ] ? ", ""}));
   EXPECT_EQ(count_lines(result.output, " (4) CHANGE *.LVL FILE, DEFAULT.LVL"), 2);
   EXPECT_EQ(count_lines(result.output, " (4) CHANGE *.LVL FILE, OTHER.LVL"), 1);
 }

@@ -78,6 +78,35 @@ inline std::vector<std::string> screens_of(const std::string& output) {
   return screens;
 }
 
+/// The screens that show a cartridge, in order.
+inline std::vector<std::string> cartridge_screens(const std::string& output) {
+  std::vector<std::string> shown;
+  for (const std::string& screen : screens_of(output)) {
+    if (screen.find(" GRAIN,") != std::string::npos) shown.push_back(screen);
+  }
+  return shown;
+}
+
+/// A screen up to the key question at the start of a line.
+inline std::string body_of(const std::string& screen) {
+  return screen.substr(0, screen.find("\n? "));
+}
+
+/// The lines of a transcript from the first one equal to `from`, `count` of them (fewer
+/// when the transcript ends first). The free space of a listing, which changes from run
+/// to run, reads "FREE".
+inline std::vector<std::string> lines_from(const std::string& output, const std::string& from,
+                                           int count) {
+  auto lines = common::testing::split_lines(output);
+  auto at = std::find(lines.begin(), lines.end(), from);
+  auto end = lines.end() - at > count ? at + count : lines.end();
+  std::vector<std::string> shown(at, end);
+  for (std::string& line : shown) {
+    if (line.size() > 10 && line.substr(line.size() - 10) == "Bytes free") line = "FREE";
+  }
+  return shown;
+}
+
 /// The first heading line of every screen that shows a cartridge, in order.
 inline std::vector<std::string> headings_of(const std::string& output) {
   std::vector<std::string> headings;

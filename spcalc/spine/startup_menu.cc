@@ -87,8 +87,7 @@ bool Session::main_menu_pass() {
   d.typed_in = false;
 
   print_main_menu();
-  console_.print_text(" ENTER CHOISE ");
-  console_.ask_num(ch_);
+  ask_number(" ENTER CHOISE ", ch_);
   if (ch_ != 2) uin_ = 0;
   if (ch_ == 8) {
     files_.close_all();
@@ -114,36 +113,21 @@ bool Session::main_menu_pass() {
 
 void Session::print_main_menu() {
   const Settings& s = w_.settings;
-  common::Console& c = console_;
-  c.line_end();
-  c.line_end();
+  console_.line_end();
+  console_.line_end();
   print_lines({" (1) CARTRIDGE CATALOGS", " (2) USER INPUT, CARTRIDGE"});
-  c.print_text(" (3) CHANGE BULLET SHAPE FACTOR: RSP=");
-  c.print_number(s.rsp);
-  c.print_text(", MATUNAS ET=");
-  c.print_number(s.mat_et);
-  c.line_end();
-  c.print_text("     BULLET WEIGHT REMAINING=");
-  c.print_number(s.wrem);
-  c.print_text("%, BEKKER MUSHROOM FACTOR=");
-  c.print_number(s.bmf);
-  c.line_end();
-  c.print_text(" (4) CHANGE *.LVL FILE, ");
-  c.print_text(s.lvl_file);
-  c.line_end();
-  c.print_text(" (5) CHANGE *.CHK FILE, ");
-  c.print_text(s.chk_file);
-  c.line_end();
+  print_items({" (3) CHANGE BULLET SHAPE FACTOR: RSP=", s.rsp, ", MATUNAS ET=", s.mat_et});
+  console_.line_end();
+  print_items({"     BULLET WEIGHT REMAINING=", s.wrem, "%, BEKKER MUSHROOM FACTOR=", s.bmf});
+  console_.line_end();
+  print_items({" (4) CHANGE *.LVL FILE, ", s.lvl_file});
+  console_.line_end();
+  print_items({" (5) CHANGE *.CHK FILE, ", s.chk_file});
+  console_.line_end();
   print_lines({" (6) READ/WRITE 'GAME GUIDE' *.LVL AND *.CHK FILES"});
-  c.print_text(" (7) CHANGE WGT_IDX: PEN_IDX MUL=");
-  c.print_number(s.pmul);
-  c.print_text(", GELL MUL=");
-  c.print_number(s.gellmul);
-  c.print_text(", MIN=");
-  c.print_number(s.gmin);
-  c.print_text(", LIMIT= ");
-  c.print_text(s.limit);
-  c.line_end();
+  print_items({" (7) CHANGE WGT_IDX: PEN_IDX MUL=", s.pmul, ", GELL MUL=", s.gellmul,
+               ", MIN=", s.gmin, ", LIMIT= ", s.limit});
+  console_.line_end();
   print_lines({" (8) END", ""});
 }
 
