@@ -1,7 +1,7 @@
-// Asks " ENTER CHOISE " until the answer is 8 and prints each value: the program the
-// terminal tests type into. With --pause-ms=N it prints "WORKING" and waits N ms before
-// each question, so that a test can type a key ahead. The answer 9 raises error 5, to
-// show the report of an unhandled error.
+// Clears the screen, then asks " ENTER CHOISE " until the answer is 8 and prints each
+// value: the program the terminal tests type into. With --pause-ms=N it prints "WORKING"
+// and waits N ms before each question, so that a test can type a key ahead. The answer 9
+// raises error 5, to show the report of an unhandled error.
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
       pause_ms = std::stoi(std::string(arg.substr(kPause.size())));
   }
   return common::run_program([pause_ms](common::Console& console) {
+    console.clear_screen();
     console.print_text("CONSOLE DEMO");
     console.line_end();
     float choice = 1;
