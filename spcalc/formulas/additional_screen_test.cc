@@ -12,7 +12,7 @@ class AdditionalScreen : public testing::ScreenTest {
   // The browser always shows a new record on the main screen first; key E follows.
   std::vector<std::string> after_key_e() {
     show_record(console, w, nullptr);
-    terminal.output.clear();
+    new_screen();
     w.display.sw_e = -1;
     show_record(console, w, nullptr);
     return lines();
@@ -68,10 +68,10 @@ TEST_F(AdditionalScreen, ThreeColumnsWithJamUnrated) {
 
 TEST_F(AdditionalScreen, ShapeFactorAndWeightRemainingChangeOnlyTheirRows) {
   const auto before = after_key_e();
-  terminal.output.clear();
+  new_screen();
   w.settings.rsp = 2000;
   EXPECT_EQ(testing::changed_rows(before, after_key_e()), (std::set<int>{4, 5, 6}));
-  terminal.output.clear();
+  new_screen();
   w.settings.rsp = 1000;
   w.settings.wrf = 0.5f;
   EXPECT_EQ(testing::changed_rows(before, after_key_e()), (std::set<int>{8}));

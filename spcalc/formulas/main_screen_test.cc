@@ -43,7 +43,7 @@ HATCHER WOOD=   89.5 1G 50.0-100      74.7 1G 50.0-100      62.3 1G 50.0-100
 TEST_F(MainScreen, EachRowIsRatedAgainstItsOwnColumn) {
   for (int column = 0; column < 17; ++column) {
     SCOPED_TRACE(column);
-    terminal.output.clear();
+    new_screen();
     for (LimitTable& table : w.guide.lim) table = {};
     w.guide.lim[column] = testing::reference_ladder();
     show_record(console, w, nullptr);
@@ -76,7 +76,7 @@ TEST_F(MainScreen, SettingsChangeOnlyTheirRows) {
   for (const Case& c : cases) {
     Working changed = w;
     c.change(changed.settings);
-    terminal.output.clear();
+    new_screen();
     show_record(console, changed, nullptr);
     EXPECT_EQ(testing::changed_rows(before, lines()), c.rows);
   }
@@ -144,7 +144,7 @@ TEST_F(MainScreen, BulletProportionOnRifleAndPistolScales) {
       {0.452f, 230, "SECTIONAL DENSITY= .161 , BULLET= 1.3 PISTOL, (.78=BALL, 1.0=LGHT, 2.0=HVY)"},
   };
   for (const Case& c : cases) {
-    terminal.output.clear();
+    new_screen();
     w.cartridge.dia = c.dia;
     w.cartridge.wgt = c.wgt;
     show_record(console, w, nullptr);
@@ -194,7 +194,7 @@ TEST_F(MainScreen, SwitchesChooseTheScreen) {
       {1, 1, -1, 0, "MOMENTUM MASS="}, {-1, -1, -1, 1, "TAYLOR K.O.="},
   };
   for (const Case& c : cases) {
-    terminal.output.clear();
+    new_screen();
     w.display.sw_c = c.sw_c;
     w.display.sw_g = c.sw_g;
     w.display.sw_e = c.sw_e;

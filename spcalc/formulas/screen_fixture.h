@@ -70,6 +70,12 @@ struct ScreenTest : ::testing::Test {
   common::Console console{terminal};
   Working w = reference_working();
 
+  /// Starts the next display as the browser does: a cleared screen, the output dropped.
+  void new_screen() {
+    console.clear_screen();
+    terminal.output.clear();
+  }
+
   /// The output split at line ends; the text after the last line end is the last entry.
   std::vector<std::string> lines() const {
     std::vector<std::string> out;

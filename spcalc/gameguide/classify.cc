@@ -22,30 +22,27 @@ struct SizedMask {
 template <std::size_t N>
 using Ladder = std::array<SizedMask, N>;
 
-// The thresholds are single-precision constants unless a step says otherwise.
-const Ladder<7>& lower_bound_ladder() {
-  static const Ladder<7> ladder{{
+// The thresholds are single-precision constants unless a step says otherwise. The bounds
+// of a class share their steps except the last: the upper bound shows thousands there.
+Ladder<7> bound_ladder(const char* last_mask, double last_unit) {
+  return {{
       {0.05f, common::parse_mask("#")},
       {0.995f, common::parse_mask("#.##")},
       {9.95f, common::parse_mask("#.#")},
       {99.95f, common::parse_mask("##.#")},
       {999.5f, common::parse_mask("###")},
       {9999.5f, common::parse_mask("####")},
-      {99999.5f, common::parse_mask("#####")},
+      {99999.5f, common::parse_mask(last_mask), last_unit},
   }};
+}
+
+const Ladder<7>& lower_bound_ladder() {
+  static const Ladder<7> ladder = bound_ladder("#####", 1);
   return ladder;
 }
 
 const Ladder<7>& upper_bound_ladder() {
-  static const Ladder<7> ladder{{
-      {0.05f, common::parse_mask("#")},
-      {0.995f, common::parse_mask("#.##")},
-      {9.95f, common::parse_mask("#.#")},
-      {99.95f, common::parse_mask("##.#")},
-      {999.5f, common::parse_mask("###")},
-      {9999.5f, common::parse_mask("####")},
-      {99999.5f, common::parse_mask("##K"), 1000},
-  }};
+  static const Ladder<7> ladder = bound_ladder("##K", 1000);
   return ladder;
 }
 

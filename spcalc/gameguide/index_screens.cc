@@ -15,9 +15,6 @@ namespace {
 using common::divide;
 using common::to_single;
 
-// The rows of the PEN_IDX, WETPK and GELL sections: the semi-wadcutter row 2 is left out.
-constexpr std::array<int, 7> kExpandingRows{1, 3, 4, 5, 6, 7, 8};
-
 bool limited(const Working& w) { return w.settings.limit == "Y" || w.settings.limit == "y"; }
 
 // PEN_IDX from the gel penetration just computed.
@@ -32,18 +29,19 @@ float velocity(const Quantities& q, int column) {
   return velocities[column];
 }
 
-const common::Mask& multiplier_mask() {
-  static const common::Mask mask = common::parse_mask("#.##");
-  return mask;
-}
+// The masks of an index value: below 0.05, below 10, and from 10 on.
+struct IndexMasks {
+  common::Mask tiny, small, large;
+  const common::Mask& for_value(float value) const {
+    return value < 0.05f ? tiny : (value < 10 ? small : large);
+  }
+};
 
 // One WGT_IDX column: the value, the marks around the class code and the bounds.
 void print_wgt_idx(common::Console& console, const Working& w) {
-  static const common::Mask tiny = common::parse_mask("      #");
-  static const common::Mask small = common::parse_mask("   ##.#");
-  static const common::Mask large = common::parse_mask("#######");
-  const float wx = w.values.wx;
-  console.print_formatted(wx, wx < 0.05f ? tiny : (wx < 10 ? small : large));
+  static const IndexMasks masks{common::parse_mask("      #"), common::parse_mask("   ##.#"),
+                                common::parse_mask("#######")};
+  console.print_formatted(w.values.wx, masks.for_value(w.values.wx));
   const int n = w.cls.ggn;
   console.print_text(std::string_view(&w.values.m1, 1));
   console.print_text(kClassCodes[n]);
@@ -52,66 +50,65 @@ void print_wgt_idx(common::Console& console, const Working& w) {
 }
 
 void print_pen_idx(common::Console& console, const Working& w) {
-  static const common::Mask tiny = common::parse_mask("     # ");
-  static const common::Mask small = common::parse_mask("  ##.# ");
-  static const common::Mask large = common::parse_mask("###### ");
-  const float pi = w.values.pi;
-  console.print_formatted(pi, pi < 0.05f ? tiny : (pi < 10 ? small : large));
+  static const IndexMasks masks{common::parse_mask("     # "), common::parse_mask("  ##.# "),
+                                common::parse_mask("###### ")};
+  console.print_formatted(w.values.pi, masks.for_value(w.values.pi));
   print_class(console, w, w.guide.ggw);
 }
 
-void print_penetration(common::Console& console, const Working& w, float value,
-                       const LimitTable& table) {
+void print_wetpk(common::Console& console, const Working& w) {
   static const common::Mask mask = common::parse_mask("###.# ");
-  console.print_formatted(value, mask);
-  print_class(console, w, table);
+  console.print_formatted(w.values.wp, mask);
+  print_class(console, w, w.guide.wetpk_lim);
 }
 
-void wgt_idx_section(common::Console& console, Working& w) {
-  const bool one_column = w.display.cat == 5;
+void print_gell(common::Console& console, const Working& w) {
+  static const common::Mask mask = common::parse_mask("###.# ");
+  console.print_formatted(w.side.gel, mask);
+  print_class(console, w, w.guide.gell_lim);
+}
+
+// One section of the G or penetration screen: a row per multiplier, one or three columns.
+struct IndexSection {
+  std::string_view label;  // "WGT_IDX "
+  std::string_view after;  // the text after the multiplier
+  bool swc_row;            // row 2 shown as " SWC"; otherwise it is left out
+  int tab;                 // first column; then tab + 22 and tab + 44
+  // The columns reached by a tab two columns short before they are computed; the others
+  // are computed first. The order shows when a value overflows.
+  std::array<bool, 3> pre_tab;
+  void (*calc)(Working& w);
+  void (*print)(common::Console& console, const Working& w);
+};
+
+constexpr IndexSection kWgtIdx{"WGT_IDX ", "=", true, 14, {}, calc_wgt_idx, print_wgt_idx};
+constexpr IndexSection kPenIdx{"PEN_IDX ", "=", false, 15, {}, calc_pen_idx, print_pen_idx};
+constexpr IndexSection kWetpk{"WETPK ",   "xD=",      false, 16, {false, false, true},
+                              calc_wetpk, print_wetpk};
+constexpr IndexSection kGell{"GELL ", "xD=", false, 16, {false, true, true}, calc_gell, print_gell};
+
+void print_section(common::Console& console, Working& w, const IndexSection& s) {
+  static const common::Mask multiplier = common::parse_mask("#.##");
+  const int columns = w.display.cat == 5 ? 1 : 3;
   for (int i = 1; i <= 8; ++i) {
+    if (i == 2 && !s.swc_row) continue;
     w.side.xp = w.guide.xd[i];
-    w.values.vel = w.q.v0;
-    calc_wgt_idx(w);
-    console.print_text("WGT_IDX ");
-    if (i == 2) {
-      console.print_text(" SWC");
-    } else {
-      console.print_formatted(w.side.xp, multiplier_mask());
-    }
-    console.print_text("=");
-    console.tab(14);
-    print_wgt_idx(console, w);
-    if (!one_column) {
-      for (int column = 1; column <= 2; ++column) {
-        w.values.vel = velocity(w.q, column);
-        calc_wgt_idx(w);
-        console.tab(14 + 22 * column);
-        print_wgt_idx(console, w);
+    for (int column = 0; column < columns; ++column) {
+      const int tab = s.tab + 22 * column;
+      if (s.pre_tab[column]) console.tab(tab - 2);
+      w.values.vel = velocity(w.q, column);
+      s.calc(w);
+      if (column == 0) {
+        console.print_text(s.label);
+        if (i == 2) {
+          console.print_text(" SWC");
+        } else {
+          console.print_formatted(w.side.xp, multiplier);
+        }
+        console.print_text(s.after);
       }
-    }
-    console.line_end();
-  }
-}
-
-void pen_idx_section(common::Console& console, Working& w) {
-  const bool one_column = w.display.cat == 5;
-  for (int i : kExpandingRows) {
-    w.side.xp = w.guide.xd[i];
-    w.values.vel = w.q.v0;
-    calc_pen_idx(w);
-    console.print_text("PEN_IDX ");
-    console.print_formatted(w.side.xp, multiplier_mask());
-    console.print_text("=");
-    console.tab(15);
-    print_pen_idx(console, w);
-    if (!one_column) {
-      for (int column = 1; column <= 2; ++column) {
-        w.values.vel = velocity(w.q, column);
-        calc_pen_idx(w);
-        console.tab(15 + 22 * column);
-        print_pen_idx(console, w);
-      }
+      console.tab(tab);
+      s.print(console, w);
     }
     console.line_end();
   }
@@ -127,41 +124,6 @@ void dia_idx_line(common::Console& console, const Working& w, int first, std::st
   }
   console.print_text(end);
   console.line_end();
-}
-
-// A WETPK or GELL row. The wet-pack rows compute a column before tabbing to it, the gel
-// rows tab first; the order shows when a value overflows.
-struct PenetrationSection {
-  std::string_view label;
-  void (*calc)(Working& w);
-  float (*value)(const Working& w);
-  const LimitTable& (*table)(const Working& w);
-  bool tab_before_calc;
-};
-
-void penetration_section(common::Console& console, Working& w, const PenetrationSection& s) {
-  const bool one_column = w.display.cat == 5;
-  for (int i : kExpandingRows) {
-    w.side.xp = w.guide.xd[i];
-    w.values.vel = w.q.v0;
-    s.calc(w);
-    console.print_text(s.label);
-    console.print_formatted(w.side.xp, multiplier_mask());
-    console.print_text("xD=");
-    console.tab(16);
-    print_penetration(console, w, s.value(w), s.table(w));
-    if (!one_column) {
-      for (int column = 1; column <= 2; ++column) {
-        const int tab = 16 + 22 * column;
-        if (column == 2 || s.tab_before_calc) console.tab(tab - 2);
-        w.values.vel = velocity(w.q, column);
-        s.calc(w);
-        console.tab(tab);
-        print_penetration(console, w, s.value(w), s.table(w));
-      }
-    }
-    console.line_end();
-  }
 }
 
 }  // namespace
@@ -231,8 +193,8 @@ void calc_dia_idx(Working& w) {
 }
 
 void show_g_screen(common::Console& console, Working& w) {
-  wgt_idx_section(console, w);
-  pen_idx_section(console, w);
+  print_section(console, w, kWgtIdx);
+  print_section(console, w, kPenIdx);
   calc_dia_idx(w);
   dia_idx_line(console, w, 1, " LB");
   dia_idx_line(console, w, 5, " LB ");
@@ -240,14 +202,8 @@ void show_g_screen(common::Console& console, Working& w) {
 }
 
 void show_penetration_screen(common::Console& console, Working& w) {
-  static const PenetrationSection wetpk{
-      "WETPK ", calc_wetpk, [](const Working& w) { return w.values.wp; },
-      [](const Working& w) -> const LimitTable& { return w.guide.wetpk_lim; }, false};
-  static const PenetrationSection gell{
-      "GELL ", calc_gell, [](const Working& w) { return w.side.gel; },
-      [](const Working& w) -> const LimitTable& { return w.guide.gell_lim; }, true};
-  penetration_section(console, w, wetpk);
-  penetration_section(console, w, gell);
+  print_section(console, w, kWetpk);
+  print_section(console, w, kGell);
   console.print_text("WETPK & GELL ARE PENETRATION IN INCHES. ");
 }
 
