@@ -10,9 +10,6 @@ namespace spcalc {
 
 namespace {
 
-constexpr int kCatalogFile = 1;
-constexpr int kLimitFile = 2;
-
 /// The browser's one-letter commands; anything else steps on.
 enum class Command { quit, again, guide, penetration, extra, scale, reverse, range, help, next };
 

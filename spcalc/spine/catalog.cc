@@ -12,7 +12,6 @@ namespace spcalc {
 
 namespace {
 
-constexpr int kCatalogFile = 1;
 constexpr int kChkKind = 5;
 constexpr int kUserKind = 4;
 constexpr std::array<const char*, 3> kBuiltInCatalogs{"RIFLE.DAT", "PISTOL.DAT", "MUZZLE.DAT"};

@@ -13,6 +13,14 @@ class FileTable;
 
 namespace spcalc {
 
+/// The numbered files of the calculator: the catalog or *.CHK file being browsed (and
+/// DEFAULT.DFT while it is read), the *.LVL file being loaded or written, and the
+/// existence test of a chosen file name.
+inline constexpr int kCatalogFile = 1;
+inline constexpr int kSettingsFile = 1;
+inline constexpr int kLimitFile = 2;
+inline constexpr int kCheckFile = 3;
+
 /// File 1 of the browser: a cartridge catalog (kinds 1 to 4) or a *.CHK file (kind 5)
 /// read record by record. It remembers where each record read so far starts, so that
 /// stepping back costs the same anywhere in the file.

@@ -15,7 +15,6 @@ namespace spcalc {
 
 namespace {
 
-constexpr int kLimitFile = 2;
 constexpr int kChkKind = 5;
 
 bool is_yes(const std::string& answer) { return answer == "Y" || answer == "y"; }

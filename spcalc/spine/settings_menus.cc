@@ -7,13 +7,6 @@
 
 namespace spcalc {
 
-namespace {
-
-constexpr int kSettingsFile = 1;
-constexpr int kCheckFile = 3;
-
-}  // namespace
-
 void Session::menu_shape_factors() {
   Settings& s = w_.settings;
   console_.line_end();

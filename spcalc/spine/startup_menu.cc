@@ -9,8 +9,6 @@ namespace spcalc {
 
 namespace {
 
-constexpr int kSettingsFile = 1;
-
 struct MenuChoice {
   float choice;
   void (Session::*run)();
