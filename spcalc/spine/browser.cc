@@ -88,8 +88,7 @@ bool Session::next_record() {
   if (ch_ == 2) return false;
   catalog_.read_record();
   if (w_.cartridge.dia == 100) {
-    if (d.lvlw == 1) files_.writer(kLimitFile).finish();
-    close_catalog_files();
+    close_catalog_files();  // a *.LVL file being written is flushed: a full disk raises 61
     if (d.lvlw == 1) console_.line_end();
     return false;
   }

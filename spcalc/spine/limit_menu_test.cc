@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -137,6 +139,42 @@ TEST_F(LimitMenu, FailedWriteLeavesTheOldFileAsItWas) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
             (Lines{"UNEXPECTED ERROR, ENDING PROGRAM", "ERROR # 62 "}));
+  EXPECT_EQ(dir_.read("DEFAULT.LVL"), limit_file_fixture());
+  EXPECT_EQ(files(),
+            (std::set<std::string>{"DEFAULT.CHK", "DEFAULT.DFT", "DEFAULT.LVL", "RIFLE.DAT"}));
+}
+
+// Files of this process cannot grow past a size while the object lives, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(LimitMenu, FullDiskLeavesTheOldFileAsItWas) {
+  SessionRun result;
+  {
+    FileSizeLimit limit(1000);
+    result = run_session(dir_, {"6", "y", "y", "8"});
+  }
+  EXPECT_EQ(result.status, common::kExitError);
+  auto lines = split_lines(result.output);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
+            (Lines{"UNEXPECTED ERROR, ENDING PROGRAM", "ERROR # 61 "}));
   EXPECT_EQ(dir_.read("DEFAULT.LVL"), limit_file_fixture());
   EXPECT_EQ(files(),
             (std::set<std::string>{"DEFAULT.CHK", "DEFAULT.DFT", "DEFAULT.LVL", "RIFLE.DAT"}));

@@ -34,7 +34,8 @@ bool Session::main_handler(const common::ProgramError& error) {
   console_.print_text("ERROR #");
   console_.print_number(static_cast<float>(error.number()));
   console_.line_end();
-  files_.close_all();
+  // The files are closed as the session ends; a file that failed to write is not
+  // flushed again.
   return false;
 }
 
