@@ -25,6 +25,11 @@ struct Screen {
     terminal.output.clear();
   }
 
+  // Scripts a key, pressed `times` times.
+  void press(const std::string& key, int times = 1) {
+    terminal.keys.insert(terminal.keys.end(), times, key);
+  }
+
   ScriptedTerminal terminal;
   Console console;
 };
@@ -91,52 +96,50 @@ TEST(ConsoleOutput, FormattedFieldIsOneItemUnderTheFitRule) {
   EXPECT_EQ(screen.terminal.output, "\n   5.3 %-1234.5 ");
 }
 
-TEST(ConsoleOutput, TabGoesToItsColumnOrEndsTheLineFirst) {
-  struct Case {
-    int column;
-    int n;
-    std::string output;
-    int column_after;
-  };
-  const Case cases[] = {
-      {20, 15, "\n" + std::string(14, ' '), 15},  // left of the cursor: new line first
-      {1, 15, std::string(14, ' '), 15},
-      {15, 15, "", 15},  // already there: nothing
-      {1, 80, std::string(79, ' '), 80},
-      {1, 95, std::string(14, ' '), 15},  // (95 - 1) mod 80 + 1
-      {5, 81, "\n", 1},                   // 81 is column 1
-      {5, 0, "\n", 1},                    // 0 and below mean column 1
-      {5, -7, "\n", 1},
-      {1, 1, "", 1},
-  };
-  for (const Case& c : cases) {
+// A tab or a run of blanks from a column: what it prints and where the cursor ends.
+struct MoveCase {
+  int column;
+  int n;
+  std::string output;
+  int column_after;
+};
+
+void expect_moves(void (Console::*move)(int), const std::vector<MoveCase>& cases) {
+  for (const MoveCase& c : cases) {
     Screen screen;
     screen.move_to(c.column);
-    screen.console.tab(c.n);
-    EXPECT_EQ(screen.terminal.output, c.output) << "tab " << c.n << " from " << c.column;
-    EXPECT_EQ(screen.console.column(), c.column_after) << "tab " << c.n << " from " << c.column;
+    (screen.console.*move)(c.n);
+    EXPECT_EQ(screen.terminal.output, c.output) << c.n << " from column " << c.column;
+    EXPECT_EQ(screen.console.column(), c.column_after) << c.n << " from column " << c.column;
   }
 }
 
+TEST(ConsoleOutput, TabGoesToItsColumnOrEndsTheLineFirst) {
+  expect_moves(&Console::tab,
+               {
+                   {20, 15, "\n" + std::string(14, ' '), 15},  // left of the cursor: new line
+                   {1, 15, std::string(14, ' '), 15},
+                   {15, 15, "", 15},  // already there: nothing
+                   {1, 80, std::string(79, ' '), 80},
+                   {1, 95, std::string(14, ' '), 15},  // (95 - 1) mod 80 + 1
+                   {5, 81, "\n", 1},                   // 81 is column 1
+                   {5, 0, "\n", 1},                    // 0 and below mean column 1
+                   {5, -7, "\n", 1},
+                   {1, 1, "", 1},
+               });
+}
+
 TEST(ConsoleOutput, BlanksPrintNModulo80AndWrap) {
-  struct Case {
-    int column;
-    int n;
-    std::string output;
-    int column_after;
-  };
-  const Case cases[] = {
-      {1, 5, "     ", 6},    {1, 85, "     ", 6}, {1, 80, "", 1},
-      {1, 0, "", 1},         {1, -3, "", 1},      {1, 255, std::string(15, ' '), 16},
-      {78, 5, "   \n  ", 3},  // no fit rule: the blanks run on over the line end
-  };
-  for (const Case& c : cases) {
-    Screen screen;
-    screen.move_to(c.column);
-    screen.console.blanks(c.n);
-    EXPECT_EQ(screen.terminal.output, c.output) << "blanks " << c.n << " from " << c.column;
-    EXPECT_EQ(screen.console.column(), c.column_after);
-  }
+  expect_moves(&Console::blanks,
+               {
+                   {1, 5, "     ", 6},
+                   {1, 85, "     ", 6},
+                   {1, 80, "", 1},
+                   {1, 0, "", 1},
+                   {1, -3, "", 1},
+                   {1, 255, std::string(15, ' '), 16},
+                   {78, 5, "   \n  ", 3},  // no fit rule: the blanks run on over the line end
+               });
 }
 
 TEST(ConsoleOutput, NextZoneMovesToTheNext14ColumnZoneOrEndsTheLine) {
@@ -308,11 +311,9 @@ TEST(LineInputKeys, EditingKeys) {
 
 TEST(LineInputKeys, KeysPast255AreIgnored) {
   Screen screen(true);
-  for (int i = 0; i < 300; ++i) screen.terminal.keys.push_back(i < 255 ? "a" : "b");
-  screen.terminal.keys.push_back("\x7f");
-  screen.terminal.keys.push_back("z");
-  screen.terminal.keys.push_back("y");
-  screen.terminal.keys.push_back("\r");
+  screen.press("a", 255);
+  screen.press("b", 45);
+  for (const char* key : {"\x7f", "z", "y", "\r"}) screen.press(key);
   std::string line = screen.console.line_input();
   // The 255th "a" is removed, then "z" fills the line again and "y" is ignored.
   EXPECT_EQ(line, std::string(254, 'a') + "z");
@@ -320,10 +321,9 @@ TEST(LineInputKeys, KeysPast255AreIgnored) {
 
 TEST(LineInputKeys, BackspaceAtTheStartOfAWrappedLineErasesColumn80Above) {
   Screen screen(true);
-  for (int i = 0; i < 78; ++i) screen.terminal.keys.push_back("w");
-  screen.terminal.keys.push_back("\x7f");
-  screen.terminal.keys.push_back("\x7f");
-  screen.terminal.keys.push_back("\r");
+  screen.press("w", 78);  // "? " and 78 characters fill the line
+  screen.press("\x7f", 2);
+  screen.press("\r");
   EXPECT_EQ(screen.console.line_input({}, true), std::string(76, 'w'));
   EXPECT_EQ(screen.terminal.output,
             "? " + std::string(78, 'w') + "\n" + "\x1b[A\x1b[80G \x1b[80G" + "\b \b");
@@ -332,11 +332,8 @@ TEST(LineInputKeys, BackspaceAtTheStartOfAWrappedLineErasesColumn80Above) {
 
 TEST(LineInputKeys, TypingAfterAnEraseAboveWrapsAgain) {
   Screen screen(true);
-  for (int i = 0; i < 78; ++i) screen.terminal.keys.push_back("w");
-  screen.terminal.keys.push_back("\x7f");
-  screen.terminal.keys.push_back("Z");
-  screen.terminal.keys.push_back("Y");
-  screen.terminal.keys.push_back("\r");
+  screen.press("w", 78);
+  for (const char* key : {"\x7f", "Z", "Y", "\r"}) screen.press(key);
   EXPECT_EQ(screen.console.line_input({}, true), std::string(77, 'w') + "ZY");
   EXPECT_TRUE(screen.terminal.output.ends_with("\x1b[A\x1b[80G \x1b[80GZ\nY"));
   EXPECT_EQ(screen.console.column(), 2);

@@ -29,6 +29,8 @@ termios saved_mode;
 termios raw_mode;
 volatile sig_atomic_t raw_active = 0;
 std::terminate_handler previous_terminate = nullptr;
+class PosixTerminal;
+PosixTerminal* live_terminal = nullptr;  // so that a call of exit() still shows all output
 
 void restore_saved_mode() {
   if (raw_active) {
@@ -76,6 +78,8 @@ void restore_then_terminate() {
   if (previous_terminate != nullptr) previous_terminate();
   std::abort();
 }
+
+void end_at_exit();
 
 class PosixTerminal : public Terminal {
  public:
@@ -130,17 +134,22 @@ PosixTerminal::PosixTerminal() : input_(new char[kInputSize]) {
   static bool hooks_installed = false;
   if (!hooks_installed) {
     hooks_installed = true;
-    std::atexit(restore_saved_mode);
+    std::atexit(end_at_exit);
     previous_terminate = std::set_terminate(restore_then_terminate);
   }
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
     set_handler(kHandledSignals[i], end_on_signal, &old_actions_[i]);
+    // A signal ignored by whoever started the program (nohup, a background job) stays so.
+    if (old_actions_[i].sa_handler == SIG_IGN)
+      sigaction(kHandledSignals[i], &old_actions_[i], nullptr);
   }
   set_handler(SIGTSTP, raw_ ? stop_on_signal : SIG_DFL, &old_stop_action_);
   output_.reserve(kOutputLimit);
+  live_terminal = this;
 }
 
 PosixTerminal::~PosixTerminal() {
+  live_terminal = nullptr;
   flush();
   restore_saved_mode();
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
@@ -265,6 +274,11 @@ std::string PosixTerminal::read_line() {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
+}
+
+void end_at_exit() {
+  if (live_terminal != nullptr) live_terminal->flush();
+  restore_saved_mode();
 }
 
 }  // namespace

@@ -56,6 +56,13 @@ TEST(StreamMode, UnhandledErrorIsReportedWithStatus1) {
   EXPECT_TRUE(result.output.ends_with("CHOISE= 9 \nError 5\n")) << result.output;
 }
 
+TEST(StreamMode, ExitCallStillShowsAllOutput) {
+  TempDir dir;
+  auto result = run_program(kDemo, dir.path(), "7\n");
+  EXPECT_EQ(result.status, kExitNormal);
+  EXPECT_EQ(result.output, "\fCONSOLE DEMO\n ENTER CHOISE  [ 1 ] ? 7\nCHOISE= 7 \n");
+}
+
 TEST(StreamMode, LongLinesAreReadWholeAndCutAt255) {
   TempDir dir;
   std::string answer = "3" + std::string(199999, ' ');
@@ -168,35 +175,41 @@ TEST_F(RawMode, KeyTypedAheadIsDiscarded) {
   expect_clean_end(session);
 }
 
-TEST_F(RawMode, CtrlCEndsWithStatus130AndASaneTerminal) {
-  TmuxSession session(kDemo, dir_.path());
-  ASSERT_TRUE(session.wait_for("[ 1 ] ?"));
-  session.type("12");
-  session.send_keys({"C-c"});
-  EXPECT_EQ(session.wait_exit(), kExitInterrupted);
-  expect_settings_kept(session);
-}
-
-TEST_F(RawMode, TermAndHangUpEndWithStatus130AndASaneTerminal) {
-  for (int signal_number : {SIGTERM, SIGHUP}) {
+TEST_F(RawMode, InterruptionEndsWithStatus130AndASaneTerminal) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     TmuxSession session(kDemo, dir_.path());
     ASSERT_TRUE(session.wait_for("[ 1 ] ?"));
     session.type("12");
     ASSERT_TRUE(session.wait_for("[ 1 ] ? 12"));
-    ASSERT_TRUE(session.signal(signal_number));
-    EXPECT_EQ(session.wait_exit(), kExitInterrupted) << signal_number;
+    if (signal_number == SIGINT) {
+      session.send_keys({"C-c"});  // typed, so the terminal raises it
+    } else {
+      ASSERT_TRUE(session.signal(signal_number));
+    }
+    EXPECT_EQ(session.wait_exit(), kExitInterrupted) << "signal " << signal_number;
     expect_settings_kept(session);
   }
 }
 
-TEST_F(RawMode, UnhandledErrorRestoresTheTerminal) {
-  TmuxSession session(kDemo, dir_.path());
-  ASSERT_TRUE(session.wait_for("[ 1 ] ?"));
-  session.type("9");
-  session.send_keys({"Enter"});
-  EXPECT_EQ(session.wait_exit(), kExitError);
-  EXPECT_NE(session.capture().find("CHOISE= 9\nError 5"), std::string::npos) << session.capture();
-  expect_settings_kept(session);
+TEST_F(RawMode, ErrorEndAndExitCallRestoreTheTerminal) {
+  struct Case {
+    const char* answer;
+    int status;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"9", kExitError, "CHOISE= 9\nError 5"},
+      {"7", kExitNormal, "CHOISE= 7"},
+  };
+  for (const Case& c : cases) {
+    TmuxSession session(kDemo, dir_.path());
+    ASSERT_TRUE(session.wait_for("[ 1 ] ?"));
+    session.type(c.answer);
+    session.send_keys({"Enter"});
+    EXPECT_EQ(session.wait_exit(), c.status) << c.answer;
+    EXPECT_NE(session.capture().find(c.shown), std::string::npos) << session.capture();
+    expect_settings_kept(session);
+  }
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ class Terminal {
   virtual void erase_wrapped_character() { write("\x1b[A\x1b[80G \x1b[80G"); }
 };
 
-/// The terminal of this process: raw mode when standard input is a terminal, stream mode
-/// otherwise. The terminal mode is restored on every way out, SIGINT, SIGTERM and SIGHUP
+/// The terminal of this process: raw mode when standard input and output are a terminal,
+/// stream mode otherwise (with output going to a file, the terminal's own line mode echoes
+/// the typing). The terminal mode is restored on every way out, SIGINT, SIGTERM and SIGHUP
 /// included (those end the process with status 130).
 std::unique_ptr<Terminal> make_standard_terminal();
 

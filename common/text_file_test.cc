@@ -141,6 +141,12 @@ TEST(ItemReader, HugeLinesAndBinaryBytes) {
   EXPECT_EQ(long_text.reader.read_text().size(), text.size());
   EXPECT_TRUE(long_text.reader.at_end());
 
+  Source long_number(std::string(10 << 20, '9') + ",7");
+  EXPECT_ERROR(long_number.reader.read_number(), ErrorCode::overflow);
+  Source long_fraction("." + std::string(10 << 20, '0') + "1,7");
+  EXPECT_EQ(long_fraction.reader.read_number(), 0);
+  EXPECT_EQ(long_fraction.reader.read_number(), 7);
+
   std::string numbers;
   while (numbers.size() < (10u << 20)) numbers += "12345678,";
   Source many(numbers);
@@ -230,6 +236,30 @@ TEST(FileTable, OpenReadWriteAndClose) {
   files.close_all();
   EXPECT_FALSE(files.is_open(1));
   files.close(7);  // not open: nothing happens
+}
+
+TEST(FileTable, SeekInAFileReturnsToARecord) {
+  TempDir dir;
+  std::string catalog = "2,100,200\r\n";
+  for (int i = 1; i <= 3000; ++i) catalog += std::to_string(i) + ",\"NAME\",2800\r\n";
+  dir.write("BIG.DAT", catalog);
+  FileTable files;
+  files.open_read(1, (dir.path() / "BIG.DAT").string());
+  ItemReader& reader = files.reader(1);
+  for (int i = 0; i < 3; ++i) reader.read_number();
+  std::vector<std::uint64_t> starts;
+  for (int i = 1; i <= 3000; ++i) {
+    starts.push_back(reader.offset());
+    EXPECT_EQ(reader.read_number(), i);
+    reader.read_text();
+    reader.read_number();
+  }
+  EXPECT_TRUE(reader.at_end());
+  for (int i : {2999, 0, 1500, 1499, 7}) {  // back and forth, past buffer boundaries
+    reader.seek(starts[i]);
+    EXPECT_EQ(reader.read_number(), i + 1);
+    EXPECT_EQ(reader.read_text(), "NAME");
+  }
 }
 
 TEST(FileTable, WritingTruncates) {

@@ -1,8 +1,10 @@
 // Clears the screen, then asks " ENTER CHOISE " until the answer is 8 and prints each
 // value: the program the terminal tests type into. With --pause-ms=N it prints "WORKING"
 // and waits N ms before each question, so that a test can type a key ahead. The answer 9
-// raises error 5, to show the report of an unhandled error.
+// raises error 5, to show the report of an unhandled error; 7 ends the program through
+// exit(), which must still show all output and restore the terminal.
 #include <chrono>
+#include <cstdlib>
 #include <string_view>
 #include <thread>
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
       console.line_end();
       if (choice == 8) return common::kExitNormal;
       if (choice == 9) common::raise(common::ErrorCode::illegal_function_call);
+      if (choice == 7) std::exit(common::kExitNormal);
     }
   });
 }
