@@ -119,6 +119,21 @@ TEST_F(MainScreen, ChkRecordShowsOneColumnAndTheGameWeight) {
   EXPECT_EQ(shown[22], "10% GELL PEN=  134.9 2L 100-200");
 }
 
+TEST_F(MainScreen, OverflowingValueMovesTheRestOfTheRow) {
+  w.cartridge.v = {300000, 2650, 2420};
+  show_record(console, w, nullptr);
+  const auto shown = lines();
+  ASSERT_GE(shown.size(), 3u);
+  const std::string& gel = shown[shown.size() - 3];
+  const std::string& rest = shown[shown.size() - 2];
+  // The first column ends in column 36, so the tab to 36 starts a new line and the tab to
+  // 38 places the second column as usual.
+  EXPECT_EQ(gel.substr(0, 16), "10% GELL PEN=  %");
+  EXPECT_EQ(gel.substr(23), " 4H 12800-26K") << gel;
+  EXPECT_EQ(rest.substr(0, 37), std::string(37, ' '));
+  EXPECT_EQ(rest.substr(37, 22), "123.3 2L 100-200      ") << rest;
+}
+
 TEST_F(MainScreen, PistolBulletPenetrationRows) {
   w.cartridge.dia = 0.452f;
   w.cartridge.wgt = 230;
