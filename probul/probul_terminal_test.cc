@@ -77,13 +77,14 @@ TEST(ProbulTerminal, QuitKeyEndsAfterTheBlockBeingShown) {
 TEST(ProbulTerminal, OtherKeyIsConsumedThenEnterRepeatsAndNEnds) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
-  dir.write("PROBUL.DTA", diameter_list(5));
+  constexpr int kDiameters = 8;  // 2.4 s of pauses, time enough to type the key
+  dir.write("PROBUL.DTA", diameter_list(kDiameters));
   TmuxSession session("probul", dir.path());
   ASSERT_TRUE(session.wait_for(kTitle));
   session.type("x");
   ASSERT_TRUE(session.wait_for(kQuestion));
   std::string screen = session.capture(true);
-  EXPECT_EQ(count_of(screen, "BALL"), 5);
+  EXPECT_EQ(whole_blocks(screen), kDiameters);
   // The "x" was taken between two blocks, so it is not the answer.
   EXPECT_EQ(screen.substr(screen.rfind('\n') + 1), kQuestion);
 
@@ -94,7 +95,7 @@ TEST(ProbulTerminal, OtherKeyIsConsumedThenEnterRepeatsAndNEnds) {
   ASSERT_EQ(session.wait_exit(5000), 0);
   screen = session.capture(true);
   EXPECT_EQ(count_of(screen, kTitle), 2);
-  EXPECT_EQ(whole_blocks(screen), 10);
+  EXPECT_EQ(whole_blocks(screen), 2 * kDiameters);
   // Enter leaves the answer line and one empty line before the title again.
   EXPECT_NE(screen.find("DO AGAIN (Y/n) ?\n\n               PROPROTIONAL"), std::string::npos);
   EXPECT_EQ(screen.substr(screen.rfind('\n') + 1), "DO AGAIN (Y/n) ? n");

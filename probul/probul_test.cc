@@ -37,37 +37,38 @@ std::string block_text(float diameter) {
 constexpr char kLabels[] =
     "     BALL       P-L            P-M  R-L       P-H  R-M            R-H\n";
 
-TEST(ProbulBlock, ThreeOhEight) {
-  EXPECT_EQ(block_text(0.308f),
-            ".308   44   56   63   72   81   91  103  117  132  149  168  190  215  243\n"
-            "     .066 .084 .095 .108 .122 .138 .155 .176 .198 .224 .253 .286 .324 .366\n" +
-                std::string(kLabels));
-}
-
-TEST(ProbulBlock, OneInchShowsPoundsFrom7000Grains) {
-  const Block block = compute_block(1);
-  EXPECT_NEAR(block.weight[11], 6506.8, 0.05);
-  EXPECT_NEAR(block.weight[12], 7352.7, 0.05);
-  EXPECT_NEAR(block.weight[13], 8308.5, 0.05);
-  EXPECT_EQ(block_text(1),
-            "1.00 1501 1917 2166 2448 2766 3125 3532 3991 4510 5096 5758 6507 1.05 1.19\n"
-            "     .214 .274 .309 .350 .395 .446 .505 .570 .644 .728 .823 .930 1.05 1.19\n" +
-                std::string(kLabels));
-}
-
-TEST(ProbulBlock, PoundsAndWideMasksWithPiInSinglePrecision) {
-  // Column 8 shows 1751 with pi in double precision.
-  EXPECT_EQ(block_text(13.957f),
-            "14.0  583  744  841  951 1074 1214 1372 1550 1752 1979 2236 2527 2856 3227\n"
-            "     2.99 3.82 4.32 4.88 5.51 6.23 7.04 7.96 8.99 10.2 11.5 13.0 14.7 16.6\n" +
-                std::string(kLabels));
+TEST(ProbulBlock, WeightDensityAndLabelLines) {
+  const struct {
+    float diameter;
+    const char* weights;
+    const char* densities;
+  } kCases[] = {
+      {0.308f, ".308   44   56   63   72   81   91  103  117  132  149  168  190  215  243",
+       "     .066 .084 .095 .108 .122 .138 .155 .176 .198 .224 .253 .286 .324 .366"},
+      // Columns 12 and 13 pass 7000 grains and show pounds; column 11 shows 6507 grains.
+      {1, "1.00 1501 1917 2166 2448 2766 3125 3532 3991 4510 5096 5758 6507 1.05 1.19",
+       "     .214 .274 .309 .350 .395 .446 .505 .570 .644 .728 .823 .930 1.05 1.19"},
+      // All in pounds through "#####"; column 8 shows 1751 with pi in double precision.
+      {13.957f, "14.0  583  744  841  951 1074 1214 1372 1550 1752 1979 2236 2527 2856 3227",
+       "     2.99 3.82 4.32 4.88 5.51 6.23 7.04 7.96 8.99 10.2 11.5 13.0 14.7 16.6"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(block_text(c.diameter), std::string(c.weights) + "\n" + c.densities + "\n" + kLabels)
+        << c.diameter;
+  }
 }
 
 TEST(ProbulBlock, ColumnsGrowFromTheBallByOnePointThirteenSquared) {
   const Block block = compute_block(0.308f);
   EXPECT_NEAR(block.weight[0], 43.86, 0.005);
+  EXPECT_NEAR(block.weight[1], 56.01, 0.005);
+  EXPECT_NEAR(block.weight[13], 242.76, 0.005);
   EXPECT_NEAR(block.weight[1] / block.weight[0], 1.2769, 1e-4);
   EXPECT_NEAR(block.weight[13] / block.weight[0], 5.5348, 1e-4);
+  const Block inch = compute_block(1);
+  EXPECT_NEAR(inch.weight[11], 6506.8, 0.05);
+  EXPECT_NEAR(inch.weight[12], 7352.7, 0.05);
+  EXPECT_NEAR(inch.weight[13], 8308.5, 0.05);
 }
 
 TEST(ProbulBlock, ZeroDiameterDividesByZero) {
