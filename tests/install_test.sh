@@ -112,7 +112,7 @@ mkdir "$empty"
 run() {
   local program=$1 label=$2
   shift 2
-  (cd "$empty" && timeout 20 "$root/$BINDIR/$program" "$@" <"$work/keyboard" \
+  (cd "$empty" && timeout 10 "$root/$BINDIR/$program" "$@" <"$work/keyboard" \
     >"$work/$label.out" 2>"$work/$label.err")
 }
 
