@@ -63,13 +63,18 @@ class Console {
   void flush();
 
  private:
-  void put(std::string_view text);  // writes and tracks the column, wrapping at 80
-  void fit(std::size_t length);     // the fit rule before an item
-  std::string read_edited_line();   // raw-mode line editing
-  std::string read_stream_line();   // stream mode: read and echo
+  void put(std::string_view text);                // writes and tracks the column, wrapping at 80
+  void fit(std::size_t length);                   // the fit rule before an item
+  void item(std::string_view text);               // fit, then put
+  std::string_view shown(std::string_view text);  // control characters as "?" on a terminal
+  void erase_last_typed();                        // removes one echoed character from the screen
+  std::string read_edited_line();                 // raw-mode line editing
+  std::string read_stream_line();                 // stream mode: read and echo
 
   Terminal& terminal_;
   int column_ = 1;
+  bool shows_controls_as_marks_;
+  std::string marked_;  // reused buffer for shown()
 };
 
 /// The first item of a typed line: leading blanks, tabs and line feeds skipped; a quoted

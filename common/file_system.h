@@ -30,6 +30,9 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 /// end. A pattern that matches nothing raises error 53 and prints nothing.
 void list_directory(Console& console, std::string_view pattern);
 
+/// Prints a listing of the given entries and free space, laid out as list_directory does.
+void print_listing(Console& console, const std::vector<DirEntry>& entries, double free);
+
 }  // namespace common
 
 #endif  // COMMON_FILE_SYSTEM_H_

@@ -36,10 +36,16 @@ class Terminal {
   virtual std::string read_line() = 0;
   /// A key typed ahead, or "" when there is none; never blocks. Always "" on a stream.
   virtual std::string key_pending() = 0;
+
+  /// Removes the character in column 80 of the line above from the screen and leaves the
+  /// cursor on it: Backspace at the start of a line whose typing wrapped. The console
+  /// ends every full line itself, so that character is always in column 80.
+  virtual void erase_wrapped_character() { write("\x1b[A\x1b[80G \x1b[80G"); }
 };
 
-/// The terminal of this process: raw mode when standard input is a terminal, stream mode
-/// otherwise. The terminal mode is restored on every way out, SIGINT, SIGTERM and SIGHUP
+/// The terminal of this process: raw mode when standard input and output are a terminal,
+/// stream mode otherwise (with output going to a file, the terminal's own line mode echoes
+/// the typing). The terminal mode is restored on every way out, SIGINT, SIGTERM and SIGHUP
 /// included (those end the process with status 130).
 std::unique_ptr<Terminal> make_standard_terminal();
 

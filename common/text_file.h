@@ -37,10 +37,12 @@ class ItemReader {
  private:
   int peek();  // next byte or -1 at the end (Ctrl-Z included)
   int take();
+  void skip_leading_blanks();  // raises 62 when the end follows
   void skip_separator();
 
   std::streambuf* source_;
   std::uint64_t offset_ = 0;
+  std::string item_;  // the text of a number item, reused
 };
 
 /// Writes text, number and formatted items, print zones and CR LF line ends to a text

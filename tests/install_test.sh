@@ -168,6 +168,7 @@ if is_built spcalc; then
   (cd "$hunting" && printf '8\n' | timeout 60 "$root/$BINDIR/spcalc" >"$work/spcalc.out" 2>"$work/spcalc.err")
   status=$?
   [ "$status" -eq 0 ] || fail "spcalc ended with (8) in a folder of the installed data: status $status"
+  grep -q '^ (8) END' "$work/spcalc.out" || fail "spcalc did not show its main menu: $(head -c 300 "$work/spcalc.out")"
   grep -q 'FILE NOT FOUND' "$work/spcalc.out" && fail "spcalc missed a file of the installed data"
   [ -s "$work/spcalc.err" ] && fail "spcalc wrote to standard error: $(head -c 300 "$work/spcalc.err")"
   snapshot "$hunting" >"$work/after"

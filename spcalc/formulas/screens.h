@@ -1,6 +1,9 @@
 #ifndef SPCALC_FORMULAS_SCREENS_H_
 #define SPCALC_FORMULAS_SCREENS_H_
 
+#include <array>
+#include <string_view>
+
 #include "spcalc/formulas/working.h"
 
 namespace common {
@@ -19,6 +22,23 @@ void show_record(common::Console& console, Working& w, common::ItemWriter* lvl);
 /// Shows the typed-in cartridge from heading step 4 (its own first line is printed by the
 /// caller), then the screen the switches choose.
 void show_typed_in(common::Console& console, Working& w);
+
+/// The browser keys, as the browser start and the help list them.
+inline constexpr std::array<std::string_view, 10> kKeyHelp{
+    "PRESS 'CR/ENTER' TO LIST CATALOG, ONE LINE FORWARD",
+    "PRESS 'A' TO LIST CATALOG, SAME LINE AGAIN",
+    "PRESS 'R' TO LIST CATALOG, ONE LINE IN REVERSE",
+    "PRESS 'D' TO CHANGE RANGE DISTANCE",
+    "PRESS 'C' TO CHANGE TO SCREEN FOR PENETRATION",
+    "PRESS 'G' TO CHANGE TO SCREEN FOR WGT_IDX, DIA_IDX GAME GUIDE",
+    "PRESS 'E' TO CHANGE TO SCREEN FOR MORE VERAXIS'S",
+    "PRESS 'H' TO SHOW GAME GUIDE HELP",
+    "PRESS 'S' TO CHANGE GAME GUIDE LIMITS TO EXPANED SCALE %",
+    "PRESS 'Q' TO QUIT CATALOG LIST AND RETURN TO MENU",
+};
+
+/// Prints the ten key lines, each ended.
+void print_key_help(common::Console& console);
 
 /// The game-guide help of key H: two pages, each waiting for a line.
 void show_help(common::Console& console, Working& w);

@@ -64,6 +64,30 @@ struct SideValues {
   float gel = 0;  // last 10% gel penetration
 };
 
+/// The named results of the formula routines: each holds the column computed last (the
+/// first column when the catalog kind is 5).
+struct FormulaValues {
+  float vel = 0;  // velocity handed to a formula, ft/s
+  float en = 0;   // energy handed to a formula, ft-lb
+  // Main screen.
+  float tlr = 0, trn = 0, rspv = 0, mat = 0, arn = 0, ass = 0;
+  float bek = 0, bws = 0, wot = 0, ogw = 0, ack = 0, wtr = 0;
+  // Penetration rows and their intermediate values.
+  float asp = 0, bon = 0, pwd = 0, hwd = 0;
+  float bonk = 0, massg = 0, vms = 0, dmm = 0, boncm = 0, pwdq = 0, gelq = 0;
+  // Additional screen.
+  float momw = 0, ips = 0, cpr = 0, rsps = 0, hsp = 0, jos = 0, sab = 0;
+  float lt1 = 0, lt2 = 0, krp = 0, jam = 0, gry = 0, gry14 = 0, gry20 = 0, mpgw = 0;
+  // Game-guide index screens.
+  float wi = 0;               // raw weight index
+  float wx = 0;               // WGT_IDX as shown
+  float pi = 0;               // PEN_IDX
+  float wp = 0;               // wet-pack penetration, inch
+  std::array<float, 9> di{};  // DIA_IDX, slots 1 to 8
+  char m1 = ' ';              // mark before the WGT_IDX class code
+  char m2 = ' ';              // mark after it
+};
+
 /// Browser and display switches.
 struct Display {
   int cat = 1;        // 1 rifle, 2 pistol, 3 muzzle, 4 user catalog, 5 *.CHK file
@@ -90,6 +114,7 @@ struct Working {
   GameGuide guide;
   Quantities q;
   SideValues side;
+  FormulaValues values;
   Display display;
   ClassState cls;
 };

@@ -1,0 +1,196 @@
+#include "common/text_file.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "common/error.h"
+#include "common/number_form.h"
+#include "common/text_to_number.h"
+
+namespace common {
+
+namespace {
+
+constexpr int kEndOfFile = 26;  // Ctrl-Z: the file ends here whatever follows
+constexpr std::string_view kZoneBlanks = "              ";
+constexpr std::size_t kZoneWidth = kZoneBlanks.size();
+
+}  // namespace
+
+ItemReader::ItemReader(std::streambuf* source) : source_(source) {}
+
+int ItemReader::peek() {
+  int c = source_->sgetc();
+  if (c == std::char_traits<char>::eof() || c == kEndOfFile) return -1;
+  return c;
+}
+
+int ItemReader::take() {
+  int c = source_->sbumpc();
+  ++offset_;
+  return c;
+}
+
+bool ItemReader::at_end() { return peek() < 0; }
+
+void ItemReader::seek(std::uint64_t offset) {
+  auto position = source_->pubseekpos(static_cast<std::streamoff>(offset), std::ios::in);
+  if (position == std::streampos(std::streamoff(-1))) raise(ErrorCode::device_io_error);
+  offset_ = offset;
+}
+
+void ItemReader::skip_leading_blanks() {
+  while (peek() == ' ') take();
+  if (peek() < 0) raise(ErrorCode::input_past_end);
+}
+
+void ItemReader::skip_separator() {
+  int c = peek();
+  while (c == ' ' || c == '\t' || c == '\n') {
+    take();
+    c = peek();
+  }
+  if (c == ',') {
+    take();
+  } else if (c == '\r') {
+    take();
+    if (peek() == '\n') take();
+  }
+}
+
+float ItemReader::read_number() {
+  skip_leading_blanks();
+  item_.clear();
+  // A line feed ends the number as a CR does, so "150\n2820" is two numbers.
+  for (int c = peek(); c >= 0 && c != ',' && c != ' ' && c != '\r' && c != '\n'; c = peek()) {
+    if (c != '\t') item_ += static_cast<char>(c);
+    take();
+  }
+  float value = text_to_number(item_);
+  skip_separator();
+  return value;
+}
+
+std::string ItemReader::read_text() {
+  skip_leading_blanks();
+  std::string text;
+  if (peek() == '"') {
+    take();
+    for (int c = peek(); c >= 0 && c != '"'; c = peek()) {
+      text += static_cast<char>(c);
+      take();
+    }
+    if (peek() == '"') take();
+  } else {
+    for (int c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
+      if (c != '\t') text += static_cast<char>(c);
+      take();
+    }
+  }
+  skip_separator();
+  return text;
+}
+
+ItemWriter::ItemWriter(std::ostream& out) : out_(out) {}
+
+void ItemWriter::put(std::string_view text) {
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!out_) raise(ErrorCode::disk_full);
+  std::size_t line_feed = text.rfind('\n');
+  line_length_ = line_feed == std::string_view::npos ? line_length_ + text.size()
+                                                     : text.size() - line_feed - 1;
+}
+
+void ItemWriter::write_text(std::string_view text) { put(text); }
+
+void ItemWriter::write_number(float value) { put(plain_number(value)); }
+
+void ItemWriter::write_formatted(double value, const Mask& mask) {
+  put(format_masked(value, mask));
+}
+
+void ItemWriter::write_formatted(double value, std::string_view mask) {
+  put(format_masked(value, mask));
+}
+
+void ItemWriter::next_zone() { put(kZoneBlanks.substr(line_length_ % kZoneWidth)); }
+
+void ItemWriter::line_end() { put("\r\n"); }
+
+void ItemWriter::finish() {
+  out_.flush();
+  if (!out_) raise(ErrorCode::disk_full);
+}
+
+struct FileTable::OpenFile {
+  std::filebuf input;
+  std::unique_ptr<ItemReader> reader;
+  std::ofstream output;
+  std::unique_ptr<ItemWriter> writer;
+};
+
+FileTable::FileTable() = default;
+
+FileTable::~FileTable() = default;
+
+void FileTable::open_read(int number, const std::string& name) {
+  close(number);
+  auto file = std::make_unique<OpenFile>();
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error) ||
+      file->input.open(name, std::ios::in | std::ios::binary) == nullptr) {
+    raise(ErrorCode::file_not_found);
+  }
+  file->reader = std::make_unique<ItemReader>(&file->input);
+  files_[number] = std::move(file);
+}
+
+void FileTable::open_write(int number, const std::string& name) {
+  close(number);
+  auto file = std::make_unique<OpenFile>();
+  errno = 0;
+  file->output.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!file->output.is_open()) {
+    // A folder that does not exist, or a name that is a folder, is a bad path.
+    bool bad_path = errno == ENOENT || errno == ENOTDIR || errno == EISDIR;
+    raise(bad_path ? ErrorCode::file_not_found : ErrorCode::disk_full);
+  }
+  file->writer = std::make_unique<ItemWriter>(file->output);
+  files_[number] = std::move(file);
+}
+
+void FileTable::close(int number) {
+  auto found = files_.find(number);
+  if (found == files_.end()) return;
+  std::unique_ptr<OpenFile> file = std::move(found->second);
+  files_.erase(found);
+  if (file->writer) file->writer->finish();
+}
+
+void FileTable::close_all() {
+  bool failed = false;
+  while (!files_.empty()) {
+    try {
+      close(files_.begin()->first);
+    } catch (const ProgramError&) {
+      failed = true;  // the others are closed all the same
+    }
+  }
+  if (failed) raise(ErrorCode::disk_full);
+}
+
+bool FileTable::is_open(int number) const { return files_.count(number) != 0; }
+
+ItemReader& FileTable::reader(int number) {
+  auto found = files_.find(number);
+  if (found == files_.end() || !found->second->reader) raise(ErrorCode::bad_file_number);
+  return *found->second->reader;
+}
+
+ItemWriter& FileTable::writer(int number) {
+  auto found = files_.find(number);
+  if (found == files_.end() || !found->second->writer) raise(ErrorCode::bad_file_number);
+  return *found->second->writer;
+}
+
+}  // namespace common

@@ -1,0 +1,97 @@
+#ifndef SPCALC_FORMULAS_FORMULA_ROWS_H_
+#define SPCALC_FORMULAS_FORMULA_ROWS_H_
+
+#include <string_view>
+
+#include "common/mask.h"
+#include "spcalc/formulas/working.h"
+#include "spcalc/gameguide/classify.h"
+
+namespace common {
+class Console;
+class ItemWriter;
+}  // namespace common
+
+namespace spcalc {
+
+/// Single-precision constants used in double arithmetic.
+inline constexpr double kGravity = 32.174f;  // ft/s^2
+inline constexpr double kPi = 3.14159f;
+
+inline double square(double x) { return x * x; }
+inline double cube(double x) { return x * x * x; }
+
+/// The inputs the formulas read, widened to double once.
+struct Operands {
+  explicit Operands(const Working& w)
+      : wgt(w.cartridge.wgt),
+        dia(w.cartridge.dia),
+        vel(w.values.vel),
+        en(w.values.en),
+        sd(w.q.sd),
+        area(w.q.area) {}
+  double wgt, dia, vel, en, sd, area;
+};
+
+/// What a formula reads: the column's velocity (VEL) or its energy (EN).
+enum class Input { velocity, energy };
+
+/// Which table rates a formula.
+enum class Rating {
+  own_table,     // the limit table of its *.LVL column
+  class_weight,  // the class weights GGW
+  unrated,       // shown without a class
+};
+
+/// One row of a formula screen: the label, the value's screen mask, where its three
+/// columns start and how the value is computed and rated.
+struct FormulaRow {
+  std::string_view label;
+  common::Mask mask;  // ends with one blank
+  int tab;            // first column; then tab + 22 and tab + 44
+  bool stepped;       // columns 2 and 3 are reached by a tab to tab + 20 (tab + 42) first
+  Input input;
+  Column column;  // limit table and *.LVL column of an own_table row
+  Rating rating;
+  float (*compute)(Working& w);  // stores the value under its name and returns it
+};
+
+/// True while a *.LVL file is written from the *.CHK file.
+inline bool writing_lvl(const Working& w) { return w.display.cat == 5 && w.display.lvlw == 1; }
+
+/// Hands a value to classification: it becomes the value last rated, and its class the
+/// current class.
+void rate(Working& w, float value, const LimitTable& table);
+
+/// The form of class bounds in force (key S).
+LimitsForm limits_form(const Working& w);
+
+/// Prints the current class code, then a blank and that class's bounds from the table.
+void print_class(common::Console& console, const Working& w, const LimitTable& table);
+
+/// Prints one row: column 1 computed, printed, written to lvl (when not null and the row
+/// has an *.LVL column) and rated; then columns 2 and 3 unless the catalog kind is 5; then
+/// the line end.
+void print_row(const FormulaRow& row, Working& w, common::Console& console,
+               common::ItemWriter* lvl);
+
+/// Momentum WGT x VEL / (32.174 x 7000), stored as MOM.
+float momentum(Working& w);
+
+/// OPTIMAL WGT and OGW: VEL^3 x WGT^2 x 1.5e-12 lb.
+float optimal_game_weight(Working& w);
+
+/// The 10% gel penetration at the current VEL and expansion multiplier XP; sets MOM, GELQ
+/// and GEL and returns GEL. Classification is left to the caller.
+float gell_pen(Working& w);
+
+/// The twelve stopping-power rows and the five penetration rows; then, while a *.LVL file
+/// is written, the additional rows.
+void show_main_screen(common::Console& console, Working& w, common::ItemWriter* lvl);
+
+/// The seventeen additional rows, or the first eleven while a *.LVL file is written.
+void show_additional_screen(common::Console& console, Working& w, common::ItemWriter* lvl);
+
+}  // namespace spcalc
+
+#endif  // SPCALC_FORMULAS_FORMULA_ROWS_H_

@@ -1,0 +1,210 @@
+#include "spcalc/gameguide/index_screens.h"
+
+#include <array>
+
+#include "common/console.h"
+#include "common/error.h"
+#include "common/mask.h"
+#include "spcalc/formulas/formula_rows.h"
+#include "spcalc/gameguide/classify.h"
+
+namespace spcalc {
+
+namespace {
+
+using common::divide;
+using common::to_single;
+
+bool limited(const Working& w) { return w.settings.limit == "Y" || w.settings.limit == "y"; }
+
+// PEN_IDX from the gel penetration just computed.
+void pen_idx_from_gel(Working& w) {
+  const double gel = w.side.gel, pen_k = w.guide.pen_k, gellmul = w.settings.gellmul;
+  const double q = to_single(divide(cube(gel), pen_k) * divide(1, cube(gellmul)));
+  w.values.pi = to_single(w.settings.pmul * q);
+}
+
+float velocity(const Quantities& q, int column) {
+  const float velocities[] = {q.v0, q.v1, q.v2};
+  return velocities[column];
+}
+
+// The masks of an index value: below 0.05, below 10, and from 10 on.
+struct IndexMasks {
+  common::Mask tiny, small, large;
+  const common::Mask& for_value(float value) const {
+    return value < 0.05f ? tiny : (value < 10 ? small : large);
+  }
+};
+
+// One WGT_IDX column: the value, the marks around the class code and the bounds.
+void print_wgt_idx(common::Console& console, const Working& w) {
+  static const IndexMasks masks{common::parse_mask("      #"), common::parse_mask("   ##.#"),
+                                common::parse_mask("#######")};
+  console.print_formatted(w.values.wx, masks.for_value(w.values.wx));
+  const int n = w.cls.ggn;
+  console.print_text(std::string_view(&w.values.m1, 1));
+  console.print_text(kClassCodes[n]);
+  console.print_text(std::string_view(&w.values.m2, 1));
+  gg_limits(console, limits_form(w), w.guide.ggw[n], w.guide.ggw[n + 1]);
+}
+
+void print_pen_idx(common::Console& console, const Working& w) {
+  static const IndexMasks masks{common::parse_mask("     # "), common::parse_mask("  ##.# "),
+                                common::parse_mask("###### ")};
+  console.print_formatted(w.values.pi, masks.for_value(w.values.pi));
+  print_class(console, w, w.guide.ggw);
+}
+
+void print_wetpk(common::Console& console, const Working& w) {
+  static const common::Mask mask = common::parse_mask("###.# ");
+  console.print_formatted(w.values.wp, mask);
+  print_class(console, w, w.guide.wetpk_lim);
+}
+
+void print_gell(common::Console& console, const Working& w) {
+  static const common::Mask mask = common::parse_mask("###.# ");
+  console.print_formatted(w.side.gel, mask);
+  print_class(console, w, w.guide.gell_lim);
+}
+
+// One section of the G or penetration screen: a row per multiplier, one or three columns.
+struct IndexSection {
+  std::string_view label;  // "WGT_IDX "
+  std::string_view after;  // the text after the multiplier
+  bool swc_row;            // row 2 shown as " SWC"; otherwise it is left out
+  int tab;                 // first column; then tab + 22 and tab + 44
+  // The columns reached by a tab two columns short before they are computed; the others
+  // are computed first. The order shows when a value overflows.
+  std::array<bool, 3> pre_tab;
+  void (*calc)(Working& w);
+  void (*print)(common::Console& console, const Working& w);
+};
+
+constexpr IndexSection kWgtIdx{"WGT_IDX ", "=", true, 14, {}, calc_wgt_idx, print_wgt_idx};
+constexpr IndexSection kPenIdx{"PEN_IDX ", "=", false, 15, {}, calc_pen_idx, print_pen_idx};
+constexpr IndexSection kWetpk{"WETPK ",   "xD=",      false, 16, {false, false, true},
+                              calc_wetpk, print_wetpk};
+constexpr IndexSection kGell{"GELL ", "xD=", false, 16, {false, true, true}, calc_gell, print_gell};
+
+void print_section(common::Console& console, Working& w, const IndexSection& s) {
+  static const common::Mask multiplier = common::parse_mask("#.##");
+  const int columns = w.display.cat == 5 ? 1 : 3;
+  for (int i = 1; i <= 8; ++i) {
+    if (i == 2 && !s.swc_row) continue;
+    w.side.xp = w.guide.xd[i];
+    for (int column = 0; column < columns; ++column) {
+      const int tab = s.tab + 22 * column;
+      if (s.pre_tab[column]) console.tab(tab - 2);
+      w.values.vel = velocity(w.q, column);
+      s.calc(w);
+      if (column == 0) {
+        console.print_text(s.label);
+        if (i == 2) {
+          console.print_text(" SWC");
+        } else {
+          console.print_formatted(w.side.xp, multiplier);
+        }
+        console.print_text(s.after);
+      }
+      console.tab(tab);
+      s.print(console, w);
+    }
+    console.line_end();
+  }
+}
+
+void dia_idx_line(common::Console& console, const Working& w, int first, std::string_view end) {
+  static const common::Mask mask = common::parse_mask("#.##=");
+  console.print_text("DIA_IDX: ");
+  for (int i = first; i < first + 4; ++i) {
+    if (i != first) console.print_text(", ");
+    console.print_formatted(w.guide.xd[i], mask);
+    gg_weight(console, w.values.di[i]);
+  }
+  console.print_text(end);
+  console.line_end();
+}
+
+}  // namespace
+
+void calc_wetpk(Working& w) {
+  gell_pen(w);
+  const double mul = w.guide.wetpk_mul;
+  w.values.wp = to_single(mul * w.side.gel);
+  rate(w, w.values.wp, w.guide.wetpk_lim);
+}
+
+void calc_gell(Working& w) {
+  // The semi-wadcutter multiplier does not expand the gel channel.
+  const bool changed = w.guide.xd[2] == w.side.xp;
+  if (changed) w.side.xp = 1;
+  gell_pen(w);
+  if (changed) w.side.xp = w.guide.xd[2];
+  rate(w, w.side.gel, w.guide.gell_lim);
+}
+
+void calc_wi(Working& w) {
+  const double xp = w.side.xp, dia = w.cartridge.dia, dwi_k = w.guide.dwi_k;
+  w.values.wi = to_single(common::real_power(xp * dia * dwi_k, 6));
+  rate(w, w.values.wi, w.guide.ggw);
+}
+
+void calc_pen_idx(Working& w) {
+  calc_gell(w);
+  pen_idx_from_gel(w);
+  rate(w, w.values.pi, w.guide.ggw);
+}
+
+void calc_wgt_idx(Working& w) {
+  FormulaValues& v = w.values;
+  const float gmin = w.settings.gmin;
+  calc_wi(w);
+  v.wx = v.wi;
+  v.m1 = '+';
+  v.m2 = ' ';
+  calc_gell(w);
+  pen_idx_from_gel(w);
+  const float gel = w.side.gel;
+  if (gmin != -1) {
+    if (gel >= gmin) {
+      v.m2 = '+';
+    } else {
+      if (limited(w)) v.wx = v.pi;
+      v.m2 = '-';
+      if (gel <= 0.75 * gmin) v.m2 = '*';
+      if (gel <= 0.5 * gmin) v.m2 = '!';
+    }
+  }
+  if (v.wi > v.pi) {
+    if (limited(w) && gmin == -1) v.wx = v.pi;
+    v.m1 = '-';
+  }
+  if (v.vel <= 1) v.wx = 0;
+  rate(w, v.wx, w.guide.ggw);
+}
+
+void calc_dia_idx(Working& w) {
+  const double dia = w.cartridge.dia, dwi_k = w.guide.dwi_k;
+  for (int i = 8; i >= 1; --i) {
+    const double xd = w.guide.xd[i];
+    w.values.di[i] = to_single(common::real_power(xd * dia * dwi_k, 6));
+  }
+}
+
+void show_g_screen(common::Console& console, Working& w) {
+  print_section(console, w, kWgtIdx);
+  print_section(console, w, kPenIdx);
+  calc_dia_idx(w);
+  dia_idx_line(console, w, 1, " LB");
+  dia_idx_line(console, w, 5, " LB ");
+  console.print_text("***_IDX'S ARE GAME WEIGHT IN POUNDS. ");
+}
+
+void show_penetration_screen(common::Console& console, Working& w) {
+  print_section(console, w, kWetpk);
+  print_section(console, w, kGell);
+  console.print_text("WETPK & GELL ARE PENETRATION IN INCHES. ");
+}
+
+}  // namespace spcalc

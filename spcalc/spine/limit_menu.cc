@@ -1,0 +1,92 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "common/console.h"
+#include "common/error.h"
+#include "common/text_file.h"
+#include "spcalc/gameguide/lvl_file.h"
+#include "spcalc/spine/session.h"
+
+namespace spcalc {
+
+namespace {
+
+constexpr int kChkKind = 5;
+
+bool is_yes(const std::string& answer) { return answer == "Y" || answer == "y"; }
+
+/// A new file written beside the one it replaces. It takes the place of the old file
+/// only when commit() is called; otherwise it is removed and the old file stays as it was.
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(const std::string& target)
+      : target_(target), name_(target + "." + std::to_string(getpid()) + ".tmp") {}
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile() {
+    if (!committed_) std::remove(name_.c_str());
+  }
+
+  const std::string& name() const { return name_; }
+
+  /// Renames the new file over the old one; a failure raises error 57.
+  void commit() {
+    std::error_code error;
+    std::filesystem::rename(name_, target_, error);
+    if (error) common::raise(common::ErrorCode::device_io_error);
+    committed_ = true;
+  }
+
+ private:
+  std::string target_;
+  std::string name_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+void Session::lvl_load() {
+  files_.open_read(kLimitFile, w_.settings.lvl_file);
+  lvl_read(files_.reader(kLimitFile), w_.guide);
+  files_.close(kLimitFile);
+}
+
+void Session::menu_limit_file() {
+  Display& d = w_.display;
+  d.cat = kChkKind;
+  catalog_.open(kChkKind, w_.settings.chk_file);
+  d.lvlw = 0;
+  console_.line_end();
+  console_.print_text("WRITE A NEW [ ");
+  console_.print_text(w_.settings.lvl_file);
+  console_.print_text(" ] FILE, (y/N)");
+  std::string answer = console_.line_input();
+  if (is_yes(answer)) {
+    console_.print_text(" WARNING, THE OLD DISK FILE WILL BE OVER WRITTEN, CONTINUE (y/N)");
+    answer = console_.line_input();
+  }
+  console_.line_end();
+  if (is_yes(answer)) d.lvlw = 1;
+  if (d.lvlw == 0) {
+    lvl_load();
+    browse();
+    return;
+  }
+  write_limit_file();
+}
+
+void Session::write_limit_file() {
+  // The rows go to a new file that replaces the old one only once the end record of the
+  // *.CHK file has been read; on any error the old file is left untouched.
+  ReplacementFile replacement(w_.settings.lvl_file);
+  files_.open_write(kLimitFile, replacement.name());
+  lvl_write_header(files_.writer(kLimitFile));
+  browse();
+  replacement.commit();
+}
+
+}  // namespace spcalc

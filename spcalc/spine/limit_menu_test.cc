@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/testing/run_program.h"
+#include "common/text_to_number.h"
+#include "spcalc/spine/spine_fixtures.h"
+
+namespace spcalc::testing {
+namespace {
+
+using common::testing::split_lines;
+using common::testing::TempDir;
+using Lines = std::vector<std::string>;
+
+struct Reference {
+  const char* dia;
+  const char* weight;
+  const char* velocity;
+};
+
+// One reference cartridge per class boundary, rising in diameter and weight.
+constexpr Reference kReferences[] = {
+    {".172", "20", "1700"},  {".204", "32", "1800"},  {".224", "40", "2000"},
+    {".224", "55", "2300"},  {".243", "70", "2500"},  {".257", "87", "2600"},
+    {".264", "100", "2700"}, {".277", "130", "2800"}, {".308", "150", "2800"},
+    {".338", "200", "2700"}, {".375", "270", "2600"}, {".416", "350", "2500"},
+    {".458", "450", "2300"}, {".5", "570", "2200"},   {".577", "750", "2100"},
+    {".6", "900", "2000"},
+};
+
+std::string reference_name(int i) { return "REF " + std::to_string(i + 1); }
+
+// Sixteen reference records with a record below 0.1 inch among them; the end record
+// only when asked for.
+std::string check_file(bool with_end_record) {
+  std::string text;
+  for (int i = 0; i < 16; ++i) {
+    const Reference& r = kReferences[i];
+    text += std::string(r.dia) + ", " + reference_name(i) + ", 1A, 2, SP, " + r.weight + ", " +
+            r.velocity + ", .78\r\n";
+    if (i == 7) text += ".05, TOO SMALL, 1A, 2, SP, 10, 1000, .78\r\n";
+  }
+  if (with_end_record) text += "100, END, 0, 0, 0, 0, 0, 0\r\n";
+  return text;
+}
+
+const char kLvlHeader[] =
+    "    TLR,    TRN,    RSP,    MAT,    ARN,    ASS,    BEK,    BWS,    WOT,     OGW,"
+    "    ACK,    WTR,    ASP,    BON,    PWD,    HWD,    GEL,    MOM,   MOMW,    IPS,"
+    "    CPR,   RSPS,    HSP,    JOS,    SAB,    LT1,    LT2,    KRP";
+
+// Splits at a separator; the text after the last separator is the last part.
+Lines split(const std::string& text, const std::string& separator) {
+  Lines parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(separator, start)) != std::string::npos;) {
+    parts.push_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+class LimitMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_standard_files(dir_);
+    dir_.write("DEFAULT.CHK", check_file(true));
+    dir_.write("RIFLE.DAT", "3, 0, 100, 200\r\n100, END, 0, 0, 0, 0, 0, 0, 0\r\n");
+  }
+  std::set<std::string> files() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+  TempDir dir_;
+};
+
+TEST_F(LimitMenu, WrittenFileLoadsBackIntoTheSameTables) {
+  // Write, then let the catalog menu load the new file.
+  auto result = run_session(dir_, {"6", "y", "y", "1", "1", "", "8"});
+  ASSERT_EQ(result.status, 0);
+  std::string written = dir_.read("DEFAULT.LVL");
+  Lines lines = split(written, "\r\n");
+  ASSERT_EQ(lines.size(), 18u);  // header, sixteen rows, nothing after the last CR LF
+  EXPECT_EQ(lines[0], kLvlHeader);
+  EXPECT_EQ(lines[17], "");
+  const GameGuide& guide = result.working.guide;
+  for (int row = 1; row <= 16; ++row) {
+    Lines fields = split(lines[row], ",");
+    ASSERT_EQ(fields.size(), 28u) << "row " << row;
+    for (int column = 0; column < 28; ++column) {
+      std::string field = fields[column];
+      if (!field.empty() && field[0] == '%') field.erase(0, 1);
+      EXPECT_EQ(guide.lim[column][row], common::text_to_number(field))
+          << "row " << row << " column " << column;
+    }
+  }
+  for (const LimitTable& table : guide.lim) EXPECT_EQ(table[0], 0);
+  EXPECT_EQ(files(),
+            (std::set<std::string>{"DEFAULT.CHK", "DEFAULT.DFT", "DEFAULT.LVL", "RIFLE.DAT"}));
+}
+
+TEST_F(LimitMenu, WriteRunShowsEveryReferenceWithoutKeysAndDoesNotLoad) {
+  auto result = run_session(dir_, {"6", "y", "y", "8"});
+  ASSERT_EQ(result.status, 0);
+  auto lines = split_lines(result.output);
+  EXPECT_EQ(lines_from(result.output, " ENTER CHOISE  [ 1 ] ? 6", 4),
+            (Lines{" ENTER CHOISE  [ 1 ] ? 6", "", "WRITE A NEW [ DEFAULT.LVL ] FILE, (y/N)? y",
+                   " WARNING, THE OLD DISK FILE WILL BE OVER WRITTEN, CONTINUE (y/N)? y"}));
+  Lines expected;
+  for (int i = 0; i < 16; ++i) {
+    expected.push_back(reference_name(i) + ", SP, " + kReferences[i].weight + " GRAIN, " +
+                       kReferences[i].dia + " INCH");
+  }
+  EXPECT_EQ(headings_of(result.output), expected);
+  EXPECT_EQ(count_lines(result.output, "PRESS 'Q' TO QUIT CATALOG LIST AND RETURN TO MENU"), 0);
+  // The end record: the cleared screen gets its line ended, then the main menu.
+  auto end = std::find(lines.begin(), lines.end(), "\f");
+  ASSERT_LT(end + 3, lines.end());
+  EXPECT_EQ(Lines(end, end + 4), (Lines{"\f", "", "", " (1) CARTRIDGE CATALOGS"}));
+  // The new file is not loaded.
+  for (const LimitTable& table : result.working.guide.lim) EXPECT_EQ(table, LimitTable{});
+}
+
+TEST_F(LimitMenu, FailedWriteLeavesTheOldFileAsItWas) {
+  dir_.write("DEFAULT.CHK", check_file(false));
+  auto result = run_spcalc(dir_, "6\ny\ny\n");
+  EXPECT_EQ(result.status, 1);
+  auto lines = split_lines(result.output);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
+            (Lines{"UNEXPECTED ERROR, ENDING PROGRAM", "ERROR # 62 "}));
+  EXPECT_EQ(dir_.read("DEFAULT.LVL"), limit_file_fixture());
+  EXPECT_EQ(files(),
+            (std::set<std::string>{"DEFAULT.CHK", "DEFAULT.DFT", "DEFAULT.LVL", "RIFLE.DAT"}));
+}
+
+// Files of this process cannot grow past a size while the object lives, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(LimitMenu, FullDiskLeavesTheOldFileAsItWas) {
+  SessionRun result;
+  {
+    FileSizeLimit limit(1000);
+    result = run_session(dir_, {"6", "y", "y", "8"});
+  }
+  EXPECT_EQ(result.status, common::kExitError);
+  auto lines = split_lines(result.output);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
+            (Lines{"UNEXPECTED ERROR, ENDING PROGRAM", "ERROR # 61 "}));
+  EXPECT_EQ(dir_.read("DEFAULT.LVL"), limit_file_fixture());
+  EXPECT_EQ(files(),
+            (std::set<std::string>{"DEFAULT.CHK", "DEFAULT.DFT", "DEFAULT.LVL", "RIFLE.DAT"}));
+}
+
+TEST_F(LimitMenu, OnlyExactYesAnswersWrite) {
+  struct Case {
+    Lines answers;
+    bool warned;
+  };
+  const Case cases[] = {
+      {{"", ""}, false}, {{"yes", ""}, false}, {{"Y ", ""}, false}, {{"N", ""}, false},
+      {{"y", ""}, true}, {{"Y", "n"}, true},   {{"y", "Y "}, true},
+  };
+  for (const Case& c : cases) {
+    Lines script{"6"};
+    script.insert(script.end(), c.answers.begin(), c.answers.end());
+    if (!c.warned) script.pop_back();
+    script.insert(script.end(), {"", "Q", "8"});
+    auto result = run_session(dir_, script);
+    SCOPED_TRACE(c.answers[0] + "|" + c.answers[1]);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(count_lines(result.output,
+                          " WARNING, THE OLD DISK FILE WILL BE OVER WRITTEN, CONTINUE (y/N)? " +
+                              c.answers[1]),
+              c.warned ? 1 : 0);
+    EXPECT_EQ(dir_.read("DEFAULT.LVL"), limit_file_fixture());
+    // Browsing loads the file and shows the key help and the first reference.
+    EXPECT_EQ(count_lines(result.output, "PRESS 'Q' TO QUIT CATALOG LIST AND RETURN TO MENU"), 1);
+    EXPECT_EQ(headings_of(result.output), Lines{"REF 1, SP, 20 GRAIN, .172 INCH"});
+    EXPECT_EQ(result.working.guide.lim[3][16], 160.03f);
+  }
+}
+
+TEST_F(LimitMenu, MissingCheckFileWritesNothing) {
+  std::filesystem::remove(dir_.path() / "DEFAULT.CHK");
+  auto result = run_spcalc(dir_, "6\n8\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(lines_from(result.output, " ENTER CHOISE  [ 1 ] ? 6", 5),
+            (Lines{" ENTER CHOISE  [ 1 ] ? 6", "", "FILE NOT FOUND", "", ""}));
+  EXPECT_EQ(dir_.read("DEFAULT.LVL"), limit_file_fixture());
+}
+
+}  // namespace
+}  // namespace spcalc::testing

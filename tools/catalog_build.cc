@@ -1,0 +1,255 @@
+#include "tools/catalog_build.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <tuple>
+
+namespace tools {
+namespace {
+
+std::string row_label(const TsvTable& table, std::size_t row, const CatalogPlan& plan) {
+  return table.origin() + " row " + std::to_string(row + 1) + " (" +
+         table.cell(row, plan.name_column) + ", " + table.cell(row, plan.bullet_column) + ", " +
+         table.cell(row, "weight_gr") + " gr)";
+}
+
+// Whole ft/s, half up.
+std::string whole_text(double value) {
+  return std::to_string(static_cast<long long>(std::floor(value + 0.5)));
+}
+
+double round3(double value) { return std::floor(value * 1000 + 0.5) / 1000; }
+
+// The velocity columns of a source table by range: "v0", "v25", ... "v500".
+std::map<int, std::string> velocity_columns(const TsvTable& table) {
+  std::map<int, std::string> columns;
+  for (const std::string& name : table.header()) {
+    if (name.size() > 1 && name[0] == 'v' &&
+        name.find_first_not_of("0123456789", 1) == std::string::npos) {
+      columns[std::stoi(name.substr(1))] = name;
+    }
+  }
+  return columns;
+}
+
+// The per-row assumptions, found by table, name, bullet and weight.
+class Assumptions {
+ public:
+  explicit Assumptions(const TsvTable& table) : table_(table) {
+    for (std::size_t row = 0; row < table.size(); ++row) {
+      Key key{table.cell(row, "table"), table.cell(row, "name"), table.cell(row, "bullet"),
+              table.cell(row, "weight_gr")};
+      if (!rows_.emplace(key, row).second) {
+        throw InputError(table.origin() + " row " + std::to_string(row + 1) + ": repeated");
+      }
+    }
+  }
+
+  std::optional<std::size_t> find(std::string_view table, const std::string& name,
+                                  const std::string& bullet, const std::string& weight) {
+    auto it = rows_.find(Key{std::string(table), name, bullet, weight});
+    if (it == rows_.end()) return std::nullopt;
+    used_.insert(it->second);
+    return it->second;
+  }
+
+  void check_all_used() const {
+    for (const auto& [key, row] : rows_) {
+      if (!used_.count(row)) {
+        throw InputError(table_.origin() + " row " + std::to_string(row + 1) +
+                         " matches no source row");
+      }
+    }
+  }
+
+ private:
+  using Key = std::tuple<std::string, std::string, std::string, std::string>;
+  const TsvTable& table_;
+  std::map<Key, std::size_t> rows_;
+  std::set<std::size_t> used_;
+};
+
+BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTable& table,
+                   std::size_t row, Assumptions& assumptions,
+                   const std::map<int, std::string>& columns) {
+  const std::string label = row_label(table, row, plan);
+  const TsvTable& typical = sources.typical;
+  BuiltRow built;
+  built.source_row = row;
+  const std::string& diameter_text = table.cell(row, "diameter_in");
+  const std::string& weight_text = table.cell(row, "weight_gr");
+  built.diameter = parse_decimal(diameter_text, label + " diameter");
+  built.weight = parse_decimal(weight_text, label + " weight");
+  if (!(built.diameter > 0.1 && built.diameter < 1)) throw InputError(label + ": diameter");
+  if (!(built.weight > 0)) throw InputError(label + ": weight");
+  built.sectional_density = built.weight / 7000 / (built.diameter * built.diameter);
+
+  auto name = sources.source_names.find(table.cell(row, "source"));
+  if (name == sources.source_names.end()) throw InputError(label + ": source has no name");
+  built.source_name = name->second;
+
+  const std::string& bullet = table.cell(row, plan.bullet_column);
+  std::optional<std::size_t> assumed =
+      assumptions.find(plan.table, table.cell(row, plan.name_column), bullet, weight_text);
+  if (assumed) {
+    built.form = typical.cell(*assumed, "form");
+    built.note = typical.cell(*assumed, "note");
+    if (!sources.forms.count(built.form)) throw InputError(label + ": unknown form " + built.form);
+  }
+
+  auto muzzle = columns.find(0);
+  if (muzzle == columns.end() || table.cell(row, muzzle->second).empty()) {
+    throw InputError(label + ": no muzzle velocity");
+  }
+  double v0 = parse_decimal(table.cell(row, muzzle->second), label + " v0");
+
+  // Ballistic coefficient: the source table's, else the typical one of the assumed form.
+  std::string table_bc = table.has_column("bc_g1") ? table.cell(row, "bc_g1") : "";
+  std::string typical_bc = assumed ? typical.cell(*assumed, "bc_g1") : "";
+  if (!table_bc.empty()) {
+    if (!typical_bc.empty()) throw InputError(label + ": has its own BC and a typical one");
+    built.bc = parse_decimal(table_bc, label + " bc_g1");
+  } else {
+    if (typical_bc.empty()) throw InputError(label + ": no BC and no typical BC");
+    built.bc = parse_decimal(typical_bc, label + " typical BC");
+    built.bc_origin = BcOrigin::typical;
+    double expected = round3(built.sectional_density / sources.forms.at(built.form).form_factor);
+    if (std::abs(built.bc - expected) > 1e-9) {
+      throw InputError(label + ": typical BC " + typical_bc + " is not SD / form factor, " +
+                       std::to_string(expected));
+    }
+  }
+
+  BallisticCoefficient coefficient(built.bc);
+  const std::string bands = assumed ? typical.cell(*assumed, "bc_bands") : "";
+  if (!bands.empty()) {
+    coefficient = BallisticCoefficient::parse_bands(bands, label + " bc_bands");
+    if (coefficient.at(v0) != built.bc) {
+      throw InputError(label + ": the band of the muzzle velocity does not hold the row's BC");
+    }
+    built.bc_bands = coefficient.bands();
+  }
+
+  // Expansion: from the description, else as the assumption table states it.
+  std::optional<Expansion> expansion = expansion_from_description(bullet);
+  std::string stated = assumed ? typical.cell(*assumed, "expansion") : "-";
+  if (stated != "-") {
+    if (expansion) throw InputError(label + ": the description already tells the expansion");
+    expansion = expansion_from_name(stated);
+    if (!expansion) throw InputError(label + ": unknown expansion " + stated);
+    built.expansion_assumed = true;
+  }
+  if (!expansion) throw InputError(label + ": the description does not tell the expansion");
+
+  std::set<int> model_ranges(plan.ranges.begin(), plan.ranges.end());
+  for (const auto& [range, column] : columns) {
+    const std::string& cell = table.cell(row, column);
+    if (range > 0 && !cell.empty()) {
+      built.published.push_back({range, parse_decimal(cell, label + " " + column)});
+      model_ranges.insert(range);
+    }
+  }
+  // Velocities: the source's figure at each range, the model's where it has none.
+  std::vector<int> ranges(model_ranges.begin(), model_ranges.end());
+  std::vector<double> model = velocities_at(sources.drag, v0, coefficient, ranges);
+  for (std::size_t i = 0; i < ranges.size(); ++i) built.model[ranges[i]] = model[i];
+
+  CatalogRecord& record = built.record;
+  record.diameter = plain_decimal_text(diameter_text, label + " diameter");
+  record.weight = plain_decimal_text(weight_text, label + " weight");
+  record.name = table.cell(row, plan.name_column);
+  record.description = bullet;
+  record.cxp = std::string(cxp_text(*expansion));
+  double guide_velocity = 0;
+  double previous = v0;
+  for (int range : plan.ranges) {
+    auto column = columns.find(range);
+    std::string cell = column == columns.end() ? "" : table.cell(row, column->second);
+    bool computed = cell.empty();
+    std::string text = computed ? whole_text(built.model.at(range))
+                                : plain_decimal_text(cell, label + " v" + std::to_string(range));
+    double velocity = parse_decimal(text, label);
+    if (!(velocity > 0) || velocity > previous) {
+      throw InputError(label + ": velocity at " + std::to_string(range) + " yd is " + text);
+    }
+    previous = velocity;
+    if (range == kGuideRange) guide_velocity = velocity;
+    record.velocities.push_back(text);
+    built.computed.push_back(computed);
+  }
+  built.game_weight = optimal_game_weight(guide_velocity, built.weight);
+  record.sel = std::string(class_code(built.game_weight));
+  return built;
+}
+
+}  // namespace
+
+std::vector<BuiltCatalog> build_catalogs(const Sources& sources) {
+  Assumptions assumptions(sources.typical);
+  std::vector<BuiltCatalog> catalogs;
+  for (const CatalogPlan& plan : kCatalogs) {
+    auto found = sources.tables.find(plan.table);
+    if (found == sources.tables.end()) throw InputError("no table " + std::string(plan.table));
+    const TsvTable& table = found->second;
+    if (std::find(plan.ranges.begin(), plan.ranges.end(), kGuideRange) == plan.ranges.end()) {
+      throw InputError(std::string(plan.file) + ": no 100 yd range");
+    }
+    std::map<int, std::string> columns = velocity_columns(table);
+    BuiltCatalog catalog;
+    catalog.plan = &plan;
+    for (std::size_t row = 0; row < table.size(); ++row) {
+      catalog.rows.push_back(build_row(sources, plan, table, row, assumptions, columns));
+    }
+    for (const auto& [range, column] : columns) {
+      bool is_range = std::find(plan.ranges.begin(), plan.ranges.end(), range) != plan.ranges.end();
+      bool has_figures = std::any_of(catalog.rows.begin(), catalog.rows.end(),
+                                     [&](const BuiltRow& r) { return r.model.count(range) > 0; });
+      if (!is_range && has_figures) catalog.unused_columns.push_back(column);
+    }
+    std::stable_sort(catalog.rows.begin(), catalog.rows.end(),
+                     [](const BuiltRow& a, const BuiltRow& b) {
+                       if (a.diameter != b.diameter) return a.diameter < b.diameter;
+                       return a.weight < b.weight;
+                     });
+    catalogs.push_back(std::move(catalog));
+  }
+  assumptions.check_all_used();
+  return catalogs;
+}
+
+std::string catalog_file_text(const BuiltCatalog& catalog) {
+  std::vector<std::string> ranges;
+  for (int range : catalog.plan->ranges) ranges.push_back(std::to_string(range));
+  std::vector<CatalogRecord> records;
+  for (const BuiltRow& row : catalog.rows) records.push_back(row.record);
+  return catalog_text(ranges, records);
+}
+
+Sources Sources::read(const std::filesystem::path& folder) {
+  Sources sources{{}, G1Drag::from_table(TsvTable::read(folder / "g1-drag.tsv")),
+                  {}, TsvTable::read(folder / "typical_bc.tsv"),
+                  {}, {}};
+  for (const CatalogPlan& plan : kCatalogs) {
+    std::string name(plan.table);
+    sources.tables.emplace(name, TsvTable::read(folder / (name + ".tsv")));
+  }
+  TsvTable forms = TsvTable::read(folder / "bullet_forms.tsv");
+  for (std::size_t row = 0; row < forms.size(); ++row) {
+    const std::string& factor = forms.cell(row, "form_factor");
+    sources.forms[forms.cell(row, "form")] = {parse_decimal(factor, "form factor"), factor,
+                                              forms.cell(row, "basis")};
+  }
+  TsvTable names = TsvTable::read(folder / "source_names.tsv");
+  for (std::size_t row = 0; row < names.size(); ++row) {
+    sources.source_names[names.cell(row, "url")] = names.cell(row, "name");
+  }
+  TsvTable diameters = TsvTable::read(folder / "probul_diameters.tsv");
+  for (std::size_t row = 0; row < diameters.size(); ++row) {
+    sources.probul_diameters.push_back(
+        plain_decimal_text(diameters.cell(row, "diameter_in"), "PROBUL diameter"));
+  }
+  return sources;
+}
+
+}  // namespace tools

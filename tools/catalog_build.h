@@ -1,0 +1,105 @@
+#ifndef TOOLS_CATALOG_BUILD_H_
+#define TOOLS_CATALOG_BUILD_H_
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/catalog_file.h"
+#include "tools/g1_drag.h"
+#include "tools/record_texts.h"
+#include "tools/tsv_table.h"
+
+namespace tools {
+
+/// One catalog file and the source table it is made from.
+struct CatalogPlan {
+  std::string_view file;           // "RIFLE.DAT"
+  std::string_view table;          // source table name, "rifle" for rifle.tsv
+  std::string_view name_column;    // the record's cartridge name
+  std::string_view bullet_column;  // the record's bullet description
+  std::array<int, 6> ranges;       // yd
+};
+
+inline constexpr std::array kCatalogs{
+    CatalogPlan{"RIFLE.DAT", "rifle", "cartridge", "bullet", {0, 100, 200, 300, 400, 500}},
+    CatalogPlan{"PISTOL.DAT", "pistol", "cartridge", "bullet", {0, 25, 50, 75, 100, 150}},
+    CatalogPlan{"MUZZLE.DAT", "muzzle", "load", "projectile", {0, 25, 50, 75, 100, 125}},
+    CatalogPlan{"BRITISH.DAT", "british", "cartridge", "bullet", {0, 100, 200, 300, 400, 500}},
+};
+
+/// The range at which the game-guide class of a record is taken.
+inline constexpr int kGuideRange = 100;
+
+/// A bullet form with the form factor (Cd of the bullet / Cd of G1) assumed for it.
+struct BulletForm {
+  double form_factor;
+  std::string factor_text;
+  std::string basis;
+};
+
+/// Everything the builder reads from the sources folder.
+struct Sources {
+  std::map<std::string, TsvTable, std::less<>> tables;  // rifle, pistol, muzzle, british
+  G1Drag drag;
+  std::map<std::string, BulletForm, std::less<>> forms;
+  TsvTable typical;  // per-row assumptions: form, typical BC, expansion
+  std::map<std::string, std::string, std::less<>> source_names;  // url -> name
+  std::vector<std::string> probul_diameters;
+
+  /// Reads rifle.tsv, pistol.tsv, muzzle.tsv, british.tsv, g1-drag.tsv, bullet_forms.tsv,
+  /// typical_bc.tsv, source_names.tsv and probul_diameters.tsv from a folder.
+  static Sources read(const std::filesystem::path& folder);
+};
+
+/// Where the ballistic coefficient of a row comes from.
+enum class BcOrigin { source_table, typical };
+
+/// A velocity the source prints, at any range.
+struct PublishedVelocity {
+  int range;
+  double velocity;
+};
+
+/// A catalog record with the account of where each of its numbers comes from.
+struct BuiltRow {
+  CatalogRecord record;
+  double diameter = 0;
+  double weight = 0;
+  std::size_t source_row = 0;  // 0-based data row of the source table
+  std::string source_name;
+  std::vector<bool> computed;                        // per catalog range: velocity from the model
+  double bc = 0;                                     // at the muzzle velocity
+  std::vector<BallisticCoefficient::Band> bc_bands;  // empty: bc at every velocity
+  BcOrigin bc_origin = BcOrigin::source_table;
+  std::string form;  // assumed form, "" when none is stated
+  double sectional_density = 0;
+  bool expansion_assumed = false;
+  std::string note;  // the assumption table's note
+  double game_weight = 0;
+  std::vector<PublishedVelocity> published;  // downrange figures of the source (range > 0)
+  std::map<int, double> model;  // model velocity (unrounded) at every catalog or published range
+};
+
+struct BuiltCatalog {
+  const CatalogPlan* plan = nullptr;
+  std::vector<BuiltRow> rows;  // in catalog order: rising diameter, then weight
+  /// Source velocity columns that hold figures but are not ranges of the catalog.
+  std::vector<std::string> unused_columns;
+};
+
+/// Builds every catalog of kCatalogs. Every assumption row must match one source row and
+/// every stated typical BC must equal SD / form factor rounded to three decimals;
+/// otherwise InputError.
+std::vector<BuiltCatalog> build_catalogs(const Sources& sources);
+
+/// The catalog file text of a built catalog.
+std::string catalog_file_text(const BuiltCatalog& catalog);
+
+}  // namespace tools
+
+#endif  // TOOLS_CATALOG_BUILD_H_
