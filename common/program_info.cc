@@ -107,7 +107,7 @@ Usages make_usages() {
 Infos make_infos(const Usages& usages) {
   Infos infos;
   for (std::size_t i = 0; i < kPrograms.size(); ++i) {
-    infos[i] = ProgramInfo{kPrograms[i].name, SUITE_NAME, SUITE_VERSION, usages[i]};
+    infos[i] = ProgramInfo{kPrograms[i].name, suite_name(), suite_version(), usages[i]};
   }
   return infos;
 }
@@ -120,6 +120,10 @@ const ProgramInfo& program_info(Program program) {
   static const Infos infos = make_infos(usages);
   return infos[static_cast<std::size_t>(program)];
 }
+
+std::string_view suite_name() { return SUITE_NAME; }
+
+std::string_view suite_version() { return SUITE_VERSION; }
 
 std::string_view installed_data_dir() { return SUITE_DATA_DIR; }
 

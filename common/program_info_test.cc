@@ -73,12 +73,20 @@ TEST(ProgramInfo, UsageTellsHowToSetUpAFolderFromTheInstalledData) {
 }
 
 TEST(ProgramInfo, AllProgramsShareTheSuiteVersion) {
-  const ProgramInfo& first = program_info(Program::spcalc);
-  EXPECT_EQ(first.suite, "stopcalc");
-  EXPECT_FALSE(first.version.empty());
+  EXPECT_EQ(suite_name(), "stopcalc");
+  // Three whole numbers with points between them, as the build defines it.
+  const std::string version(suite_version());
+  int parts = 1;
+  for (char c : version) {
+    if (c == '.') {
+      ++parts;
+    } else {
+      EXPECT_TRUE(c >= '0' && c <= '9') << version;
+    }
+  }
+  EXPECT_EQ(parts, 3) << version;
   for (const Expected& e : kExpected) {
-    const ProgramInfo& info = program_info(e.program);
-    EXPECT_EQ(version_line(info), e.name + " (stopcalc) " + std::string(first.version));
+    EXPECT_EQ(version_line(program_info(e.program)), e.name + " (stopcalc) " + version);
   }
 }
 

@@ -19,12 +19,13 @@ for page in "${pages[@]}"; do
   messages=""
   status=0
   for device in "" -Tutf8 -Tascii; do
-    messages+=$(LC_ALL=C groff -ww -z -man $device "$page" 2>&1)
+    output=$(LC_ALL=C groff -ww -z -man $device "$page" 2>&1)
     status=$((status | $?))
+    [ -n "$output" ] && messages+="${device:-default device}: $output"$'\n'
   done
   if [ "$status" -ne 0 ] || [ -n "$messages" ]; then
     echo "FAIL: $page (status $status)" >&2
-    echo "$messages" >&2
+    printf '%s' "$messages" >&2
     failures=$((failures + 1))
     continue
   fi
