@@ -85,7 +85,6 @@ if ! diff -u "$work/actual" "$work/manifest.sorted" >"$work/manifest.diff"; then
   fail "install_manifest.txt does not list exactly the installed files"
 fi
 if ! grep -q . "$work/expected"; then fail "nothing expected to be installed"; fi
-passed "the installed files and the manifest"
 
 for f in $(cd "$SOURCE_DIR/data" && find . -type f | sed 's|^\./||'); do
   cmp -s "$SOURCE_DIR/data/$f" "$root/$DATADIR/$f" || fail "data file $f differs from data/$f"
@@ -99,6 +98,7 @@ for p in $PROGRAMS; do
     fail "installed $p.1 does not name the installed data folder $PREFIX/$DATADIR"
   fi
 done
+passed "the installed files, their contents and the manifest"
 
 # --- each installed program on its own ----------------------------------------------------
 # Standard input is a pipe that never delivers a line: a program that reads it hangs and
