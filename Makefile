@@ -5,7 +5,7 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-sanitize clean
+.PHONY: all build run test test-sanitize clean install uninstall
 
 all: build
 
@@ -34,3 +34,16 @@ test-sanitize: $(SAN_BUILD)/CMakeCache.txt
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
+
+# Installs under PREFIX (below DESTDIR when given). A build made for another PREFIX is
+# configured again, so that the programs name the installed data folder of this one; an
+# up-to-date build is left alone (`make && sudo make install` builds nothing as root).
+install:
+	grep -qsx 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# Removes what the last install from $(BUILD) put there; give the same DESTDIR again.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P uninstall.cmake

@@ -1,0 +1,101 @@
+#include "common/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace common {
+namespace {
+
+const ProgramInfo kInfo{"tabber", "kit", "2.3.4",
+                        "Usage: tabber [--help | --version]\n\nIt tabs.\n"};
+
+struct Outcome {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+Outcome run(std::vector<const char*> args) {
+  args.insert(args.begin(), "tabber");
+  std::ostringstream out, err;
+  Outcome outcome;
+  outcome.status = handle_command_line(static_cast<int>(args.size()), args.data(), kInfo, out, err);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
+}
+
+TEST(CommandLine, NoArgumentsLeavesTheDialogueAlone) {
+  const Outcome outcome = run({});
+  EXPECT_EQ(outcome.status, std::nullopt);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST(CommandLine, EmptyArgumentVectorCountsAsNoArguments) {
+  std::ostringstream out, err;
+  const char* none[] = {nullptr};
+  EXPECT_EQ(handle_command_line(0, none, kInfo, out, err), std::nullopt);
+  EXPECT_EQ(out.str() + err.str(), "");
+}
+
+TEST(CommandLine, HelpPrintsTheUsageTextOnly) {
+  const Outcome outcome = run({"--help"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, kInfo.usage);
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST(CommandLine, VersionPrintsOneLine) {
+  const Outcome outcome = run({"--version"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, "tabber (kit) 2.3.4\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(version_line(kInfo), "tabber (kit) 2.3.4");
+}
+
+TEST(CommandLine, AnythingElseIsAOneLineUsageError) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string named;  // the argument the message names
+  };
+  const Case cases[] = {
+      {{"-h"}, "-h"},
+      {{"--HELP"}, "--HELP"},
+      {{"help"}, "help"},
+      {{"--help=yes"}, "--help=yes"},
+      {{"--versions"}, "--versions"},
+      {{"--"}, "--"},
+      {{""}, ""},
+      {{"RIFLE.DAT"}, "RIFLE.DAT"},
+      {{"--help", "--version"}, "--version"},
+      {{"--version", "--version"}, "--version"},
+      {{"--version", "x"}, "x"},
+      {{"x", "--help"}, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const Outcome outcome = run(c.args);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "tabber: unexpected argument '" + c.named +
+                               "'; usage: tabber [--help | --version]\n");
+  }
+}
+
+TEST(CommandLine, UnwritableOutputIsNotASuccess) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);  // as standard output on a full disk
+    const char* args[] = {"tabber", option, nullptr};
+    EXPECT_EQ(handle_command_line(2, args, kInfo, out, err), 1);
+    EXPECT_EQ(err.str(), "tabber: cannot write to standard output\n");
+  }
+}
+
+}  // namespace
+}  // namespace common
