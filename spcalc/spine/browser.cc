@@ -65,15 +65,8 @@ void Session::browse() {
   mindia_ = 0.1f;
   const Display& d = w_.display;
   if (!(d.cat == 5 && d.lvlw == 1)) {
-    print_lines(
-        {"PRESS 'CR/ENTER' TO LIST CATALOG, ONE LINE FORWARD",
-         "PRESS 'A' TO LIST CATALOG, SAME LINE AGAIN",
-         "PRESS 'R' TO LIST CATALOG, ONE LINE IN REVERSE", "PRESS 'D' TO CHANGE RANGE DISTANCE",
-         "PRESS 'C' TO CHANGE TO SCREEN FOR PENETRATION",
-         "PRESS 'G' TO CHANGE TO SCREEN FOR WGT_IDX, DIA_IDX GAME GUIDE",
-         "PRESS 'E' TO CHANGE TO SCREEN FOR MORE VERAXIS'S", "PRESS 'H' TO SHOW GAME GUIDE HELP",
-         "PRESS 'S' TO CHANGE GAME GUIDE LIMITS TO EXPANED SCALE %",
-         "PRESS 'Q' TO QUIT CATALOG LIST AND RETURN TO MENU", ""});
+    print_key_help(console_);
+    console_.line_end();
     ask_number("ENTER MINIMUM BULLET DIAMETER TO START AT (INCH)", mindia_);
   }
   while (next_record()) {
