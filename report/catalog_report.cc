@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "common/error.h"
 #include "common/text_file.h"
@@ -34,7 +36,7 @@ std::string what_went_wrong(const ProgramError& error) {
     case ErrorCode::division_by_zero:
       return "a division by zero (error 11)";
     default:
-      return "error " + std::to_string(error.number());
+      return "error " + whole(error.number());
   }
 }
 
@@ -102,13 +104,13 @@ void read_limits(common::FileTable& files, const std::string& name, spcalc::Work
 
 // Where an item stands, for messages: "the header" or "record 12".
 std::string place(int position) {
-  return position == 0 ? "the header" : "record " + std::to_string(position);
+  return position == 0 ? "the header" : "record " + whole(position);
 }
 
 std::string field_name(std::string_view field, int slot, const spcalc::Working& w) {
   std::string name(field);
   if (field == "velocity") name += " at " + plain(w.header.rng[slot]) + " yd";
-  if (field == "range") name += " " + std::to_string(slot + 1);
+  if (field == "range") name += " " + whole(slot + 1);
   return name;
 }
 
@@ -135,23 +137,70 @@ Load rate_load(spcalc::Working& w, const std::vector<Figure>& figures, int posit
   return load;
 }
 
+// The check of a catalog's number items: each must be a number in full, up to the comma
+// or line end that ends it. The calculator's reader ends a number at a blank, so that
+// "308 WIN" would read as 308 and a text; the check looks at the item as it stands in the
+// file. The items of the end record after its diameter are not used and not checked.
+class NumberItems {
+ public:
+  NumberItems(const std::string& name, common::FileTable& files, const spcalc::CatalogFile& catalog,
+              const spcalc::Working& w)
+      : name_(name), files_(files), catalog_(catalog), w_(w) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    bytes_ = bytes.str();
+  }
+
+  void operator()(std::string_view field, int slot, const std::string& text) {
+    if (end_record_ && field != "diameter") return;
+    const std::string item = item_in_file(text);
+    if (item != text || !is_number_text(text)) {
+      throw DataError(name_ + ": " + place(catalog_.position()) + ": the " +
+                      field_name(field, slot, w_) + " '" + item + "' is not a number");
+    }
+    const float value = common::text_to_number(text);
+    if (field == "diameter") end_record_ = value == 100;
+    if (field == "number of ranges" && (value != std::floor(value) || value < 1 || value > 11)) {
+      throw DataError(name_ + ": the header: the number of ranges " + text +
+                      " is not a whole number from 1 to 11");
+    }
+  }
+
+ private:
+  // The item just read as the file holds it: the number text, and a text that follows it
+  // after a blank up to the next comma or line end.
+  std::string item_in_file(const std::string& text) const {
+    const std::size_t at = files_.reader(spcalc::kCatalogFile).offset();
+    if (at == 0 || at >= bytes_.size() || bytes_[at] == kEndOfFile) return text;
+    const char before = bytes_[at - 1];
+    if (before == ',' || before == '\r' || before == '\n') return text;
+    // Numbers may stand apart by blanks alone: "2820 2533 2263" are three items.
+    const char next = bytes_[at];
+    if ((next >= '0' && next <= '9') || next == '.' || next == '+' || next == '-') return text;
+    std::size_t end = bytes_.find_first_of(",\r\n\x1a", at);
+    if (end == std::string::npos) end = bytes_.size();
+    std::size_t start = text.empty() ? at : bytes_.rfind(text, at);
+    if (start == std::string::npos) start = at;
+    std::string item = bytes_.substr(start, end - start);
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    return item;
+  }
+
+  static constexpr char kEndOfFile = 26;  // Ctrl-Z ends a file
+
+  std::string name_;
+  common::FileTable& files_;
+  const spcalc::CatalogFile& catalog_;
+  const spcalc::Working& w_;
+  std::string bytes_;
+  bool end_record_ = false;
+};
+
 void read_catalog(common::FileTable& files, const std::string& name, Report& report) {
   spcalc::Working& w = report.working;
   spcalc::CatalogFile catalog(files, w);
-  bool end_record = false;  // the items after the diameter 100 are not used
-  catalog.set_number_check([&](std::string_view field, int slot, const std::string& text) {
-    if (end_record && field != "diameter") return;
-    if (!is_number_text(text)) {
-      throw DataError(name + ": " + place(catalog.position()) + ": the " +
-                      field_name(field, slot, w) + " '" + text + "' is not a number");
-    }
-    const float value = common::text_to_number(text);
-    if (field == "diameter") end_record = value == 100;
-    if (field == "number of ranges" && (value != std::floor(value) || value < 1 || value > 11)) {
-      throw DataError(name + ": the header: the number of ranges " + text +
-                      " is not a whole number from 1 to 11");
-    }
-  });
+  catalog.set_number_check(NumberItems(name, files, catalog, w));
   try {
     catalog.open(kUserCatalog, name);
   } catch (const ProgramError& error) {
@@ -165,8 +214,9 @@ void read_catalog(common::FileTable& files, const std::string& name, Report& rep
   for (;;) {
     const int position = catalog.position() + 1;
     if (files.reader(spcalc::kCatalogFile).at_end()) {
-      throw DataError(name + ": the file ends after " + std::to_string(position - 1) +
-                      " records without the end record (a record with diameter 100)");
+      const std::string last = position == 1 ? "its header" : place(position - 1);
+      throw DataError(name + ": the file ends after " + last +
+                      " without the end record (a record with diameter 100)");
     }
     try {
       catalog.read_record();

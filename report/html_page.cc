@@ -134,14 +134,14 @@ void write_charts(std::string& out, const Report& report, int cls) {
       "of the figure's limit table, the dashed line the lowest value of class " +
       e(class_code(cls)) +
       ". Point at a line for its load and values; click a load to mark it.</p>\n";
-  out += "<ul class=\"loads\">";
+  out += "<details><summary>The loads and the colours of their lines</summary><ul class=\"loads\">";
   for (std::size_t i = 0; i < report.loads.size(); ++i) {
     const Load& load = report.loads[i];
     out += "<li data-load=\"" + whole(load.position) +
            "\"><i style=\"background:" + load_colour(i) + "\"></i>" + whole(load.position) + " " +
            e(load_title(load)) + "</li>";
   }
-  out += "</ul>\n<div class=\"charts\">\n";
+  out += "</ul></details>\n<div class=\"charts\">\n";
   for (std::size_t f = 0; f < report.figures.size(); ++f) out += svg_chart(report, f, cls);
   out += "</div>\n";
 }

@@ -19,7 +19,7 @@ p{margin:4px 0;max-width:72em}.meta{color:#555}
 .c15{background:#cf78ad;fill:#cf78ad}
 .classes{display:flex;flex-wrap:wrap;gap:4px;margin:6px 0;padding:0;list-style:none}
 .classes li{padding:2px 7px;border-radius:3px;font-size:12px}.classes li.goal{outline:2px solid #111}
-.scroll{overflow:auto;max-height:78vh;border:1px solid #bbb}
+.scroll{overflow:auto;max-height:62vh;border:1px solid #bbb}
 table.summary{border-collapse:separate;border-spacing:0;font-size:12px}
 .summary th,.summary td{border-right:1px solid #fff;border-bottom:1px solid #fff;padding:1px 4px;white-space:nowrap}
 .summary thead th{position:sticky;background:#f4f4f4;z-index:2;font-weight:600}
@@ -32,6 +32,7 @@ table.summary{border-collapse:separate;border-spacing:0;font-size:12px}
 .summary td.bullet{max-width:240px;overflow:hidden;text-overflow:ellipsis;color:#444}
 .summary tbody tr{cursor:pointer}.summary tbody tr:hover td{filter:brightness(.93)}
 .summary tbody tr.on td{box-shadow:inset 0 -2px #111}
+details{margin:6px 0 10px}summary{cursor:pointer;color:#444}
 .loads{display:flex;flex-wrap:wrap;gap:2px 12px;margin:6px 0 10px;padding:0;list-style:none;font-size:12px}
 .loads li{cursor:pointer;white-space:nowrap}.loads li.on{font-weight:700;text-decoration:underline}
 .loads i{display:inline-block;width:18px;height:4px;margin-right:4px;vertical-align:middle}

@@ -10,6 +10,7 @@
 #include "report/report_fixtures.h"
 #include "spcalc/formulas/formula_rows.h"
 #include "spcalc/gameguide/classes.h"
+#include "spcalc/spine/spine_fixtures.h"
 
 namespace ggreport {
 namespace {
@@ -43,16 +44,6 @@ void expect_pieces(const std::string& line, int first_tab, const std::vector<std
         << line;
     from = at + pieces[k].size();
   }
-}
-
-std::vector<std::string> lines_of(const std::string& screen) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = screen.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(screen.substr(start, end - start));
-  }
-  lines.push_back(screen.substr(start));
-  return lines;
 }
 
 const std::string& line_starting(const std::vector<std::string>& lines, const std::string& label) {
@@ -124,7 +115,7 @@ bool on_screen(const Figure& figure, Screen screen) {
 // Checks one screen of a load against three CSV rows (its shown ranges).
 void expect_screen(const std::string& screen, Screen kind, const std::vector<Figure>& figures,
                    const std::vector<CsvRow>& rows) {
-  const std::vector<std::string> lines = lines_of(screen);
+  const std::vector<std::string> lines = common::testing::split_lines(screen);
   std::vector<std::string> ranges, velocities, energies;
   for (const CsvRow& row : rows) {
     ranges.push_back(common::format_masked(row.number("range"), "####"));
@@ -154,23 +145,6 @@ void expect_screen(const std::string& screen, Screen kind, const std::vector<Fig
     int tab = ogw_again ? 13 : first_tab(figure);
     expect_pieces(line_starting(lines, label), tab, pieces);
   }
-}
-
-// The screens of a transcript that show a cartridge.
-std::vector<std::string> cartridge_screens(const std::string& output) {
-  std::vector<std::string> screens{""};
-  for (char c : output) {
-    if (c == '\f') {
-      screens.emplace_back();
-    } else {
-      screens.back() += c;
-    }
-  }
-  std::vector<std::string> shown;
-  for (const std::string& screen : screens) {
-    if (screen.find(" GRAIN,") != std::string::npos) shown.push_back(screen);
-  }
-  return shown;
 }
 
 // For each record: E, G and C on the first range set, A back to the main screen, D to
@@ -221,7 +195,7 @@ void expect_same_as_screens(const Catalog& catalog, const std::vector<std::strin
   auto spcalc = common::testing::run_program("spcalc", dir.path(), input, {}, 120);
   ASSERT_EQ(spcalc.status, 0) << spcalc.output.substr(
       spcalc.output.size() > 2000 ? spcalc.output.size() - 2000 : 0);
-  const std::vector<std::string> screens = cartridge_screens(spcalc.output);
+  const std::vector<std::string> screens = spcalc::testing::cartridge_screens(spcalc.output);
   ASSERT_EQ(screens.size(), loads * std::size(kShownScreens));
 
   // The figure keys name the multipliers of the shipped settings file.

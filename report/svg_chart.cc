@@ -190,7 +190,8 @@ std::string svg_chart(const Report& report, std::size_t figure, int cls) {
   const double goal = table != nullptr && cls > 0 ? (*table)[cls] : 0;
   const Scale s = make_scale(report, figure, goal);
   std::string svg = "<figure class=\"chart\" id=\"chart-" + whole(static_cast<long>(figure)) +
-                    "\"><figcaption>" + html_escaped(f.label) + " (" + html_escaped(f.key) + ")";
+                    "\"><figcaption>" + html_escaped(f.label);
+  if (f.key != f.label) svg += " (" + html_escaped(f.key) + ")";
   if (!f.rated()) svg += ", not rated";
   svg += "</figcaption><svg class=\"chart\" viewBox=\"0 0 " + at(kWidth) + " " + at(kHeight) +
          "\" role=\"img\" aria-label=\"" + html_escaped(f.label) + " against range\">";
