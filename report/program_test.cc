@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "report/report_fixtures.h"
@@ -159,6 +160,9 @@ TEST(ReportProgram, UnreadableAndUnwritableFiles) {
       {{"--csv", "no/such/folder/a.csv", "RIFLE.DAT"},
        {},
        "no/such/folder/a.csv: cannot be written: No such file or directory"},
+      {{"--csv", "OUT", "RIFLE.DAT"},
+       [](const TempDir& d) { std::filesystem::create_directory(d.path() / "OUT"); },
+       "OUT: cannot be written: the new file cannot replace it"},
       {{"--csv", "RIFLE.DAT", "RIFLE.DAT"},
        {},
        "RIFLE.DAT: is read by the report and is not overwritten"},
