@@ -36,7 +36,7 @@ details{margin:6px 0 10px}summary{cursor:pointer;color:#444}
 .loads{display:flex;flex-wrap:wrap;gap:2px 12px;margin:6px 0 10px;padding:0;list-style:none;font-size:12px}
 .loads li{cursor:pointer;white-space:nowrap}.loads li.on{font-weight:700;text-decoration:underline}
 .loads i{display:inline-block;width:18px;height:4px;margin-right:4px;vertical-align:middle}
-.charts{display:grid;grid-template-columns:repeat(auto-fill,minmax(610px,1fr));gap:14px}
+.charts{display:grid;grid-template-columns:repeat(auto-fill,minmax(560px,1fr));gap:14px}
 figure.chart{margin:0;border:1px solid #ddd;padding:4px}
 figure.chart figcaption{font-weight:600;font-size:13px;margin:0 0 2px 4px}
 svg.chart{display:block;width:100%;max-width:600px;height:auto;font-size:10px}
