@@ -7,8 +7,9 @@
 
 #include "common/testing/run_program.h"
 #include "common/text_file.h"
+#include "spcalc/gameguide/lvl_file.h"
 #include "spcalc/spine/catalog.h"
-#include "spcalc/spine/spine_fixtures.h"
+#include "spcalc/spine/settings_file.h"
 
 namespace bench {
 
@@ -89,11 +90,9 @@ void write_catalog(const fs::path& file, int records) {
   out << lines.end << "\r\n";
 }
 
-const fs::path& bench_folder() { return folder().path(); }
-
 const fs::path& large_catalog() {
   static const fs::path file = [] {
-    fs::path name = bench_folder() / "LARGE.DAT";
+    fs::path name = folder().path() / "LARGE.DAT";
     write_catalog(name, kCatalogRecords);
     return name;
   }();
@@ -104,21 +103,16 @@ const std::vector<spcalc::Cartridge>& rifle_records() { return rifle_catalog().r
 
 const spcalc::Working& loaded_working() {
   static const spcalc::Working working = [] {
-    const common::testing::TempDir& dir = folder();
-    dir.write("DEFAULT.DFT", read_file(source_path("data/DEFAULT.DFT")));
-    dir.write("DEFAULT.CHK", read_file(source_path("bench/BENCH.CHK")));
-    // Menu (6) writes DEFAULT.LVL from the reference cartridges; menu (2) loads it; the
-    // typed-in cartridge is left with Q.
-    spcalc::testing::SessionRun run =
-        spcalc::testing::run_session(dir, {"6", "y", "y", "2", "", "", "", "", "", "q", "8"});
-    if (run.status != common::kExitNormal || !dir.exists("DEFAULT.LVL")) {
-      std::cerr << "the calculator did not write and load DEFAULT.LVL:\n" << run.output;
-      std::exit(1);
-    }
-    spcalc::Working w = run.working;
+    spcalc::Working w;
+    common::FileTable files;
+    files.open_read(spcalc::kSettingsFile, source_path("data/DEFAULT.DFT").string());
+    spcalc::dft_read(files.reader(spcalc::kSettingsFile), w.settings, w.guide);
+    files.close(spcalc::kSettingsFile);
+    files.open_read(spcalc::kLimitFile, source_path("data/DEFAULT.LVL").string());
+    spcalc::lvl_read(files.reader(spcalc::kLimitFile), w.guide);
+    files.close(spcalc::kLimitFile);
     w.header = rifle_catalog().header;
     w.cartridge = rifle_catalog().records.front();
-    w.display = spcalc::Display{};
     return w;
   }();
   return working;

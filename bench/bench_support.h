@@ -25,12 +25,8 @@ void write_catalog(const std::filesystem::path& file, int records);
 /// removed when the program ends.
 const std::filesystem::path& large_catalog();
 
-/// The folder of that catalog; it also holds DEFAULT.DFT and DEFAULT.LVL.
-const std::filesystem::path& bench_folder();
-
-/// The state the screens read, as the calculator leaves it after start-up on
-/// data/DEFAULT.DFT and a limit file that menu (6) wrote from bench/BENCH.CHK; the
-/// catalog header is that of data/RIFLE.DAT.
+/// The state the screens read: start values, data/DEFAULT.DFT and data/DEFAULT.LVL read,
+/// the catalog header of data/RIFLE.DAT and its first record.
 const spcalc::Working& loaded_working();
 
 /// The records of data/RIFLE.DAT, in file order.

@@ -54,12 +54,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# The shipped settings, a catalog of 100,000 records as RIFLE.DAT, and DEFAULT.LVL written
-# by menu (6) from the reference cartridges of bench/BENCH.CHK.
-cp "$ROOT/data/DEFAULT.DFT" .
-cp "$ROOT/bench/BENCH.CHK" DEFAULT.CHK
+# The shipped settings and game guide, and a catalog of 100,000 records as RIFLE.DAT.
+cp "$ROOT/data/DEFAULT.DFT" "$ROOT/data/DEFAULT.LVL" .
 "$BIN/large_catalog" "$RECORDS" RIFLE.DAT
-printf '6\ny\ny\n8\n' | "$BIN/spcalc" >/dev/null
 
 # Answers: (1) catalogs, (1) RIFLE, Enter at the minimum diameter, then per record the
 # keys given, and (8) once the end record has led back to the menu.

@@ -7,6 +7,7 @@
 
 #include "bench/bench_support.h"
 #include "common/console.h"
+#include "common/testing/run_program.h"
 #include "common/text_file.h"
 #include "spcalc/formulas/screens.h"
 #include "spcalc/gameguide/lvl_file.h"
@@ -32,6 +33,11 @@ void BM_Screen(benchmark::State& state, void (*select)(Display& d)) {
   std::vector<spcalc::Working> states = record_states(select);
   bench::SinkTerminal terminal;
   common::Console console(terminal);
+  spcalc::show_record(console, states.front(), nullptr);
+  if (terminal.screen().find("RANGE=") == std::string::npos) {
+    state.SkipWithError("the screen shows no record");
+    return;
+  }
   std::size_t i = 0;
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -49,7 +55,7 @@ BENCHMARK_CAPTURE(BM_Screen, penetration, [](Display& d) { d.sw_c = -1; });
 
 // LVL_LOAD: open the *.LVL file as file 2, read it into the limit tables, close it.
 void BM_LvlLoad(benchmark::State& state) {
-  const std::string name = (bench::bench_folder() / "DEFAULT.LVL").string();
+  const std::string name = common::testing::source_path("data/DEFAULT.LVL").string();
   spcalc::Working w = bench::loaded_working();
   common::FileTable files;
   for (auto _ : state) {

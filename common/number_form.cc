@@ -101,29 +101,37 @@ constexpr int kWideBits = 128;
 constexpr int kLargestPowerOfFive = 55;  // 5^55 < 2^128 < 5^56
 constexpr int kLargestPowerOfTen = 38;   // 10^38 < 2^128 < 10^39
 
-template <int N>
-constexpr std::array<Wide, N + 1> powers_of(unsigned base) {
-  std::array<Wide, N + 1> powers{};
+template <typename Integer, int N>
+constexpr std::array<Integer, N + 1> powers_of(unsigned base) {
+  std::array<Integer, N + 1> powers{};
   powers[0] = 1;
   for (int i = 1; i <= N; ++i) powers[i] = powers[i - 1] * base;
   return powers;
 }
 
-constexpr auto kPowersOfFive = powers_of<kLargestPowerOfFive>(5);
-constexpr auto kPowersOfTen = powers_of<kLargestPowerOfTen>(10);
+constexpr int kLargestSmallPowerOfTen = 19;  // 10^19 < 2^64
+constexpr auto kPowersOfFive = powers_of<Wide, kLargestPowerOfFive>(5);
+constexpr auto kPowersOfTen = powers_of<Wide, kLargestPowerOfTen>(10);
+constexpr auto kSmallPowersOfTen = powers_of<std::uint64_t, kLargestSmallPowerOfTen>(10);
+
+int bit_length(std::uint64_t n) { return 64 - __builtin_clzll(n); }
 
 int bit_length(Wide n) {
   auto high = static_cast<std::uint64_t>(n >> 64);
-  if (high != 0) return kWideBits - __builtin_clzll(high);
-  return 64 - __builtin_clzll(static_cast<std::uint64_t>(n));
+  if (high != 0) return 64 + bit_length(high);
+  return bit_length(static_cast<std::uint64_t>(n));
 }
 
-// The number of decimal digits of n, which is not zero.
+// The number of decimal digits of n, which is not zero. For every bit length up to 128,
+// (length x 1233) >> 12 is floor(length x log10(2)), so the count is that or one more.
 int digit_count(Wide n) {
-  // For every bit length up to 128, (length x 1233) >> 12 is floor(length x log10(2)),
-  // so the count is that or one more.
   const int estimate = (bit_length(n) * 1233) >> 12;
   return estimate + (estimate <= kLargestPowerOfTen && n >= kPowersOfTen[estimate] ? 1 : 0);
+}
+
+int digit_count(std::uint64_t n) {
+  const int estimate = (bit_length(n) * 1233) >> 12;
+  return estimate + (n >= kSmallPowersOfTen[estimate] ? 1 : 0);
 }
 
 // "00" to "99", two characters each.
@@ -200,20 +208,26 @@ bool round_decimals_directly(double value, int decimals, Decimal& d) {
   d.negative = value < 0;
   if (magnitude == 0) return true;
   const BinaryForm form = binary_form(magnitude);
-  const Wide scale = kPowersOfTen[decimals];
-  Wide scaled;
+  const std::uint64_t scale = kSmallPowersOfTen[decimals];
+  std::uint64_t scaled;
+  std::uint64_t product;
   if (form.exponent >= 0) {
-    if (bit_length(form.mantissa) + form.exponent > 64) return false;
-    scaled = (static_cast<Wide>(form.mantissa) << form.exponent) * scale;
+    if (bit_length(form.mantissa) + form.exponent > 63) return false;
+    if (__builtin_mul_overflow(form.mantissa << form.exponent, scale, &scaled)) return false;
+  } else if (const int k = -form.exponent;
+             k < 64 && !__builtin_mul_overflow(form.mantissa, scale, &product)) {
+    // Half a unit added carries into the result exactly when the first bit dropped is 1.
+    scaled = (product >> k) + ((product >> (k - 1)) & 1);
   } else {
-    const int k = -form.exponent;
-    const Wide product = static_cast<Wide>(form.mantissa) * scale;
+    const Wide wide_product = static_cast<Wide>(form.mantissa) * scale;
     // Beyond 127 places the value is far below half a unit of the last decimal.
-    scaled = k >= kWideBits ? 0 : (product + (static_cast<Wide>(1) << (k - 1))) >> k;
+    const Wide wide = k >= kWideBits ? 0 : (wide_product + (static_cast<Wide>(1) << (k - 1))) >> k;
+    if (wide >= kBelowCut) return false;
+    scaled = static_cast<std::uint64_t>(wide);
   }
   if (scaled >= kBelowCut) return false;
   if (scaled == 0) return true;  // rounds to nothing
-  auto digits = static_cast<std::uint64_t>(scaled);
+  std::uint64_t digits = scaled;
   d.exponent = digit_count(digits) - decimals;
   int count = d.exponent + decimals;
   for (; digits % 10 == 0; digits /= 10) --count;  // trailing zeros are not kept
