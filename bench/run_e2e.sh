@@ -10,6 +10,9 @@
 #
 #   bench/run_e2e.sh [BUILD_DIR]      (default build; RUNS=5 and STARTUP_RUNS=20 by default)
 #
+# CPU=N runs every timed program on CPU N (taskset): the cores of a virtual machine can
+# differ in speed by a tenth or more, which otherwise shows as noise between runs.
+#
 # Times come from bench/run_timed, which starts each program itself (no shell in between)
 # and takes the resident set from wait4.
 set -euo pipefail
@@ -19,8 +22,11 @@ BUILD=${1:-build}
 RUNS=${RUNS:-5}
 STARTUP_RUNS=${STARTUP_RUNS:-20}
 RECORDS=100000
-REVERSE_PAIRS=${REVERSE_PAIRS:-20000}
+REVERSE_PAIRS=${REVERSE_PAIRS:-50000}
 RESULTS=${RESULTS:-$BUILD/bench/e2e.md}
+CPU=${CPU:-}
+pin=()
+[ -z "$CPU" ] || pin=(taskset -c "$CPU")
 
 # What a fresh Debian machine may lack.
 need=()
@@ -80,7 +86,7 @@ printf '8\n' > start.in
 timed() {  # RUNS IN OUT PROGRAM... -> "median min max cpu rss"
   local runs=$1 in=$2 out=$3
   shift 3
-  "$BIN/run_timed" --runs "$runs" --warmup 1 --in "$in" --out "$out" "$@" |
+  "${pin[@]}" "$BIN/run_timed" --runs "$runs" --warmup 1 --in "$in" --out "$out" "$@" |
     awk '{ print $2, $4, $6, $8, $10 }'
 }
 field() { echo "$1" | awk -v i="$2" '{ print $i }'; }
@@ -92,8 +98,13 @@ mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 largest=0
 note_rss() { [ "$1" -gt "$largest" ] && largest=$1 || true; }
 
+# (c) start-up to the menu and (8), against /bin/true with the same input; measured first,
+# before the long runs fill the page cache.
+start=$(timed "$STARTUP_RUNS" start.in /dev/null "$BIN/spcalc")
+true_run=$(timed "$STARTUP_RUNS" start.in /dev/null /bin/true)
+
 # (a) and (b): each browse once into a file for its transcript, then timed to /dev/null,
-# and cat of the transcript timed to /dev/null.
+# and cat of the transcript timed to /dev/null; the transcript is removed after that.
 declare -A browse cat_of bytes
 for kind in main extra guide; do
   "$BIN/spcalc" < $kind.in > $kind.out
@@ -108,17 +119,22 @@ for kind in main extra guide; do
   browse[$kind]=$(timed "$RUNS" $kind.in /dev/null "$BIN/spcalc")
   cat_of[$kind]=$(timed "$RUNS" /dev/null /dev/null /bin/cat $kind.out)
   note_rss "$(field "${browse[$kind]}" 5)"
+  rm $kind.out
 done
-
-# (c) start-up to the menu and (8), against /bin/true with the same input.
-start=$(timed "$STARTUP_RUNS" start.in /dev/null "$BIN/spcalc")
-true_run=$(timed "$STARTUP_RUNS" start.in /dev/null /bin/true)
 
 # (d) R with record N on screen: browse to N, then R and Enter REVERSE_PAIRS times (back to
 # N - 1, forward to N again), then Q and (8); the same browse without the pairs is
-# subtracted. Each pair is one reverse step, one record read and two screens.
+# subtracted, fastest run from fastest run (runs of one build differ by where the program
+# is loaded, by up to a sixth, which a difference of medians would carry over). Each pair
+# is one reverse step, one record read and two screens, whose cost depends on the
+# cartridges shown: records 99,989 and 99,990 are other cartridges than records 9 and 10,
+# and records 99,933 and 99,934 are the same ones again (the catalog repeats the RIFLE.DAT
+# records), so record 99,934 is measured as well.
+period=$(awk -F, 'NR > 1 && NF > 1 && $1 + 0 != 100' "$ROOT/data/RIFLE.DAT" | wc -l)
+same_as_10=$((10 + (99990 - 10) / period * period))
+positions="10 99990 $same_as_10"
 declare -A reverse reverse_base
-for n in 10 99990; do
+for n in $positions; do
   awk -v n="$n" 'BEGIN { printf "1\n1\n\n"; for (i = 1; i < n; i++) print ""; print "q"; print "8" }' > to$n.in
   awk -v n="$n" -v p="$REVERSE_PAIRS" 'BEGIN {
     printf "1\n1\n\n"; for (i = 1; i < n; i++) print ""
@@ -127,20 +143,20 @@ for n in 10 99990; do
   plain=$(timed "$RUNS" to$n.in /dev/null "$BIN/spcalc")
   with=$(timed "$RUNS" back$n.in /dev/null "$BIN/spcalc")
   note_rss "$(field "$with" 5)"
-  reverse[$n]=$(awk -v a="$(field "$with" 1)" -v b="$(field "$plain" 1)" -v p="$REVERSE_PAIRS" \
+  reverse[$n]=$(awk -v a="$(field "$with" 2)" -v b="$(field "$plain" 2)" -v p="$REVERSE_PAIRS" \
     'BEGIN { printf "%.9f", (a - b) / p }')
-  reverse_base[$n]=$(field "$plain" 1)
+  reverse_base[$n]=$(field "$plain" 2)
 done
 
 main_s=$(field "${browse[main]}" 1)
 {
   echo "## End to end (bench/run_e2e.sh)"
   echo
-  echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(uname -m); medians of $RUNS runs" \
+  echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(uname -m)${CPU:+, on CPU $CPU}; medians of $RUNS runs" \
     "(start-up: $STARTUP_RUNS runs); catalog of $RECORDS records (data/RIFLE.DAT repeated)."
   echo
-  echo "| browse to the end, stream mode | screens | transcript MiB | median s | records/s | cat of the bytes, s | ratio to cat | ratio to main browse | max RSS MiB |"
-  echo "|---|---|---|---|---|---|---|---|---|"
+  echo "| browse to the end, stream mode | screens | transcript MiB | median s | fastest s | records/s | cat of the bytes, s | ratio to cat | ratio to main browse | max RSS MiB |"
+  echo "|---|---|---|---|---|---|---|---|---|---|"
   for kind in main extra guide; do
     case $kind in
       main) label="Enter (main screen)"; screens=$RECORDS ;;
@@ -150,6 +166,7 @@ main_s=$(field "${browse[main]}" 1)
     s=$(field "${browse[$kind]}" 1)
     c=$(field "${cat_of[$kind]}" 1)
     echo "| $label | $screens | $(mib $((bytes[$kind] / 1024))) | $(awk -v s="$s" 'BEGIN { printf "%.3f", s }') |" \
+      "$(awk -v s="$(field "${browse[$kind]}" 2)" 'BEGIN { printf "%.3f", s }') |" \
       "$(per_second $RECORDS "$s") | $(awk -v s="$c" 'BEGIN { printf "%.4f", s }') | $(ratio "$s" "$c") |" \
       "$(ratio "$s" "$main_s") | $(mib "$(field "${browse[$kind]}" 5)") |"
   done
@@ -166,9 +183,9 @@ main_s=$(field "${browse[main]}" 1)
   echo "| spcalc | $(ms "$(field "$start" 1)") | $(ms "$(field "$start" 2)") | $(ratio "$(field "$start" 1)" "$(field "$true_run" 1)") |"
   echo "| /bin/true | $(ms "$(field "$true_run" 1)") | $(ms "$(field "$true_run" 2)") | 1.00 |"
   echo
-  echo "| reverse step (R, then Enter) | browse to the record, median s | per R + Enter pair µs | ratio to R at record 10 |"
+  echo "| reverse step (R, then Enter) | browse to the record, fastest s | per R + Enter pair µs | ratio to R at record 10 |"
   echo "|---|---|---|---|"
-  for n in 10 99990; do
+  for n in $positions; do
     echo "| record $n | $(awk -v s="${reverse_base[$n]}" 'BEGIN { printf "%.3f", s }') | $(us "${reverse[$n]}") | $(ratio "${reverse[$n]}" "${reverse[10]}") |"
   done
   echo
