@@ -1,6 +1,7 @@
 // Loads *.LVL files the way the calculator does (28 header items, 16 rows of 28 numbers)
 // and reports each that does not load, or that holds a value written with the overflow
 // marker "%" (such a value loads back as 0). Status 0 when every file loads.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -30,7 +31,14 @@ int main(int argc, char** argv) {
     }
     file.pubseekpos(0, std::ios::in);
     std::string text((std::istreambuf_iterator<char>(&file)), std::istreambuf_iterator<char>());
-    if (text.find('%') != std::string::npos) std::printf("%s: overflow marker in a row\n", argv[i]);
+    std::size_t marker = text.find('%');
+    if (marker != std::string::npos) {
+      std::size_t start = text.rfind('\n', marker) + 1;
+      std::size_t end = text.find_first_of(",\r", marker);
+      std::printf("%s: a value written as \"%s\" (line %ld) loads as 0\n", argv[i],
+                  text.substr(marker, end - marker).c_str(),
+                  static_cast<long>(std::count(text.begin(), text.begin() + start, '\n') + 1));
+    }
   }
   return failed == 0 ? 0 : 1;
 }
