@@ -150,6 +150,10 @@ const Outcome kTableShown{0,
                           {"PROPROTIONAL BULLET WEIGHT AND SECTIONAL DENSITY\n.308", "\n.375",
                            "\n.458", "DO AGAIN (Y/n) ? n\n"}};
 
+// Lines of 10 MB, made only when a row writes its file.
+std::string ten_mb_blanks() { return std::string(kTenMegabytes, ' '); }
+std::string ten_mb_name() { return std::string(kTenMegabytes, 'N'); }
+
 std::string settings() { return spcalc::testing::kDefaultDft; }
 std::string catalog() { return kTwoRecordCatalog; }
 std::string limits() { return spcalc::testing::limit_file_fixture(); }
@@ -158,8 +162,6 @@ std::string diameters() { return kDiameters; }
 
 std::vector<Row> matrix() {
   const std::string blanks(200, ' ');
-  const std::string ten_mb_blanks(kTenMegabytes, ' ');
-  const std::string ten_mb_name(kTenMegabytes, 'N');
   return {
       // DEFAULT.DFT, read at start-up.
       {"settings_missing", Kind::settings, nullptr, kStartAndEnd, kNotFound},
@@ -230,11 +232,11 @@ std::vector<Row> matrix() {
        [] { return replaced(catalog(), "308 WIN", "\"308 WIN"); }, kBrowseFirst, ended_by(62)},
       {"catalog_10mb_name",
        Kind::catalog,
-       [=] { return replaced(catalog(), "375 H&H", ten_mb_name); },
+       [] { return replaced(catalog(), "375 H&H", ten_mb_name()); },
        kBrowseAll,
        {0, {"150 GRAIN, .308 INCH", "NNNNNNNNNN\n, SP, 300 GRAIN, .375 INCH"}}},
       {"catalog_10mb_of_blanks", Kind::catalog,
-       [=] { return replaced(catalog(), ".375,", ten_mb_blanks + ".375,"); }, kBrowseAll,
+       [] { return replaced(catalog(), ".375,", ten_mb_blanks() + ".375,"); }, kBrowseAll,
        kBothShown},
       {"catalog_cr_only", Kind::catalog, [] { return all_replaced(catalog(), "\r\n", "\r"); },
        kBrowseAll, kBothShown},
@@ -270,7 +272,7 @@ std::vector<Row> matrix() {
       {"limits_unterminated_quote", Kind::limits,
        [] { return replaced(limits(), "    TLR,", "\"   TLR,"); }, kBrowseFirst, ended_by(62)},
       {"limits_10mb_line", Kind::limits,
-       [=] { return replaced(limits(), "    KRP\r\n", "    KRP" + ten_mb_blanks + "\r\n"); },
+       [] { return replaced(limits(), "    KRP\r\n", "    KRP" + ten_mb_blanks() + "\r\n"); },
        kBrowseFirst, kFirstShown},
       {"limits_cr_only", Kind::limits, [] { return all_replaced(limits(), "\r\n", "\r"); },
        kBrowseFirst, kFirstShown},
@@ -299,7 +301,8 @@ std::vector<Row> matrix() {
       {"check_unterminated_quote", Kind::check,
        [] { return replaced(check_file(), "OGW 2L", "\"OGW 2L"); }, kWriteLimits, ended_by(62)},
       {"check_10mb_name", Kind::check,
-       [=] { return replaced(check_file(), "OGW 2L", ten_mb_name); }, kWriteLimits, kMenuAgain, 16},
+       [] { return replaced(check_file(), "OGW 2L", ten_mb_name()); }, kWriteLimits, kMenuAgain,
+       16},
       {"check_cr_only", Kind::check, [] { return all_replaced(check_file(), "\r\n", "\r"); },
        kWriteLimits, kMenuAgain, 16},
       {"check_lf_only", Kind::check, [] { return all_replaced(check_file(), "\r\n", "\n"); },
@@ -334,7 +337,7 @@ std::vector<Row> matrix() {
        kNoRepeat,
        {1, {"PROBUL.DTA: FIELD 3 \"\".375\" IS NOT A NUMBER\n"}}},
       {"diameters_10mb_line", Kind::diameters,
-       [=] { return replaced(diameters(), ".375\r\n", ".375" + ten_mb_blanks + "\r\n"); },
+       [] { return replaced(diameters(), ".375\r\n", ".375" + ten_mb_blanks() + "\r\n"); },
        kNoRepeat, kTableShown},
       {"diameters_cr_only", Kind::diameters, [] { return all_replaced(diameters(), "\r\n", "\r"); },
        kNoRepeat, kTableShown},
