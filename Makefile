@@ -1,11 +1,13 @@
 # Convenience wrapper around CMake. `make` builds, `make run` starts the calculator in
-# build/work/ on the shipped data, `make test` builds and runs every test.
+# build/work/ on the shipped data, `make test` builds and runs every test, `make data`
+# rebuilds the shipped data files in data/ (tools/make_data.sh).
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-sanitize clean install uninstall fuzz fuzz-replay soak soak-short
+.PHONY: all build run test test-sanitize clean install uninstall data fuzz fuzz-replay soak \
+	soak-short
 
 all: build
 
@@ -24,6 +26,11 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The catalogs, PROBUL.DTA and SOURCES.md from tools/sources/, DEFAULT.CHK and DEFAULT.LVL
+# by running ogwtab and spcalc; the script builds what it runs.
+data:
+	BUILD_DIR="$(abspath $(BUILD))" tools/make_data.sh
 
 $(SAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON

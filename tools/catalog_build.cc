@@ -5,6 +5,8 @@
 #include <set>
 #include <tuple>
 
+#include "common/error.h"
+
 namespace tools {
 namespace {
 
@@ -15,9 +17,7 @@ std::string row_label(const TsvTable& table, std::size_t row, const CatalogPlan&
 }
 
 // Whole ft/s, half up.
-std::string whole_text(double value) {
-  return std::to_string(static_cast<long long>(std::floor(value + 0.5)));
-}
+float whole_velocity(double value) { return common::to_single(std::floor(value + 0.5)); }
 
 double round3(double value) { return std::floor(value * 1000 + 0.5) / 1000; }
 
@@ -156,8 +156,8 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
   for (std::size_t i = 0; i < ranges.size(); ++i) built.model[ranges[i]] = model[i];
 
   CatalogRecord& record = built.record;
-  record.diameter = plain_decimal_text(diameter_text, label + " diameter");
-  record.weight = plain_decimal_text(weight_text, label + " weight");
+  record.diameter = source_number(diameter_text, label + " diameter");
+  record.weight = source_number(weight_text, label + " weight");
   record.name = table.cell(row, plan.name_column);
   record.description = bullet;
   record.cxp = std::string(cxp_text(*expansion));
@@ -167,15 +167,15 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
     auto column = columns.find(range);
     std::string cell = column == columns.end() ? "" : table.cell(row, column->second);
     bool computed = cell.empty();
-    std::string text = computed ? whole_text(built.model.at(range))
-                                : plain_decimal_text(cell, label + " v" + std::to_string(range));
-    double velocity = parse_decimal(text, label);
+    float velocity = computed ? whole_velocity(built.model.at(range))
+                              : source_number(cell, label + " v" + std::to_string(range));
     if (!(velocity > 0) || velocity > previous) {
-      throw InputError(label + ": velocity at " + std::to_string(range) + " yd is " + text);
+      throw InputError(label + ": velocity at " + std::to_string(range) + " yd is " +
+                       number_item(velocity));
     }
     previous = velocity;
     if (range == kGuideRange) guide_velocity = velocity;
-    record.velocities.push_back(text);
+    record.velocities.push_back(velocity);
     built.computed.push_back(computed);
   }
   built.game_weight = optimal_game_weight(guide_velocity, built.weight);
@@ -219,8 +219,7 @@ std::vector<BuiltCatalog> build_catalogs(const Sources& sources) {
 }
 
 std::string catalog_file_text(const BuiltCatalog& catalog) {
-  std::vector<std::string> ranges;
-  for (int range : catalog.plan->ranges) ranges.push_back(std::to_string(range));
+  std::vector<float> ranges(catalog.plan->ranges.begin(), catalog.plan->ranges.end());
   std::vector<CatalogRecord> records;
   for (const BuiltRow& row : catalog.rows) records.push_back(row.record);
   return catalog_text(ranges, records);
@@ -229,7 +228,8 @@ std::string catalog_file_text(const BuiltCatalog& catalog) {
 Sources Sources::read(const std::filesystem::path& folder) {
   Sources sources{{}, G1Drag::from_table(TsvTable::read(folder / "g1-drag.tsv")),
                   {}, TsvTable::read(folder / "typical_bc.tsv"),
-                  {}, {}};
+                  {}, {},
+                  {}};
   for (const CatalogPlan& plan : kCatalogs) {
     std::string name(plan.table);
     sources.tables.emplace(name, TsvTable::read(folder / (name + ".tsv")));
@@ -247,7 +247,8 @@ Sources Sources::read(const std::filesystem::path& folder) {
   TsvTable diameters = TsvTable::read(folder / "probul_diameters.tsv");
   for (std::size_t row = 0; row < diameters.size(); ++row) {
     sources.probul_diameters.push_back(
-        plain_decimal_text(diameters.cell(row, "diameter_in"), "PROBUL diameter"));
+        source_number(diameters.cell(row, "diameter_in"), "PROBUL diameter"));
+    sources.probul_uses.push_back(diameters.cell(row, "use"));
   }
   return sources;
 }

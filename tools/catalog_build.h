@@ -49,7 +49,8 @@ struct Sources {
   std::map<std::string, BulletForm, std::less<>> forms;
   TsvTable typical;  // per-row assumptions: form, typical BC, expansion
   std::map<std::string, std::string, std::less<>> source_names;  // url -> name
-  std::vector<std::string> probul_diameters;
+  std::vector<float> probul_diameters;
+  std::vector<std::string> probul_uses;  // the cartridges each diameter serves
 
   /// Reads rifle.tsv, pistol.tsv, muzzle.tsv, british.tsv, g1-drag.tsv, bullet_forms.tsv,
   /// typical_bc.tsv, source_names.tsv and probul_diameters.tsv from a folder.

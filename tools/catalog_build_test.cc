@@ -79,10 +79,9 @@ TEST_F(CatalogBuildTest, PrintedVelocitiesStayAndTheModelFillsTheRest) {
   const BuiltRow& row = catalog(all, "RIFLE.DAT").rows.at(0);
   std::vector<double> model =
       velocities_at(sources_->drag, 2820, BallisticCoefficient(0.338), {100, 300, 400, 500});
-  auto whole = [](double v) { return std::to_string(static_cast<long>(std::floor(v + 0.5))); };
-  EXPECT_EQ(row.record.velocities,
-            (std::vector<std::string>{"2820", whole(model[0]), "2263", whole(model[1]),
-                                      whole(model[2]), whole(model[3])}));
+  auto whole = [](double v) { return static_cast<float>(std::floor(v + 0.5)); };
+  EXPECT_EQ(row.record.velocities, (std::vector<float>{2820, whole(model[0]), 2263, whole(model[1]),
+                                                       whole(model[2]), whole(model[3])}));
   EXPECT_EQ(row.computed, (std::vector<bool>{false, true, false, true, true, true}));
   ASSERT_EQ(row.published.size(), 1u);
   EXPECT_EQ(row.published[0].range, 200);
@@ -95,10 +94,10 @@ TEST_F(CatalogBuildTest, MuzzleLoaderRangesMixPrintedAndComputed) {
   std::vector<BuiltCatalog> all = build();
   const BuiltCatalog& muzzle = catalog(all, "MUZZLE.DAT");
   const BuiltRow& ball = muzzle.rows.at(0);
-  EXPECT_EQ(ball.record.velocities[0], "1471");
-  EXPECT_EQ(ball.record.velocities[2], "1110");  // printed at 50 yd
+  EXPECT_EQ(ball.record.velocities[0], 1471);
+  EXPECT_EQ(ball.record.velocities[2], 1110);  // printed at 50 yd
   EXPECT_EQ(ball.computed, (std::vector<bool>{false, true, false, true, true, true}));
-  EXPECT_EQ(ball.record.diameter, ".49");
+  EXPECT_EQ(ball.record.diameter, .49f);
   EXPECT_EQ(ball.record.name, ".50 cal, 70gr FFg");
   EXPECT_EQ(ball.record.cxp, "1.0");
   EXPECT_DOUBLE_EQ(ball.bc, 0.066);
@@ -112,7 +111,7 @@ TEST_F(CatalogBuildTest, GameGuideTextComesFromTheWrittenHundredYardVelocity) {
     for (const BuiltRow& row : c.rows) {
       std::size_t slot = 0;
       while (c.plan->ranges[slot] != 100) ++slot;
-      double v100 = std::stod(row.record.velocities[slot]);
+      double v100 = row.record.velocities[slot];
       EXPECT_DOUBLE_EQ(row.game_weight, optimal_game_weight(v100, row.weight));
       EXPECT_EQ(row.record.sel, class_code(row.game_weight)) << row.record.name;
     }
@@ -130,7 +129,7 @@ TEST_F(CatalogBuildTest, OrdersByDiameterThenWeightKeepingTableOrder) {
   std::vector<BuiltCatalog> all = build();
   std::vector<std::string> order;
   for (const BuiltRow& row : catalog(all, "RIFLE.DAT").rows) {
-    order.push_back(row.record.name + " " + row.record.weight);
+    order.push_back(row.record.name + " " + number_item(row.record.weight));
   }
   EXPECT_EQ(order, (std::vector<std::string>{".223 Rem 55", ".308 Win 125", ".308 Win 150",
                                              ".30-06 150"}));
@@ -199,7 +198,7 @@ TEST_F(CatalogBuildTest, CatalogFileTextHoldsEveryRecord) {
       "177, 1471, "))
       << text;
   EXPECT_TRUE(text.ends_with("\r\n100, END, -, -, -, 0, 0, 0, 0, 0, 0, 0\r\n")) << text;
-  EXPECT_EQ(sources_->probul_diameters, (std::vector<std::string>{".308", ".5"}));
+  EXPECT_EQ(sources_->probul_diameters, (std::vector<float>{.308f, .5f}));
 }
 
 }  // namespace

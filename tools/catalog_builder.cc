@@ -1,32 +1,11 @@
 // Builds the shipped catalogs, the diameter list and their account from the source
 // tables: catalog_builder <sources folder> <output folder>.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "tools/catalog_build.h"
 #include "tools/catalog_file.h"
 #include "tools/sources_report.h"
-
-namespace {
-
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-  out.close();
-  if (!out) throw tools::InputError("cannot write " + path.string());
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw tools::InputError("cannot read " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -39,11 +18,11 @@ int main(int argc, char** argv) {
     tools::Sources sources = tools::Sources::read(sources_folder);
     std::vector<tools::BuiltCatalog> catalogs = tools::build_catalogs(sources);
     for (const tools::BuiltCatalog& catalog : catalogs) {
-      write_file(out / std::string(catalog.plan->file), tools::catalog_file_text(catalog));
+      tools::write_file(out / std::string(catalog.plan->file), tools::catalog_file_text(catalog));
     }
-    write_file(out / "PROBUL.DTA", tools::diameter_list_text(sources.probul_diameters));
-    write_file(out / "SOURCES.md", read_file(sources_folder / "SOURCES.intro.md") + "\n" +
-                                       tools::sources_report(catalogs, sources));
+    tools::write_file(out / "PROBUL.DTA", tools::diameter_list_text(sources.probul_diameters));
+    tools::write_file(out / "SOURCES.md", tools::read_file(sources_folder / "SOURCES.intro.md") +
+                                              "\n" + tools::sources_report(catalogs, sources));
     for (const tools::ModelCheck& check : tools::model_checks(catalogs)) {
       if (check.range != 300) continue;
       std::cout << check.row->record.name << ", " << check.row->record.description

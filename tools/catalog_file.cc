@@ -1,32 +1,68 @@
 #include "tools/catalog_file.h"
 
 #include <algorithm>
+#include <sstream>
 
+#include "common/error.h"
+#include "common/number_form.h"
+#include "common/text_file.h"
+#include "common/text_to_number.h"
 #include "tools/tsv_table.h"
 
 namespace tools {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kSeparator = ", ";
 
-void append_line(std::string& out, const std::vector<std::string>& items) {
+// One file line: the items with ", " between them, then CR LF.
+void write_line(common::ItemWriter& out, const std::vector<std::string>& items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += kSeparator;
-    out += items[i];
+    if (i > 0) out.write_text(kSeparator);
+    out.write_text(items[i]);
   }
-  out += kLineEnd;
+  out.line_end();
 }
 
 std::vector<std::string> record_items(const CatalogRecord& record) {
-  std::vector<std::string> items{
-      record.diameter,       text_item(record.name),        text_item(record.sel),
-      text_item(record.cxp), text_item(record.description), record.weight};
-  items.insert(items.end(), record.velocities.begin(), record.velocities.end());
+  std::vector<std::string> items{number_item(record.diameter),  text_item(record.name),
+                                 text_item(record.sel),         text_item(record.cxp),
+                                 text_item(record.description), number_item(record.weight)};
+  for (float v : record.velocities) items.push_back(number_item(v));
   return items;
 }
 
+void check_velocity_count(const CatalogRecord& record, std::size_t count) {
+  if (record.velocities.size() != count) {
+    throw InputError(record.name + ", " + record.description + ": " +
+                     std::to_string(record.velocities.size()) + " velocities for " +
+                     std::to_string(count) + " ranges");
+  }
+}
+
+std::string float_count(std::size_t count) { return number_item(static_cast<float>(count)); }
+
 }  // namespace
+
+std::string number_item(float value) {
+  std::string text = common::plain_number(value);
+  text.pop_back();                            // the blank after the number
+  if (text.front() == ' ') text.erase(0, 1);  // the sign position of a positive value
+  return text;
+}
+
+float source_number(const std::string& text, const std::string& what) {
+  double decimal = parse_decimal(text, what);
+  float value = 0;
+  try {
+    value = common::text_to_number(text);
+  } catch (const common::ProgramError&) {
+    throw InputError(what + ": out of range: " + text);
+  }
+  if (std::stod(number_item(value)) != decimal) {
+    throw InputError(what + ": more than 7 significant digits: " + text);
+  }
+  return value;
+}
 
 std::string text_item(std::string_view text) {
   std::string item(text);
@@ -35,33 +71,47 @@ std::string text_item(std::string_view text) {
   return item;
 }
 
-std::string catalog_text(const std::vector<std::string>& ranges,
+std::string catalog_text(const std::vector<float>& ranges,
                          const std::vector<CatalogRecord>& records) {
-  std::string out;
-  std::vector<std::string> header{std::to_string(ranges.size())};
-  header.insert(header.end(), ranges.begin(), ranges.end());
-  append_line(out, header);
+  std::ostringstream bytes;
+  common::ItemWriter out(bytes);
+  std::vector<std::string> header{float_count(ranges.size())};
+  for (float range : ranges) header.push_back(number_item(range));
+  write_line(out, header);
   for (const CatalogRecord& record : records) {
-    if (record.velocities.size() != ranges.size()) {
-      throw InputError(record.name + ", " + record.description + ": " +
-                       std::to_string(record.velocities.size()) + " velocities for " +
-                       std::to_string(ranges.size()) + " ranges");
-    }
-    append_line(out, record_items(record));
+    check_velocity_count(record, ranges.size());
+    write_line(out, record_items(record));
   }
-  CatalogRecord end{"100", "END", "-", "-", "-", "0", std::vector<std::string>(ranges.size(), "0")};
-  append_line(out, record_items(end));
-  return out;
+  CatalogRecord end{100, "END", "-", "-", "-", 0, std::vector<float>(ranges.size(), 0)};
+  write_line(out, record_items(end));
+  return bytes.str();
 }
 
-std::string diameter_list_text(const std::vector<std::string>& diameters) {
-  std::string out = std::to_string(diameters.size());
-  out += kLineEnd;
-  for (const std::string& d : diameters) {
-    out += d;
-    out += kLineEnd;
+std::string reference_file_text(const std::vector<ReferenceRecord>& references) {
+  std::ostringstream bytes;
+  common::ItemWriter out(bytes);
+  ReferenceRecord end{{100, "END", "-", "-", "-", 0, {0}}, 0};
+  auto write_reference = [&](const ReferenceRecord& reference) {
+    check_velocity_count(reference.record, 1);
+    std::vector<std::string> items = record_items(reference.record);
+    items.push_back(number_item(reference.game_weight));
+    write_line(out, items);
+  };
+  for (const ReferenceRecord& reference : references) write_reference(reference);
+  write_reference(end);
+  return bytes.str();
+}
+
+std::string diameter_list_text(const std::vector<float>& diameters) {
+  std::ostringstream bytes;
+  common::ItemWriter out(bytes);
+  out.write_text(float_count(diameters.size()));
+  out.line_end();
+  for (float d : diameters) {
+    out.write_text(number_item(d));
+    out.line_end();
   }
-  return out;
+  return bytes.str();
 }
 
 }  // namespace tools

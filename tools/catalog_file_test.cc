@@ -7,6 +7,34 @@
 namespace tools {
 namespace {
 
+TEST(SourceNumber, WritesBackAsTheSameDecimalInThePlainForm) {
+  struct Case {
+    const char* source;
+    const char* item;
+  };
+  for (Case c : {Case{"0.308", ".308"},
+                 {".308", ".308"},
+                 {".500", ".5"},
+                 {"0.0075", ".0075"},
+                 {"2820", "2820"},
+                 {"100", "100"},
+                 {"100.0", "100"},
+                 {"0", "0"},
+                 {"0.000", "0"},
+                 {"1234567", "1234567"},
+                 {".00012345", "1.2345E-4"}}) {
+    EXPECT_EQ(number_item(source_number(c.source, "x")), c.item) << c.source;
+  }
+  // The value is the float the programs read from the text.
+  EXPECT_EQ(source_number(".308", "d"), 0.308f);
+}
+
+TEST(SourceNumber, RefusesWhatASingleCannotHoldExactlyOrIsNoDecimal) {
+  for (const char* bad : {"12345678", ".12345678", "1e3", "-5", "", "1.2.3"}) {
+    EXPECT_THROW(source_number(bad, "x"), InputError) << bad;
+  }
+}
+
 TEST(TextItem, QuotesOnlyWhatHoldsAComma) {
   EXPECT_EQ(text_item("308 WIN"), "308 WIN");
   EXPECT_EQ(text_item(".50 cal 28in, 90gr Goex FFFg"), "\".50 cal 28in, 90gr Goex FFFg\"");
@@ -18,28 +46,28 @@ TEST(TextItem, QuotesOnlyWhatHoldsAComma) {
 
 TEST(CatalogText, HeaderRecordsAndEndRecordWithCrLf) {
   std::vector<CatalogRecord> records{
-      {".308", "308 WIN", "2M", "1.5", "PSP", "150", {"2820", "2533", "2263"}},
-      {".49", ".50 cal, 70gr FFg", "1F", "1.0", "ROUND BALL", "177", {"1471", "1110", "937"}},
+      {.308f, "308 WIN", "2M", "1.5", "PSP", 150, {2820, 2533, 2263}},
+      {.49f, ".50 cal, 70gr FFg", "1F", "1.0", "ROUND BALL", 177.5f, {1471, 1110, 937}},
   };
-  EXPECT_EQ(catalog_text({"0", "100", "200"}, records),
+  EXPECT_EQ(catalog_text({0, 100, 200}, records),
             "3, 0, 100, 200\r\n"
             ".308, 308 WIN, 2M, 1.5, PSP, 150, 2820, 2533, 2263\r\n"
-            ".49, \".50 cal, 70gr FFg\", 1F, 1.0, ROUND BALL, 177, 1471, 1110, 937\r\n"
+            ".49, \".50 cal, 70gr FFg\", 1F, 1.0, ROUND BALL, 177.5, 1471, 1110, 937\r\n"
             "100, END, -, -, -, 0, 0, 0, 0\r\n");
 }
 
 TEST(CatalogText, EndRecordHasAVelocityPerRange) {
-  EXPECT_EQ(catalog_text({"0", "25", "50", "75", "100", "150"}, {}),
+  EXPECT_EQ(catalog_text({0, 25, 50, 75, 100, 150}, {}),
             "6, 0, 25, 50, 75, 100, 150\r\n100, END, -, -, -, 0, 0, 0, 0, 0, 0, 0\r\n");
 }
 
 TEST(CatalogText, RefusesARecordWithTheWrongNumberOfVelocities) {
-  std::vector<CatalogRecord> records{{".308", "308 WIN", "2", "1.5", "PSP", "150", {"2820"}}};
-  EXPECT_THROW(catalog_text({"0", "100"}, records), InputError);
+  std::vector<CatalogRecord> records{{.308f, "308 WIN", "2", "1.5", "PSP", 150, {2820}}};
+  EXPECT_THROW(catalog_text({0, 100}, records), InputError);
 }
 
 TEST(DiameterListText, CountThenOnePerLine) {
-  EXPECT_EQ(diameter_list_text({".172", ".308", ".62"}), "3\r\n.172\r\n.308\r\n.62\r\n");
+  EXPECT_EQ(diameter_list_text({.172f, .308f, .62f}), "3\r\n.172\r\n.308\r\n.62\r\n");
 }
 
 }  // namespace

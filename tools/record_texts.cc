@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "generators/ladder.h"
+
 namespace tools {
 namespace {
 
@@ -36,9 +38,12 @@ double optimal_game_weight(double velocity, double weight_gr) {
 }
 
 std::string_view class_code(double game_weight_lb) {
-  std::size_t index = 0;
-  while (index < kClassWeights.size() && game_weight_lb >= kClassWeights[index]) ++index;
-  return kClassCodes[index];
+  std::string_view code = "P";
+  for (std::size_t i = 0; i + 1 < generators::kLadder.size(); ++i) {
+    if (game_weight_lb < generators::kLadder[i].weight) break;
+    code = generators::kLadder[i].code;
+  }
+  return code;
 }
 
 std::optional<Expansion> expansion_from_description(std::string_view description) {

@@ -12,13 +12,9 @@ namespace tools {
 /// V^3 x W^2 x 1.5e-12.
 double optimal_game_weight(double velocity, double weight_gr);
 
-/// The lower bounds in lb of the game-guide classes "1A" to "4H"; below the first is "P".
-inline constexpr std::array<double, 15> kClassWeights{
-    0.78, 1.56, 3.125, 6.25, 12.5, 25, 50, 100, 200, 400, 800, 1600, 3200, 6400, 12800};
-inline constexpr std::array<std::string_view, 16> kClassCodes{
-    "P", "1A", "1B", "1C", "1D", "1E", "1F", "1G", "2L", "2", "2M", "3", "3D", "4", "4M", "4H"};
-
-/// The code of the highest class whose lower bound the game weight reaches.
+/// The code of the highest class "1A" ... "4H" of the generators' ladder whose game weight
+/// the game weight reaches, "P" below "1A". The ladder's last weight, 25600 lb, is the
+/// upper bound of "4H", not a class of its own.
 std::string_view class_code(double game_weight_lb);
 
 /// What a bullet does in game, as far as its description tells.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "generators/ladder.h"
+
 namespace tools {
 namespace {
 
@@ -26,15 +28,16 @@ TEST(ClassCode, ReachesTheLowerBound) {
   EXPECT_EQ(class_code(1e9), "4H");
 }
 
-TEST(ClassCode, EveryBoundStartsTheNextCode) {
-  for (std::size_t i = 0; i < kClassWeights.size(); ++i) {
-    EXPECT_EQ(class_code(kClassWeights[i]), kClassCodes[i + 1]);
-    EXPECT_EQ(class_code(kClassWeights[i] * 0.999), kClassCodes[i]);
-    // Each class stands for twice the game of the one below (1.56 to 3.125 nearly).
-    if (i > 0) {
-      EXPECT_NEAR(kClassWeights[i] / kClassWeights[i - 1], 2.0, 0.005);
-    }
+TEST(ClassCode, EveryBoundOfTheLadderStartsItsCode) {
+  std::string_view below = "P";
+  for (std::size_t i = 0; i + 1 < generators::kLadder.size(); ++i) {
+    const generators::GameClass& c = generators::kLadder[i];
+    EXPECT_EQ(class_code(c.weight), c.code);
+    EXPECT_EQ(class_code(c.weight * 0.999), below);
+    below = c.code;
   }
+  // The 25600 lb bound of "5" only ends "4H".
+  EXPECT_EQ(class_code(25600), "4H");
 }
 
 TEST(Expansion, FromTheWordsOfTheDescription) {

@@ -1,179 +1,78 @@
-// Reads the shipped catalogs and the diameter list item by item, with a reader of its own
-// that follows the file-reading rules of the programs, and checks what a user relies on.
+// Reads the shipped catalogs, the game guide and the diameter list with the programs' own
+// readers and checks what a user relies on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
 
-#include "common/testing/run_program.h"
+#include "common/text_to_number.h"
+#include "generators/ladder.h"
+#include "tools/catalog_file.h"
+#include "tools/ogw_table.h"
+#include "tools/shipped_fixture.h"
 #include "tools/tsv_table.h"
 
 namespace tools {
 namespace {
 
-std::string shipped(const std::string& name) {
-  std::ifstream in(common::testing::source_path("data/" + name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+using testing::read_shipped;
+
+// What every record of a catalog or the *.CHK file must hold.
+void expect_sound_record(const spcalc::Cartridge& r, int velocity_count) {
+  SCOPED_TRACE(r.name + ", " + r.desc + ", " + number_item(r.wgt) + " gr");
+  EXPECT_GT(r.dia, 0.1f);
+  EXPECT_LT(r.dia, 1.0f);
+  EXPECT_GT(r.wgt, 0);
+  EXPECT_GT(r.v[velocity_count - 1], 0);
+  for (int i = 1; i < velocity_count; ++i) {
+    EXPECT_LE(r.v[i], r.v[i - 1]) << "velocity rises at range slot " << i;
+  }
+  EXPECT_FALSE(r.name.empty());
+  EXPECT_FALSE(r.desc.empty());
 }
 
-// Items of a text file: numbers end at a comma, blank or CR; texts at a comma or CR unless
-// quoted; after each item the blanks, one comma or one CR LF are skipped.
-class Items {
- public:
-  explicit Items(std::string text) : text_(std::move(text)) {}
-
-  bool at_end() const { return pos_ >= text_.size(); }
-  int line() const { return line_; }
-
-  double number() {
-    skip_blanks();
-    std::string collected;
-    while (pos_ < text_.size() &&
-           std::string_view(", \r").find(text_[pos_]) == std::string_view::npos) {
-      collected += text_[pos_++];
-    }
-    skip_separator();
-    EXPECT_FALSE(collected.empty()) << "empty number on line " << line_;
-    std::size_t used = 0;
-    double value = std::stod(collected, &used);
-    EXPECT_EQ(used, collected.size()) << "'" << collected << "' on line " << line_;
-    return value;
-  }
-
-  std::string text() {
-    skip_blanks();
-    std::string collected;
-    if (pos_ < text_.size() && text_[pos_] == '"') {
-      std::size_t close = text_.find('"', pos_ + 1);
-      EXPECT_NE(close, std::string::npos) << "unclosed quote on line " << line_;
-      collected = text_.substr(pos_ + 1, close - pos_ - 1);
-      pos_ = close + 1;
-    } else {
-      while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r') {
-        collected += text_[pos_++];
-      }
-    }
-    skip_separator();
-    return collected;
-  }
-
-  /// True when the last item read ended its line.
-  bool line_ended() const { return line_ended_; }
-
- private:
-  void skip_blanks() {
-    if (pos_ >= text_.size()) throw std::out_of_range("read past the end");
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-  }
-  void skip_separator() {
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-    line_ended_ = false;
-    if (pos_ < text_.size() && text_[pos_] == ',') {
-      ++pos_;
-    } else if (pos_ < text_.size() && text_[pos_] == '\r') {
-      EXPECT_EQ(text_.substr(pos_, 2), "\r\n") << "CR without LF on line " << line_;
-      pos_ += 2;
-      ++line_;
-      line_ended_ = true;
-    } else {
-      EXPECT_TRUE(at_end()) << "item not followed by a separator on line " << line_;
-    }
-  }
-
-  std::string text_;
-  std::size_t pos_ = 0;
-  int line_ = 1;
-  bool line_ended_ = false;
-};
-
-struct Record {
-  double diameter;
-  std::string name, sel, cxp, description;
-  double weight;
-  std::vector<double> velocities;
-};
-
-struct Catalog {
-  std::vector<double> ranges;
-  std::vector<Record> records;
-};
-
-// Reads a catalog to its end record, which must be the last line of the file.
-Catalog read_catalog(const std::string& name) {
-  std::string bytes = shipped(name);
-  EXPECT_FALSE(bytes.empty()) << name;
-  Items items(bytes);
-  Catalog catalog;
-  int count = static_cast<int>(items.number());
-  for (int i = 0; i < count; ++i) catalog.ranges.push_back(items.number());
-  EXPECT_TRUE(items.line_ended()) << name << ": header is not one line";
-  for (;;) {
-    Record r;
-    int first_line = items.line();
-    r.diameter = items.number();
-    r.name = items.text();
-    r.sel = items.text();
-    r.cxp = items.text();
-    r.description = items.text();
-    r.weight = items.number();
-    for (int i = 0; i < count; ++i) r.velocities.push_back(items.number());
-    EXPECT_TRUE(items.line_ended() && items.line() == first_line + 1)
-        << name << ": record on line " << first_line << " is not one line";
-    if (r.diameter == 100) break;
-    catalog.records.push_back(r);
-  }
-  EXPECT_TRUE(items.at_end()) << name << ": something after the end record";
-  return catalog;
+// A line of its own, ended by CR LF.
+void expect_one_line(const std::string& line, const std::string& what) {
+  EXPECT_TRUE(line.ends_with("\r\n")) << what << ": " << line;
+  EXPECT_EQ(line.find('\n'), line.size() - 1) << what << " is not one line: " << line;
 }
 
-struct Shipped {
-  const char* file;
-  const char* table;
-  std::vector<double> ranges;
-};
+std::set<std::string> catalog_class_codes() {
+  std::set<std::string> codes{"P"};
+  for (std::size_t i = 0; i + 1 < generators::kLadder.size(); ++i) {
+    codes.insert(std::string(generators::kLadder[i].code));
+  }
+  return codes;
+}
 
-const std::vector<Shipped> kShipped{
-    {"RIFLE.DAT", "rifle", {0, 100, 200, 300, 400, 500}},
-    {"PISTOL.DAT", "pistol", {0, 25, 50, 75, 100, 150}},
-    {"MUZZLE.DAT", "muzzle", {0, 25, 50, 75, 100, 125}},
-    {"BRITISH.DAT", "british", {0, 100, 200, 300, 400, 500}},
-};
-
-const std::set<std::string> kClassCodes{"P",  "1A", "1B", "1C", "1D", "1E", "1F", "1G",
-                                        "2L", "2",  "2M", "3",  "3D", "4",  "4M", "4H"};
+TsvTable source_table(const CatalogPlan& plan) {
+  return TsvTable::read(
+      common::testing::source_path("tools/sources/" + std::string(plan.table) + ".tsv"));
+}
 
 TEST(ShippedCatalogs, ReadToTheEndRecordWithSoundRecords) {
-  for (const Shipped& s : kShipped) {
-    SCOPED_TRACE(s.file);
-    Catalog c = read_catalog(s.file);
-    EXPECT_EQ(c.ranges, s.ranges);
+  const std::set<std::string> codes = catalog_class_codes();
+  for (const CatalogPlan& plan : kCatalogs) {
+    const std::string file(plan.file);
+    SCOPED_TRACE(file);
+    testing::ReadFile c = read_shipped(file, testing::catalog_kind(plan));
+    EXPECT_EQ(c.ranges, std::vector<float>(plan.ranges.begin(), plan.ranges.end()));
+    expect_one_line(c.header_bytes, "header");
+    EXPECT_EQ(c.after_end, "") << "something after the end record";
     ASSERT_FALSE(c.records.empty());
-    const Record* previous = nullptr;
-    for (const Record& r : c.records) {
-      SCOPED_TRACE(r.name + ", " + r.description);
-      EXPECT_GT(r.diameter, 0.1);
-      EXPECT_LT(r.diameter, 1.0);
-      EXPECT_GT(r.weight, 0);
-      ASSERT_EQ(r.velocities.size(), s.ranges.size());
-      EXPECT_GT(r.velocities.back(), 0);
-      for (std::size_t i = 1; i < r.velocities.size(); ++i) {
-        EXPECT_LE(r.velocities[i], r.velocities[i - 1]) << "at " << s.ranges[i] << " yd";
-      }
-      for (double v : r.velocities) EXPECT_EQ(v, std::floor(v));
-      EXPECT_TRUE(kClassCodes.count(r.sel)) << r.sel;
+    const int count = static_cast<int>(plan.ranges.size());
+    const spcalc::Cartridge* previous = nullptr;
+    for (std::size_t i = 0; i < c.records.size(); ++i) {
+      const spcalc::Cartridge& r = c.records[i];
+      expect_sound_record(r, count);
+      expect_one_line(c.record_lines[i], r.name);
+      for (int k = 0; k < count; ++k) EXPECT_EQ(r.v[k], std::floor(r.v[k])) << r.name;
+      EXPECT_TRUE(codes.count(r.sel)) << r.name << ": " << r.sel;
       EXPECT_TRUE(r.cxp == "1.0" || r.cxp == "1.5" || r.cxp == "1.0/1.5") << r.cxp;
-      EXPECT_FALSE(r.name.empty());
-      EXPECT_FALSE(r.description.empty());
       if (previous) {
-        EXPECT_TRUE(previous->diameter < r.diameter ||
-                    (previous->diameter == r.diameter && previous->weight <= r.weight))
-            << "out of order";
+        EXPECT_TRUE(previous->dia < r.dia || (previous->dia == r.dia && previous->wgt <= r.wgt))
+            << r.name << " out of order";
       }
       previous = &r;
     }
@@ -181,68 +80,124 @@ TEST(ShippedCatalogs, ReadToTheEndRecordWithSoundRecords) {
 }
 
 TEST(ShippedCatalogs, HoldEveryRowOfTheirSourceTable) {
-  for (const Shipped& s : kShipped) {
-    SCOPED_TRACE(s.file);
-    TsvTable table = TsvTable::read(
-        common::testing::source_path(std::string("tools/sources/") + s.table + ".tsv"));
-    const char* name_column = table.has_column("load") ? "load" : "cartridge";
-    const char* bullet_column = table.has_column("projectile") ? "projectile" : "bullet";
+  for (const CatalogPlan& plan : kCatalogs) {
+    SCOPED_TRACE(plan.file);
+    TsvTable table = source_table(plan);
     std::multiset<std::string> expected;
     for (std::size_t row = 0; row < table.size(); ++row) {
-      std::string name = table.cell(row, name_column);
+      std::string name = table.cell(row, plan.name_column);
       std::replace(name.begin(), name.end(), '"', '\'');
-      expected.insert(name + "|" + table.cell(row, bullet_column) + "|" +
-                      table.cell(row, "weight_gr") + "|" + table.cell(row, "v0"));
+      expected.insert(name + "|" + table.cell(row, plan.bullet_column) + "|" +
+                      number_item(common::text_to_number(table.cell(row, "weight_gr"))) + "|" +
+                      number_item(common::text_to_number(table.cell(row, "v0"))));
     }
     std::multiset<std::string> found;
-    for (const Record& r : read_catalog(s.file).records) {
-      found.insert(r.name + "|" + r.description + "|" +
-                   std::to_string(static_cast<long>(r.weight)) + "|" +
-                   std::to_string(static_cast<long>(r.velocities[0])));
+    for (const spcalc::Cartridge& r :
+         read_shipped(std::string(plan.file), testing::catalog_kind(plan)).records) {
+      found.insert(r.name + "|" + r.desc + "|" + number_item(r.wgt) + "|" + number_item(r.v[0]));
     }
     EXPECT_EQ(found, expected);
   }
 }
 
 TEST(ShippedCatalogs, PrintedDownrangeVelocitiesAreKept) {
-  for (const Shipped& s : kShipped) {
-    SCOPED_TRACE(s.file);
-    TsvTable table = TsvTable::read(
-        common::testing::source_path(std::string("tools/sources/") + s.table + ".tsv"));
-    std::vector<Record> records = read_catalog(s.file).records;
-    const char* bullet_column = table.has_column("projectile") ? "projectile" : "bullet";
+  for (const CatalogPlan& plan : kCatalogs) {
+    SCOPED_TRACE(plan.file);
+    TsvTable table = source_table(plan);
+    std::vector<spcalc::Cartridge> records =
+        read_shipped(std::string(plan.file), testing::catalog_kind(plan)).records;
     for (std::size_t row = 0; row < table.size(); ++row) {
-      auto match = std::find_if(records.begin(), records.end(), [&](const Record& r) {
-        return r.description == table.cell(row, bullet_column) &&
-               r.weight == std::stod(table.cell(row, "weight_gr")) &&
-               r.velocities[0] == std::stod(table.cell(row, "v0"));
+      auto match = std::find_if(records.begin(), records.end(), [&](const spcalc::Cartridge& r) {
+        return r.desc == table.cell(row, plan.bullet_column) &&
+               r.wgt == common::text_to_number(table.cell(row, "weight_gr")) &&
+               r.v[0] == common::text_to_number(table.cell(row, "v0"));
       });
       ASSERT_NE(match, records.end());
-      for (std::size_t i = 0; i < s.ranges.size(); ++i) {
-        std::string column = "v" + std::to_string(static_cast<int>(s.ranges[i]));
+      for (std::size_t i = 0; i < plan.ranges.size(); ++i) {
+        std::string column = "v" + std::to_string(plan.ranges[i]);
         if (!table.has_column(column) || table.cell(row, column).empty()) continue;
-        EXPECT_EQ(match->velocities[i], std::stod(table.cell(row, column)))
-            << match->name << " at " << s.ranges[i] << " yd";
+        EXPECT_EQ(match->v[i], common::text_to_number(table.cell(row, column)))
+            << match->name << " at " << plan.ranges[i] << " yd";
       }
     }
   }
 }
 
+// DEFAULT.CHK: the sixteen rows of the optimum-game-weight table of ogwtab's defaults, in
+// ladder order, then the end record.
+TEST(ShippedReferenceCartridges, SixteenClassBoundariesInLadderOrder) {
+  testing::ReadFile chk = read_shipped("DEFAULT.CHK", testing::kReferenceKind);
+  EXPECT_EQ(chk.after_end, "") << "something after the end record";
+  ASSERT_EQ(chk.records.size(), generators::kLadder.size());
+  for (std::size_t i = 0; i < chk.records.size(); ++i) {
+    const spcalc::Cartridge& r = chk.records[i];
+    const generators::GameClass& c = generators::kLadder[i];
+    SCOPED_TRACE(c.code);
+    expect_sound_record(r, 1);
+    expect_one_line(chk.record_lines[i], std::string(c.code));
+    EXPECT_EQ(r.sel, c.code);
+    EXPECT_EQ(r.gamewt, c.weight);
+    EXPECT_EQ(r.name, "OGW 2300 FPS");
+    EXPECT_EQ(r.desc, "PROP 1.35 RIFLE");
+    EXPECT_EQ(r.cxp, kReferenceCxp);
+    // The minimum diameter holds the light classes at .224 inch below 2300 ft/s.
+    EXPECT_GE(r.dia, 0.224f);
+    EXPECT_LE(r.v[0], 2300);
+    EXPECT_TRUE(r.dia == 0.224f || r.v[0] == 2300);
+    // The bullet reaches the class's game weight, within what the table's rounding of
+    // diameter, weight and velocity leaves.
+    double ogw = std::pow(r.v[0], 3) * r.wgt * r.wgt * 1.5e-12;
+    EXPECT_NEAR(ogw / c.weight, 1, 0.005) << ogw;
+    if (i > 0) {
+      const spcalc::Cartridge& below = chk.records[i - 1];
+      EXPECT_TRUE(r.v[0] > below.v[0] || r.dia > below.dia);
+    }
+  }
+}
+
+// DEFAULT.LVL: sixteen rows that load into the limit tables, every table rising from row
+// to row as its class boundaries do.
+TEST(ShippedLimitFile, LoadsSixteenRisingRowsAndNothingElse) {
+  std::string after;
+  spcalc::GameGuide guide = testing::read_shipped_lvl(&after);
+  EXPECT_EQ(after, "");
+  for (int c = 0; c < spcalc::kColumnCount; ++c) {
+    SCOPED_TRACE("column " + std::to_string(c + 1));
+    const spcalc::LimitTable& lim = guide.lim[c];
+    EXPECT_EQ(lim[0], 0);
+    EXPECT_GT(lim[1], 0);
+    for (int slot = 2; slot <= 16; ++slot) EXPECT_GT(lim[slot], lim[slot - 1]) << slot;
+  }
+  // The optimal-game-weight column holds the class weights, to the written decimals.
+  const spcalc::LimitTable& ogw = guide[spcalc::Column::ogw];
+  for (int slot = 1; slot <= 16; ++slot) {
+    EXPECT_NEAR(ogw[slot] / generators::kLadder[slot - 1].weight, 1, 0.005) << slot;
+  }
+  const std::string bytes = testing::shipped_bytes("DEFAULT.LVL");
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 17);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 17);
+}
+
 TEST(ShippedDiameterList, CountThenRisingDiametersIncludingTheCommonOnes) {
-  std::string bytes = shipped("PROBUL.DTA");
+  const std::string bytes = testing::shipped_bytes("PROBUL.DTA");
   ASSERT_FALSE(bytes.empty());
-  EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1) << "CR LF line ends";
-  Items items(bytes);
-  int count = static_cast<int>(items.number());
-  std::vector<double> diameters;
-  for (int i = 0; i < count; ++i) diameters.push_back(items.number());
-  EXPECT_TRUE(items.at_end());
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
+            std::count(bytes.begin(), bytes.end(), '\r'))
+      << "CR LF line ends";
+  common::FileTable files;
+  files.open_read(1, testing::shipped_path("PROBUL.DTA"));
+  common::ItemReader& in = files.reader(1);
+  int count = static_cast<int>(in.read_number());
+  std::vector<float> diameters;
+  for (int i = 0; i < count; ++i) diameters.push_back(in.read_number());
+  EXPECT_TRUE(in.at_end());
   EXPECT_GE(count, 25);
   EXPECT_TRUE(std::is_sorted(diameters.begin(), diameters.end()));
-  EXPECT_EQ(diameters.front(), 0.172);
-  EXPECT_EQ(diameters.back(), 0.620);
-  for (double d : {.172, .204, .224, .243, .257, .264, .277, .284, .308, .311, .323, .338, .355,
-                   .357, .358, .375, .400, .410, .429, .452, .458, .475, .500, .510, .620}) {
+  EXPECT_EQ(diameters.front(), 0.172f);
+  EXPECT_EQ(diameters.back(), 0.620f);
+  for (float d :
+       {.172f, .204f, .224f, .243f, .257f, .264f, .277f, .284f, .308f, .311f, .323f, .338f, .355f,
+        .357f, .358f, .375f, .400f, .410f, .429f, .452f, .458f, .475f, .500f, .510f, .620f}) {
     EXPECT_NE(std::find(diameters.begin(), diameters.end(), d), diameters.end()) << d;
   }
 }

@@ -1,7 +1,10 @@
 #include "tools/sources_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+
+#include "common/mask.h"
 
 namespace tools {
 namespace {
@@ -117,9 +120,10 @@ void write_checks(std::ostringstream& out, const std::vector<BuiltCatalog>& cata
   for (const ModelCheck& c : checks) {
     const BuiltRow& r = *c.row;
     std::string bc = bc_cell(r) + (r.bc_origin == BcOrigin::typical ? " (typical)" : "");
-    table_row(out, {std::string(c.catalog->plan->file), r.record.name, r.record.description,
-                    r.record.weight, bc, std::to_string(c.range), fixed_text(c.published, 0),
-                    fixed_text(c.model, 0), fixed_text(c.error_percent(), 1)});
+    table_row(
+        out, {std::string(c.catalog->plan->file), r.record.name, r.record.description,
+              number_item(r.record.weight), bc, std::to_string(c.range), fixed_text(c.published, 0),
+              fixed_text(c.model, 0), fixed_text(c.error_percent(), 1)});
     double e = std::abs(c.error_percent());
     if (c.range == 300) {
       ++count_300;
@@ -154,30 +158,43 @@ void write_catalog(std::ostringstream& out, const BuiltCatalog& catalog, const S
   table_head(out, {"#", "in", "name", "description", "gr", "source", "printed at yd",
                    "computed at yd", "G1 BC", "BC from", "OGW 100 yd lb", "SEL", "CXP", "note"});
   for (const BuiltRow& r : catalog.rows) {
-    table_row(
-        out,
-        {std::to_string(r.source_row + 1), r.record.diameter, r.record.name, r.record.description,
-         r.record.weight, r.source_name, join_ranges(r, plan, false), join_ranges(r, plan, true),
-         bc_cell(r), bc_origin_text(r, sources), fixed_text(r.game_weight, 1), r.record.sel,
-         r.record.cxp + (r.expansion_assumed ? " (assumed)" : ""), r.note.empty() ? "-" : r.note});
+    table_row(out, {std::to_string(r.source_row + 1), number_item(r.record.diameter), r.record.name,
+                    r.record.description, number_item(r.record.weight), r.source_name,
+                    join_ranges(r, plan, false), join_ranges(r, plan, true), bc_cell(r),
+                    bc_origin_text(r, sources), fixed_text(r.game_weight, 1), r.record.sel,
+                    r.record.cxp + (r.expansion_assumed ? " (assumed)" : ""),
+                    r.note.empty() ? "-" : r.note});
   }
   out << "\n";
+}
+
+void write_diameter_list(std::ostringstream& out, const std::vector<BuiltCatalog>& catalogs,
+                         const Sources& sources) {
+  out << "## PROBUL.DTA\n\n"
+      << "The count, then one diameter (inch) per line in the plain form, CR LF line ends: "
+      << std::to_string(sources.probul_diameters.size())
+      << " common bullet diameters from .172 to .620 inch, the standard bullet diameters of "
+         "the cartridges named, from tools/sources/probul_diameters.tsv, in its order. The "
+         "last column counts the catalog records of that diameter.\n\n";
+  table_head(out, {"in", "cartridges", "catalog records"});
+  for (std::size_t i = 0; i < sources.probul_diameters.size(); ++i) {
+    const float d = sources.probul_diameters[i];
+    std::size_t records = 0;
+    for (const BuiltCatalog& catalog : catalogs) {
+      records += std::count_if(catalog.rows.begin(), catalog.rows.end(),
+                               [&](const BuiltRow& r) { return r.record.diameter == d; });
+    }
+    table_row(out, {number_item(d), sources.probul_uses[i], std::to_string(records)});
+  }
 }
 
 }  // namespace
 
 std::string fixed_text(double value, int decimals) {
-  double scale = std::pow(10.0, decimals);
-  long long units = static_cast<long long>(std::floor(std::abs(value) * scale + 0.5));
-  bool negative = value < 0 && units > 0;
-  std::string digits = std::to_string(units);
-  if (decimals > 0) {
-    if (digits.size() <= static_cast<std::size_t>(decimals)) {
-      digits.insert(0, decimals + 1 - digits.size(), '0');
-    }
-    digits.insert(digits.size() - decimals, ".");
-  }
-  return (negative ? "-" : "") + digits;
+  std::string mask(12, '#');
+  if (decimals > 0) mask += "." + std::string(decimals, '#');
+  std::string text = common::format_masked(value, mask);
+  return text.substr(text.find_first_not_of(' '));
 }
 
 std::vector<ModelCheck> model_checks(const std::vector<BuiltCatalog>& catalogs) {
@@ -198,11 +215,7 @@ std::string sources_report(const std::vector<BuiltCatalog>& catalogs, const Sour
   write_expansion_words(out);
   write_checks(out, catalogs);
   for (const BuiltCatalog& catalog : catalogs) write_catalog(out, catalog, sources);
-  out << "## PROBUL.DTA\n\n"
-      << std::to_string(sources.probul_diameters.size())
-      << " common bullet diameters (inch), from tools/sources/probul_diameters.tsv:";
-  for (const std::string& d : sources.probul_diameters) out << " " << d;
-  out << ".\n";
+  write_diameter_list(out, catalogs, sources);
   return out.str();
 }
 

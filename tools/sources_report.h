@@ -8,8 +8,9 @@
 
 namespace tools {
 
-/// A value with a fixed number of decimals, its magnitude rounded half up: (2.345, 2)
-/// gives "2.35", (-0.26, 1) "-0.3", (-0.04, 1) "0.0". For the account, not for catalogs.
+/// A value with a fixed number of decimals, through a mask of that many decimals without
+/// its padding: (2.375, 2) gives "2.38", (-0.26, 1) "-0.3", (0.04, 1) "0.0", (-0.04, 1)
+/// "-0.0". For the account, not for catalogs.
 std::string fixed_text(double value, int decimals);
 
 /// The model against a printed downrange velocity of one row.

@@ -71,11 +71,7 @@ TsvTable TsvTable::parse(std::string_view text, const std::string& origin) {
 }
 
 TsvTable TsvTable::read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError("cannot read " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path.filename().string());
+  return parse(read_file(path), path.filename().string());
 }
 
 bool TsvTable::has_column(std::string_view name) const {
@@ -96,25 +92,24 @@ const std::string& TsvTable::cell(std::size_t row, std::string_view column_name)
   return rows_.at(row)[column(column_name)];
 }
 
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError("cannot read " + path.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  out.close();
+  if (!out) throw InputError("cannot write " + path.string());
+}
+
 double parse_decimal(const std::string& text, const std::string& what) {
   if (!is_decimal(text)) throw InputError(what + ": not a decimal number: '" + text + "'");
   return std::stod(text);
-}
-
-std::string plain_decimal_text(const std::string& text, const std::string& what) {
-  parse_decimal(text, what);
-  std::string plain = text;
-  if (plain.find('.') != std::string::npos) {
-    plain.erase(plain.find_last_not_of('0') + 1);
-    if (plain.back() == '.') plain.pop_back();
-  }
-  plain.erase(0, plain.find_first_not_of('0'));
-  if (plain.empty()) return "0";
-  // Seven significant digits is what a single-precision value shows.
-  std::size_t significant = plain.size() - (plain.find('.') != std::string::npos ? 1 : 0) -
-                            (plain.front() == '.' ? plain.find_first_not_of("0", 1) - 1 : 0);
-  if (significant > 7) throw InputError(what + ": more than 7 significant digits: " + text);
-  return plain;
 }
 
 }  // namespace tools

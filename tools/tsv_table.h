@@ -41,14 +41,15 @@ class TsvTable {
   std::vector<std::vector<std::string>> rows_;
 };
 
+/// The bytes of a file; a file that cannot be read raises InputError.
+std::string read_file(const std::filesystem::path& path);
+
+/// Creates or overwrites a file with the bytes; a failure raises InputError.
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
 /// A decimal number written as digits with at most one point (".308", "0.308", "2820").
 /// Anything else raises InputError naming `what`.
 double parse_decimal(const std::string& text, const std::string& what);
-
-/// The same number as the plain number form writes it, without the blanks: no "0" before
-/// the point and no trailing zeros ("0.308" gives ".308", ".500" gives ".5", "2820" stays).
-/// More than seven significant digits raises InputError.
-std::string plain_decimal_text(const std::string& text, const std::string& what);
 
 }  // namespace tools
 

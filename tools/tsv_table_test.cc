@@ -31,21 +31,5 @@ TEST(Decimal, AcceptsDigitsWithOnePoint) {
   }
 }
 
-TEST(Decimal, PlainTextDropsTheLeadingAndTrailingZeros) {
-  EXPECT_EQ(plain_decimal_text("0.308", "d"), ".308");
-  EXPECT_EQ(plain_decimal_text(".308", "d"), ".308");
-  EXPECT_EQ(plain_decimal_text(".500", "d"), ".5");
-  EXPECT_EQ(plain_decimal_text("0.0075", "d"), ".0075");
-  EXPECT_EQ(plain_decimal_text("2820", "v"), "2820");
-  EXPECT_EQ(plain_decimal_text("100", "v"), "100");
-  EXPECT_EQ(plain_decimal_text("100.0", "v"), "100");
-  EXPECT_EQ(plain_decimal_text("0", "v"), "0");
-  EXPECT_EQ(plain_decimal_text("0.000", "v"), "0");
-  EXPECT_EQ(plain_decimal_text("1234567", "v"), "1234567");
-  EXPECT_THROW(plain_decimal_text("12345678", "v"), InputError);
-  EXPECT_THROW(plain_decimal_text(".12345678", "v"), InputError);
-  EXPECT_EQ(plain_decimal_text(".00012345", "v"), ".00012345");
-}
-
 }  // namespace
 }  // namespace tools

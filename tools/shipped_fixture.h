@@ -1,0 +1,106 @@
+#ifndef TOOLS_SHIPPED_FIXTURE_H_
+#define TOOLS_SHIPPED_FIXTURE_H_
+
+// The shipped data files of data/, read the way the calculator reads them: catalogs and the
+// *.CHK file record by record through its catalog file, the *.LVL file through its limit
+// file reader.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/error.h"
+#include "common/testing/run_program.h"
+#include "common/text_file.h"
+#include "spcalc/formulas/working.h"
+#include "spcalc/gameguide/lvl_file.h"
+#include "spcalc/spine/catalog.h"
+#include "tools/catalog_build.h"
+
+namespace tools::testing {
+
+/// The catalog kind of menu (1) that opens each catalog of kCatalogs: RIFLE.DAT 1,
+/// PISTOL.DAT 2, MUZZLE.DAT 3, and BRITISH.DAT as the user catalog, 4; kind 5 is the *.CHK
+/// file.
+static_assert(kCatalogs[0].file == "RIFLE.DAT" && kCatalogs[1].file == "PISTOL.DAT" &&
+              kCatalogs[2].file == "MUZZLE.DAT" && kCatalogs[3].file == "BRITISH.DAT");
+inline int catalog_kind(const CatalogPlan& plan) {
+  return static_cast<int>(&plan - kCatalogs.data()) + 1;
+}
+inline constexpr int kReferenceKind = 5;
+
+inline std::string shipped_path(const std::string& name) {
+  return common::testing::source_path("data/" + name).string();
+}
+
+inline std::string shipped_bytes(const std::string& name) {
+  std::ifstream in(shipped_path(name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+/// A shipped catalog or *.CHK file as the calculator reads it.
+struct ReadFile {
+  std::vector<float> ranges;               // the header (a *.CHK file: none)
+  std::string header_bytes;                // the bytes the header was read from
+  std::vector<spcalc::Cartridge> records;  // every record before the end record
+  std::vector<std::string> record_lines;   // the bytes each record was read from
+  std::string after_end;                   // what follows the end record
+};
+
+/// Reads a shipped file of a catalog kind to its end record. An error of the reader (a
+/// file that ends without its end record raises error 62) fails the test.
+inline ReadFile read_shipped(const std::string& name, int kind) {
+  ReadFile file;
+  const std::string bytes = shipped_bytes(name);
+  EXPECT_FALSE(bytes.empty()) << name;
+  common::FileTable files;
+  spcalc::Working w;
+  spcalc::CatalogFile catalog(files, w);
+  try {
+    catalog.open(kind, shipped_path(name));
+    if (kind != kReferenceKind) {
+      file.ranges.assign(w.header.rng.begin(), w.header.rng.begin() + w.header.nrng);
+    }
+    common::ItemReader& in = files.reader(spcalc::kCatalogFile);
+    file.header_bytes = bytes.substr(0, in.offset());
+    for (;;) {
+      std::uint64_t start = in.offset();
+      catalog.read_record();
+      std::string line = bytes.substr(start, in.offset() - start);
+      if (w.cartridge.dia == 100) break;
+      file.records.push_back(w.cartridge);
+      file.record_lines.push_back(line);
+    }
+    file.after_end = bytes.substr(in.offset());
+  } catch (const common::ProgramError& e) {
+    ADD_FAILURE() << name << ": error " << e.number() << " after " << file.records.size()
+                  << " records";
+  }
+  return file;
+}
+
+/// The shipped DEFAULT.LVL loaded into the limit tables; `after` gets what follows the
+/// sixteenth row.
+inline spcalc::GameGuide read_shipped_lvl(std::string* after = nullptr) {
+  spcalc::GameGuide guide;
+  common::FileTable files;
+  try {
+    files.open_read(spcalc::kLimitFile, shipped_path("DEFAULT.LVL"));
+    common::ItemReader& in = files.reader(spcalc::kLimitFile);
+    spcalc::lvl_read(in, guide);
+    if (after) *after = shipped_bytes("DEFAULT.LVL").substr(in.offset());
+  } catch (const common::ProgramError& e) {
+    ADD_FAILURE() << "DEFAULT.LVL: error " << e.number();
+  }
+  return guide;
+}
+
+}  // namespace tools::testing
+
+#endif  // TOOLS_SHIPPED_FIXTURE_H_
