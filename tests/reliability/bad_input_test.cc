@@ -315,8 +315,17 @@ std::vector<Row> matrix() {
       {"check_minus_1e999", Kind::check, [] { return replaced(check_file(), "296.1", "-1e999"); },
        kWriteLimits, ended_by(6)},
       // A diameter that is no number reads as 0, below 0.1: that record gives no row.
-      {"check_nan_diameter", Kind::check, [] { return replaced(check_file(), "0.2429", "nan"); },
-       kWriteLimits, kMenuAgain, 15},
+      {"check_nan_diameter", Kind::check,
+       [] { return "nan, NAN, 1A, 1.5, X, 58.1, 536, .78\r\n" + check_file(); }, kWriteLimits,
+       kMenuAgain, 16},
+      // Fifteen rows would not load again: the old file is kept.
+      {"check_fifteen_records",
+       Kind::check,
+       [] { return replaced(check_file(), "0.2429", "nan"); },
+       kWriteLimits,
+       {0,
+        {"\n FEWER THAN 16 ROWS FROM THE *.CHK FILE, THE OLD *.LVL FILE IS KEPT\n",
+         " ENTER CHOISE  [ 1 ] ? 8\n"}}},
 
       // PROBUL.DTA, read by probul before it prints anything.
       {"diameters_missing", Kind::diameters, nullptr, kNoRepeat, unhandled(53)},
@@ -419,8 +428,7 @@ TEST_P(BadInputTest, EndsAsTheRowSays) {
   if (row.rows_written > 0) {
     const std::string& written = after["DEFAULT.LVL"];
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1 + row.rows_written);
-    // Sixteen rows load; fewer do not (the next load ends the program with error 62).
-    EXPECT_EQ(limit_file_loads(written), row.rows_written >= 16);
+    EXPECT_TRUE(limit_file_loads(written));
     after["DEFAULT.LVL"] = before.at("DEFAULT.LVL");
   }
   EXPECT_TRUE(after == before) << "a file was changed, added or removed";
