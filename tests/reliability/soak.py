@@ -20,6 +20,9 @@ not. After each run it checks:
 The whole run is fixed by its start value (printed); a session is fixed by the start
 value and its number, so `soak.py --start S --session N` repeats session N alone.
 Failing sessions are kept in the failures folder with their answers and transcript.
+Notes list what the programs do as they should but a user may not expect (a value too
+wide for its *.LVL mask loads back as 0; menu (6) writes over any file chosen as the
+*.LVL file).
 """
 
 import argparse
@@ -155,7 +158,8 @@ WRITE_PROMPT = re.compile(
 
 
 def check_session(number, program, status, output, errors, before, after, folder, lvl_check):
-    """Returns (problems, notes, files_written)."""
+    """Returns (problems, notes, files_written); a note is (kind, detail), for things the
+    programs do as they should that a user may not expect."""
     problems, notes = [], []
     if status < 0:
         problems.append("ended by signal %d" % -status)
@@ -181,7 +185,7 @@ def check_session(number, program, status, output, errors, before, after, folder
         elif program == "spcalc":
             written.append(name)
             if not name.upper().endswith(".LVL"):
-                notes.append("menu (6) wrote the *.LVL file named %s" % name)
+                notes.append(("menu (6) wrote over a file chosen as the *.LVL file", name))
     for name in written:
         result = subprocess.run([lvl_check, name], cwd=folder, capture_output=True, text=True,
                                 errors="replace")
@@ -189,12 +193,10 @@ def check_session(number, program, status, output, errors, before, after, folder
         if result.returncode != 0:
             with open(os.path.join(folder, name), "rb") as f:
                 rows = f.read().count(b"\n") - 1
-            if rows < 16:
-                notes.append("written %s has %d rows and does not load: %s" % (name, rows, report))
-            else:
-                problems.append("written %s does not load: %s" % (name, report))
+            problems.append("written %s (%d rows) does not load: %s" % (name, rows, report))
         elif report:
-            notes.append(report + " (session %d)" % number)
+            notes.append(("a value too wide for its *.LVL mask, written behind \"%\", loads as 0",
+                          "session %d: %s" % (number, report)))
     return problems, notes, written
 
 
@@ -343,8 +345,8 @@ def main():
                 counts[r["program"]][1] += r["consumed"]
                 key = (r["program"], r["status"], r["ended_by"])
                 statuses[key] = statuses.get(key, 0) + 1
-                for note in r["notes"]:
-                    notes[note] = notes.get(note, 0) + 1
+                for kind, detail in r["notes"]:
+                    notes.setdefault(kind, []).append(detail)
                 if r["problems"]:
                     failed += 1
                     print("soak: FINDING in session %d (%s, status %d): %s\n"
@@ -362,8 +364,10 @@ def main():
         print("soak:   %-7s status %d%s: %d sessions" % (p, s, e, n))
     written = sum(len(r["written"]) for r in results)
     print("soak:   *.LVL files written by menu (6) and loaded again: %d" % written)
-    for note, n in sorted(notes.items()):
-        print("soak:   note (%d x): %s" % (n, note))
+    for kind, details in sorted(notes.items()):
+        shown = sorted(set(details))
+        print("soak:   note, %d times: %s (%s%s)" % (len(details), kind, ", ".join(shown[:3]),
+                                                    ", ..." if len(shown) > 3 else ""))
     if failed:
         print("soak: %d sessions with findings" % failed)
         return 1
