@@ -103,6 +103,8 @@ float mpgw(Working& w) {
 // Rows 1 to 11 are *.LVL columns 18 to 28.
 constexpr std::size_t kWrittenRows = 11;
 
+}  // namespace
+
 const std::array<FormulaRow, 17>& additional_rows() {
   using common::parse_mask;
   constexpr Input V = Input::velocity;
@@ -132,8 +134,6 @@ const std::array<FormulaRow, 17>& additional_rows() {
   }};
   return rows;
 }
-
-}  // namespace
 
 void show_additional_screen(common::Console& console, Working& w, common::ItemWriter* lvl) {
   const auto& rows = additional_rows();

@@ -11,6 +11,14 @@ namespace {
 // The optimal game weight factor 1.5e-12 is one single-precision constant.
 constexpr double kOgwFactor = 1.5e-12f;
 
+void print_value_and_class(const FormulaRow& row, const Working& w, common::Console& console,
+                           float value) {
+  console.print_formatted(value, row.mask);
+  if (const LimitTable* table = table_of(row, w)) print_class(console, w, *table);
+}
+
+}  // namespace
+
 const LimitTable* table_of(const FormulaRow& row, const Working& w) {
   switch (row.rating) {
     case Rating::own_table:
@@ -23,7 +31,6 @@ const LimitTable* table_of(const FormulaRow& row, const Working& w) {
   return nullptr;
 }
 
-// Sets the row's input for column 0, 1 or 2, runs its formula and rates the value.
 float run_column(const FormulaRow& row, Working& w, int column) {
   const Quantities& q = w.q;
   if (row.input == Input::velocity) {
@@ -37,14 +44,6 @@ float run_column(const FormulaRow& row, Working& w, int column) {
   if (const LimitTable* table = table_of(row, w)) rate(w, value, *table);
   return value;
 }
-
-void print_value_and_class(const FormulaRow& row, const Working& w, common::Console& console,
-                           float value) {
-  console.print_formatted(value, row.mask);
-  if (const LimitTable* table = table_of(row, w)) print_class(console, w, *table);
-}
-
-}  // namespace
 
 void rate(Working& w, float value, const LimitTable& table) {
   w.cls.ggv = value;

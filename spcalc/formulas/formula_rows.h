@@ -1,6 +1,7 @@
 #ifndef SPCALC_FORMULAS_FORMULA_ROWS_H_
 #define SPCALC_FORMULAS_FORMULA_ROWS_H_
 
+#include <array>
 #include <string_view>
 
 #include "common/mask.h"
@@ -55,6 +56,29 @@ struct FormulaRow {
   Rating rating;
   float (*compute)(Working& w);  // stores the value under its name and returns it
 };
+
+/// The limit table that rates a row's value; null for an unrated row.
+const LimitTable* table_of(const FormulaRow& row, const Working& w);
+
+/// Sets the row's input for column 0, 1 or 2 (VEL or EN from the shown velocities and
+/// energies), runs its formula and rates the value when the row is rated. Prints nothing.
+float run_column(const FormulaRow& row, Working& w, int column);
+
+/// The seventeen rows of the main screen (stopping power, then penetration), in screen
+/// order.
+const std::array<FormulaRow, 17>& main_rows();
+
+/// The seventeen rows of the additional screen, in screen order.
+const std::array<FormulaRow, 17>& additional_rows();
+
+/// Sectional density WGT / 7000 / DIA^2, lb per sq in.
+float sectional_density(const Cartridge& c);
+
+/// Frontal area (DIA / 2)^2 x 3.14159, sq in.
+float frontal_area(const Cartridge& c);
+
+/// Energy VEL^2 x WGT / (32.174 x 7000 x 2) ft-lb, the divisor formed first.
+float energy(const Cartridge& c, float vel);
 
 /// True while a *.LVL file is written from the *.CHK file.
 inline bool writing_lvl(const Working& w) { return w.display.cat == 5 && w.display.lvlw == 1; }

@@ -101,18 +101,16 @@ void run_screen(common::Console& console, Working& w, common::ItemWriter* lvl) {
 void show_quantities_and_screen(common::Console& console, Working& w, common::ItemWriter* lvl) {
   static const common::Mask range_mask = common::parse_mask("####");
   static const common::Mask velocity_mask = common::parse_mask("#####");
-  const double dia = w.cartridge.dia, wgt = w.cartridge.wgt;
   Quantities& q = w.q;
-  q.sd = to_single(divide(wgt / 7000, square(dia)));
+  q.sd = sectional_density(w.cartridge);
   console.print_text("SECTIONAL DENSITY=");
   console.print_number_double(std::floor(1000 * static_cast<double>(q.sd) + 0.5) / 1000);
   console.print_text(", ");
   print_bullet_proportion(console, w);
-  q.area = to_single(square(dia / 2) * kPi);
-  const double divisor = kGravity * 7000 * 2;
-  q.e0 = to_single(square(q.v0) * wgt / divisor);
-  q.e1 = to_single(square(q.v1) * wgt / divisor);
-  q.e2 = to_single(square(q.v2) * wgt / divisor);
+  q.area = frontal_area(w.cartridge);
+  q.e0 = energy(w.cartridge, q.v0);
+  q.e1 = energy(w.cartridge, q.v1);
+  q.e2 = energy(w.cartridge, q.v2);
   print_range_line(console, w, "RANGE=", range_mask, 18, {q.r0, q.r1, q.r2}, "   YARDS");
   print_range_line(console, w, "VELOCITY=", velocity_mask, 17, {q.v0, q.v1, q.v2}, "   FT/SEC");
   print_range_line(console, w, "ENERGY=", velocity_mask, 17, {q.e0, q.e1, q.e2}, "   FT-LB");
@@ -120,6 +118,22 @@ void show_quantities_and_screen(common::Console& console, Working& w, common::It
 }
 
 }  // namespace
+
+float sectional_density(const Cartridge& c) {
+  const double dia = c.dia, wgt = c.wgt;
+  return to_single(divide(wgt / 7000, square(dia)));
+}
+
+float frontal_area(const Cartridge& c) {
+  const double dia = c.dia;
+  return to_single(square(dia / 2) * kPi);
+}
+
+float energy(const Cartridge& c, float vel) {
+  const double wgt = c.wgt;
+  const double divisor = kGravity * 7000 * 2;
+  return to_single(square(vel) * wgt / divisor);
+}
 
 void show_record(common::Console& console, Working& w, common::ItemWriter* lvl) {
   print_record_lines(console, w);

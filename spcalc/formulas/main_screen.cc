@@ -105,6 +105,14 @@ float hatcher_wood(Working& w) {
   return w.values.hwd = to_single(divide(o.en, o.area * 3.5f * 120));
 }
 
+// The gel row always uses the bullet's own diameter.
+float gell_pen_own_diameter(Working& w) {
+  w.side.xp = 1;
+  return gell_pen(w);
+}
+
+}  // namespace
+
 const std::array<FormulaRow, 17>& main_rows() {
   using common::parse_mask;
   constexpr Input V = Input::velocity;
@@ -128,12 +136,10 @@ const std::array<FormulaRow, 17>& main_rows() {
       {"BONE PEN=", parse_mask("  ###.# "), 14, false, V, Column::bon, own, bone_pen},
       {"WEIGEL WOOD=", parse_mask("###.# "), 16, true, V, Column::pwd, own, weigel_wood},
       {"HATCHER WOOD=", parse_mask("###.# "), 16, true, E, Column::hwd, own, hatcher_wood},
-      {"10% GELL PEN=", parse_mask("###.# "), 16, true, V, Column::gel, own, gell_pen},
+      {"10% GELL PEN=", parse_mask("###.# "), 16, true, V, Column::gel, own, gell_pen_own_diameter},
   }};
   return rows;
 }
-
-}  // namespace
 
 float gell_pen(Working& w) {
   const Operands o(w);
@@ -144,11 +150,7 @@ float gell_pen(Working& w) {
 }
 
 void show_main_screen(common::Console& console, Working& w, common::ItemWriter* lvl) {
-  const auto& rows = main_rows();
-  for (std::size_t i = 0; i + 1 < rows.size(); ++i) print_row(rows[i], w, console, lvl);
-  // The gel row always uses the bullet's own diameter.
-  w.side.xp = 1;
-  print_row(rows.back(), w, console, lvl);
+  for (const FormulaRow& row : main_rows()) print_row(row, w, console, lvl);
   if (writing_lvl(w)) show_additional_screen(console, w, lvl);
 }
 

@@ -21,6 +21,12 @@ enum class Column {
 };
 inline constexpr int kColumnCount = 28;
 
+/// The column keys, in the same order.
+inline constexpr std::array<std::string_view, kColumnCount> kColumnKeys{
+    "TLR", "TRN", "RSP", "MAT", "ARN", "ASS", "BEK", "BWS", "WOT", "OGW",
+    "ACK", "WTR", "ASP", "BON", "PWD", "HWD", "GEL", "MOM", "MOMW", "IPS",
+    "CPR", "RSPS", "HSP", "JOS", "SAB", "LT1", "LT2", "KRP"};
+
 /// The class codes "P ", "1A" ... "4H"; the trailing blank of one-digit codes is printed.
 inline constexpr std::array<std::string_view, 16> kClassCodes{
     "P ", "1A", "1B", "1C", "1D", "1E", "1F", "1G",

@@ -35,11 +35,11 @@ void CatalogFile::open_file() {
     return;
   }
   common::ItemReader& in = files_.reader(kCatalogFile);
-  float count = in.read_number();
+  float count = read_number(in, "number of ranges");
   int stored = 0;
   // The ranges run from slot 0 up to count - 1; the list has eleven slots.
   for (int i = 0; i <= count - 1; ++i) {
-    float range = in.read_number();
+    float range = read_number(in, "range", i);
     if (i >= static_cast<int>(header.rng.size()))
       common::raise(common::ErrorCode::subscript_out_of_range);
     header.rng[i] = range;
@@ -55,18 +55,24 @@ void CatalogFile::read_record() {
   }
   ++position_;
   Cartridge& c = w_.cartridge;
-  c.dia = in.read_number();
+  c.dia = read_number(in, "diameter");
   c.name = in.read_text();
   c.sel = in.read_text();
   c.cxp = in.read_text();
   c.desc = in.read_text();
-  c.wgt = in.read_number();
+  c.wgt = read_number(in, "weight");
   if (kind_ == kChkKind) {
-    c.v[0] = in.read_number();
-    c.gamewt = in.read_number();
+    c.v[0] = read_number(in, "velocity", 0);
+    c.gamewt = read_number(in, "game weight");
     return;
   }
-  for (int i = 0; i < w_.header.nrng; ++i) c.v[i] = in.read_number();
+  for (int i = 0; i < w_.header.nrng; ++i) c.v[i] = read_number(in, "velocity", i);
+}
+
+float CatalogFile::read_number(common::ItemReader& in, std::string_view field, int slot) {
+  float value = in.read_number();
+  if (check_) check_(field, slot, in.number_text());
+  return value;
 }
 
 void CatalogFile::rewind(int skip) {

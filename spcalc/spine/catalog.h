@@ -2,14 +2,17 @@
 #define SPCALC_SPINE_CATALOG_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "spcalc/formulas/working.h"
 
 namespace common {
 class FileTable;
-}
+class ItemReader;
+}  // namespace common
 
 namespace spcalc {
 
@@ -44,8 +47,17 @@ class CatalogFile {
   /// Records read since the file was last opened or rewound, skipped ones included.
   int position() const { return position_; }
 
+  /// A check of every number item as it is read, for a reader stricter than the
+  /// calculator's (which takes each item as its leading number): the field the item fills
+  /// ("number of ranges", "range", "diameter", "weight", "velocity", "game weight"), its
+  /// range slot (-1 when it has none) and its text. A check stops reading by throwing.
+  using NumberCheck =
+      std::function<void(std::string_view field, int slot, const std::string& text)>;
+  void set_number_check(NumberCheck check) { check_ = std::move(check); }
+
  private:
   void open_file();
+  float read_number(common::ItemReader& in, std::string_view field, int slot = -1);
 
   common::FileTable& files_;
   Working& w_;
@@ -53,6 +65,7 @@ class CatalogFile {
   std::string name_;
   std::vector<std::uint64_t> record_starts_;  // [i]: offset of record i + 1
   int position_ = 0;
+  NumberCheck check_;
 };
 
 }  // namespace spcalc

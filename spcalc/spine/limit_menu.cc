@@ -1,12 +1,8 @@
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "common/console.h"
 #include "common/error.h"
+#include "common/replacement_file.h"
 #include "common/text_file.h"
 #include "spcalc/gameguide/lvl_file.h"
 #include "spcalc/spine/session.h"
@@ -18,34 +14,6 @@ namespace {
 constexpr int kChkKind = 5;
 
 bool is_yes(const std::string& answer) { return answer == "Y" || answer == "y"; }
-
-/// A new file written beside the one it replaces. It takes the place of the old file
-/// only when commit() is called; otherwise it is removed and the old file stays as it was.
-class ReplacementFile {
- public:
-  explicit ReplacementFile(const std::string& target)
-      : target_(target), name_(target + "." + std::to_string(getpid()) + ".tmp") {}
-  ReplacementFile(const ReplacementFile&) = delete;
-  ReplacementFile& operator=(const ReplacementFile&) = delete;
-  ~ReplacementFile() {
-    if (!committed_) std::remove(name_.c_str());
-  }
-
-  const std::string& name() const { return name_; }
-
-  /// Renames the new file over the old one; a failure raises error 57.
-  void commit() {
-    std::error_code error;
-    std::filesystem::rename(name_, target_, error);
-    if (error) common::raise(common::ErrorCode::device_io_error);
-    committed_ = true;
-  }
-
- private:
-  std::string target_;
-  std::string name_;
-  bool committed_ = false;
-};
 
 }  // namespace
 
@@ -82,7 +50,7 @@ void Session::menu_limit_file() {
 void Session::write_limit_file() {
   // The rows go to a new file that replaces the old one only once the end record of the
   // *.CHK file has been read; on any error the old file is left untouched.
-  ReplacementFile replacement(w_.settings.lvl_file);
+  common::ReplacementFile replacement(w_.settings.lvl_file);
   files_.open_write(kLimitFile, replacement.name());
   lvl_write_header(files_.writer(kLimitFile));
   browse();

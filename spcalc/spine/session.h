@@ -51,7 +51,6 @@ class Session {
   // Start-up and main menu (startup_menu.cc).
   bool start_up();
   void read_settings_file();
-  void read_penetration_limits(common::ItemReader& in);
   void assign_start_values();
   bool main_menu_pass();
   void print_main_menu();

@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/text_file.h"
 #include "spcalc/spine/session.h"
+#include "spcalc/spine/settings_file.h"
 
 namespace spcalc {
 
@@ -34,25 +35,8 @@ bool Session::start_up() {
 
 void Session::read_settings_file() {
   files_.open_read(kSettingsFile, kSettingsName);
-  common::ItemReader& in = files_.reader(kSettingsFile);
-  GameGuide& guide = w_.guide;
-  w_.settings.gellmul = in.read_number();
-  read_penetration_limits(in);
-  guide.dwi_k = in.read_number();
-  guide.pen_k = in.read_number();
-  for (int i = 1; i <= 8; ++i) guide.xd[i] = in.read_number();
-  for (int i = 1; i <= 16; ++i) guide.ggw[i] = in.read_number();
+  dft_read(files_.reader(kSettingsFile), w_.settings, w_.guide);
   files_.close(kSettingsFile);
-}
-
-void Session::read_penetration_limits(common::ItemReader& in) {
-  GameGuide& guide = w_.guide;
-  guide.wetpk_mul = in.read_number();
-  for (int i = 1; i <= 16; ++i) {
-    double item = in.read_number();
-    guide.wetpk_lim[i] = common::to_single(w_.settings.gellmul * item);
-    guide.gell_lim[i] = common::to_single(common::divide(guide.wetpk_lim[i], guide.wetpk_mul));
-  }
 }
 
 void Session::assign_start_values() {

@@ -1,0 +1,256 @@
+#include "report/catalog_report.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "common/error.h"
+#include "common/text_file.h"
+#include "common/text_to_number.h"
+#include "report/text_forms.h"
+#include "spcalc/gameguide/lvl_file.h"
+#include "spcalc/spine/catalog.h"
+#include "spcalc/spine/settings_file.h"
+
+namespace ggreport {
+
+namespace {
+
+using common::ErrorCode;
+using common::ProgramError;
+
+constexpr int kUserCatalog = 4;
+
+// The numbered files of the calculator are used as it uses them.
+constexpr int kSettingsFile = spcalc::kSettingsFile;
+constexpr int kLimitFile = spcalc::kLimitFile;
+
+std::string what_went_wrong(const ProgramError& error) {
+  switch (error.code()) {
+    case ErrorCode::illegal_function_call:
+      return "a value outside a formula's domain (error 5)";
+    case ErrorCode::overflow:
+      return "a value beyond single precision (error 6)";
+    case ErrorCode::division_by_zero:
+      return "a division by zero (error 11)";
+    default:
+      return "error " + whole(error.number());
+  }
+}
+
+[[noreturn]] void cannot_open(const std::string& name) {
+  std::error_code ec;
+  if (!std::filesystem::exists(name, ec)) throw DataError(name + ": no such file");
+  throw DataError(name + ": cannot be read");
+}
+
+void open_read(common::FileTable& files, int number, const std::string& name) {
+  try {
+    files.open_read(number, name);
+  } catch (const ProgramError&) {
+    cannot_open(name);
+  }
+}
+
+// Runs a reading step; the end of the file and the other errors become messages about it.
+void read_step(const std::string& name, const std::string& ends_early,
+               const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const ProgramError& error) {
+    if (error.code() == ErrorCode::input_past_end) throw DataError(name + ": " + ends_early);
+    throw DataError(name + ": cannot be used: " + what_went_wrong(error));
+  }
+}
+
+void read_settings(common::FileTable& files, const ReportInput& input, spcalc::Working& w) {
+  const std::string& name = input.dft;
+  const std::string ends_early = "the file ends before its 44 numbers";
+  open_read(files, kSettingsFile, name);
+  read_step(name, ends_early,
+            [&] { spcalc::dft_read(files.reader(kSettingsFile), w.settings, w.guide); });
+  files.close(kSettingsFile);
+  if (!input.gell_mul) return;
+  w.settings.gellmul = *input.gell_mul;
+  open_read(files, kSettingsFile, name);
+  read_step(name, ends_early, [&] {
+    spcalc::dft_reread_penetration_limits(files.reader(kSettingsFile), w.settings, w.guide);
+  });
+  files.close(kSettingsFile);
+  w.settings.gell_prev = w.settings.gellmul;
+}
+
+void apply_settings(const ReportInput& input, spcalc::Settings& s) {
+  if (input.rsp) s.rsp = *input.rsp;
+  if (input.mat_et) s.mat_et = *input.mat_et;
+  if (input.wrem) {
+    s.wrem = *input.wrem;
+    spcalc::apply_weight_remaining(s);
+  }
+  if (input.bmf) s.bmf = *input.bmf;
+  if (input.pmul) s.pmul = *input.pmul;
+  if (input.gmin) s.gmin = *input.gmin;
+  if (input.limit) s.limit = *input.limit;
+}
+
+void read_limits(common::FileTable& files, const std::string& name, spcalc::Working& w) {
+  open_read(files, kLimitFile, name);
+  read_step(name, "the file ends before its header and 16 rows of 28 limits",
+            [&] { spcalc::lvl_read(files.reader(kLimitFile), w.guide); });
+  files.close(kLimitFile);
+}
+
+// Where an item stands, for messages: "the header" or "record 12".
+std::string place(int position) {
+  return position == 0 ? "the header" : "record " + whole(position);
+}
+
+std::string field_name(std::string_view field, int slot, const spcalc::Working& w) {
+  std::string name(field);
+  if (field == "velocity") name += " at " + plain(w.header.rng[slot]) + " yd";
+  if (field == "range") name += " " + whole(slot + 1);
+  return name;
+}
+
+void check_record(const std::string& name, int position, const spcalc::Working& w) {
+  const spcalc::Cartridge& c = w.cartridge;
+  const std::string where = name + ": " + place(position) + ": ";
+  if (!(c.dia > 0)) throw DataError(where + "the diameter " + plain(c.dia) + " is not above 0");
+  if (!(c.wgt > 0)) throw DataError(where + "the weight " + plain(c.wgt) + " is not above 0");
+  for (int i = 0; i < w.header.nrng; ++i) {
+    if (c.v[i] < 0) {
+      throw DataError(where + "the velocity at " + plain(w.header.rng[i]) + " yd is below 0");
+    }
+  }
+}
+
+Load rate_load(spcalc::Working& w, const std::vector<Figure>& figures, int position) {
+  Load load;
+  load.position = position;
+  load.cartridge = w.cartridge;
+  set_cartridge_quantities(w);
+  for (int slot = 0; slot < w.header.nrng; ++slot) {
+    load.ranges.push_back(compute_range(w, figures, slot));
+  }
+  return load;
+}
+
+// The check of a catalog's number items: each must be a number in full, up to the comma
+// or line end that ends it. The calculator's reader ends a number at a blank, so that
+// "308 WIN" would read as 308 and a text; the check looks at the item as it stands in the
+// file. The items of the end record after its diameter are not used and not checked.
+class NumberItems {
+ public:
+  NumberItems(const std::string& name, common::FileTable& files, const spcalc::CatalogFile& catalog,
+              const spcalc::Working& w)
+      : name_(name), files_(files), catalog_(catalog), w_(w) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    bytes_ = bytes.str();
+  }
+
+  void operator()(std::string_view field, int slot, const std::string& text) {
+    if (end_record_ && field != "diameter") return;
+    const std::string item = item_in_file(text);
+    if (item != text || !is_number_text(text)) {
+      throw DataError(name_ + ": " + place(catalog_.position()) + ": the " +
+                      field_name(field, slot, w_) + " '" + item + "' is not a number");
+    }
+    const float value = common::text_to_number(text);
+    if (field == "diameter") end_record_ = value == 100;
+    if (field == "number of ranges" && (value != std::floor(value) || value < 1 || value > 11)) {
+      throw DataError(name_ + ": the header: the number of ranges " + text +
+                      " is not a whole number from 1 to 11");
+    }
+  }
+
+ private:
+  // The item just read as the file holds it: the number text, and a text that follows it
+  // after a blank up to the next comma or line end.
+  std::string item_in_file(const std::string& text) const {
+    const std::size_t at = files_.reader(spcalc::kCatalogFile).offset();
+    if (at == 0 || at >= bytes_.size() || bytes_[at] == kEndOfFile) return text;
+    const char before = bytes_[at - 1];
+    if (before == ',' || before == '\r' || before == '\n') return text;
+    // Numbers may stand apart by blanks alone: "2820 2533 2263" are three items.
+    const char next = bytes_[at];
+    if ((next >= '0' && next <= '9') || next == '.' || next == '+' || next == '-') return text;
+    std::size_t end = bytes_.find_first_of(",\r\n\x1a", at);
+    if (end == std::string::npos) end = bytes_.size();
+    std::size_t start = text.empty() ? at : bytes_.rfind(text, at);
+    if (start == std::string::npos) start = at;
+    std::string item = bytes_.substr(start, end - start);
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    return item;
+  }
+
+  static constexpr char kEndOfFile = 26;  // Ctrl-Z ends a file
+
+  std::string name_;
+  common::FileTable& files_;
+  const spcalc::CatalogFile& catalog_;
+  const spcalc::Working& w_;
+  std::string bytes_;
+  bool end_record_ = false;
+};
+
+void read_catalog(common::FileTable& files, const std::string& name, Report& report) {
+  spcalc::Working& w = report.working;
+  spcalc::CatalogFile catalog(files, w);
+  catalog.set_number_check(NumberItems(name, files, catalog, w));
+  try {
+    catalog.open(kUserCatalog, name);
+  } catch (const ProgramError& error) {
+    if (error.code() == ErrorCode::file_not_found) cannot_open(name);
+    if (error.code() == ErrorCode::input_past_end) {
+      throw DataError(name + ": the file ends inside its header");
+    }
+    throw DataError(name + ": the header cannot be used: " + what_went_wrong(error));
+  }
+  report.ranges.assign(w.header.rng.begin(), w.header.rng.begin() + w.header.nrng);
+  for (;;) {
+    const int position = catalog.position() + 1;
+    if (files.reader(spcalc::kCatalogFile).at_end()) {
+      const std::string last = position == 1 ? "its header" : place(position - 1);
+      throw DataError(name + ": the file ends after " + last +
+                      " without the end record (a record with diameter 100)");
+    }
+    try {
+      catalog.read_record();
+    } catch (const ProgramError& error) {
+      if (error.code() == ErrorCode::input_past_end) {
+        throw DataError(name + ": " + place(position) + ": the file ends inside the record");
+      }
+      throw DataError(name + ": " + place(position) + ": " + what_went_wrong(error));
+    }
+    if (w.cartridge.dia == 100) break;
+    check_record(name, position, w);
+    try {
+      report.loads.push_back(rate_load(w, report.figures, position));
+    } catch (const ProgramError& error) {
+      throw DataError(name + ": " + place(position) + " (" + w.cartridge.name +
+                      "): the figures cannot be worked out: " + what_went_wrong(error));
+    }
+  }
+  files.close(spcalc::kCatalogFile);
+}
+
+}  // namespace
+
+Report build_report(const ReportInput& input) {
+  Report report;
+  report.input = input;
+  spcalc::Working& w = report.working;
+  common::FileTable files;
+  read_settings(files, input, w);
+  apply_settings(input, w.settings);
+  read_limits(files, input.lvl, w);
+  report.figures = report_figures(w.guide);
+  read_catalog(files, input.catalog, report);
+  return report;
+}
+
+}  // namespace ggreport

@@ -1,0 +1,161 @@
+#include "report/html_page.h"
+
+#include <algorithm>
+
+#include "report/page_style.h"
+#include "report/svg_chart.h"
+#include "report/text_forms.h"
+
+namespace ggreport {
+
+namespace {
+
+// The screens of spcalc, as the summary table groups its figures.
+struct ScreenName {
+  std::string_view screen;
+  std::string_view title;
+};
+
+constexpr ScreenName kScreens[] = {
+    {"MAIN", "Main screen"},
+    {"ADDITIONAL", "Additional screen (E)"},
+    {"G", "Game-guide index screen (G)"},
+    {"C", "Penetration screen (C)"},
+};
+
+std::string_view screen_title(std::string_view screen) {
+  for (const ScreenName& name : kScreens) {
+    if (name.screen == screen) return name.title;
+  }
+  return screen;
+}
+
+std::string e(std::string_view text) { return html_escaped(text); }
+
+std::string settings_text(const Report& report) {
+  const spcalc::Settings& s = report.working.settings;
+  return "RSP " + plain(s.rsp) + ", MATUNAS ET " + plain(s.mat_et) + ", BULLET WEIGHT REMAINING " +
+         plain(s.wrem) + " %, BEKKER MUSHROOM FACTOR " + plain(s.bmf) + ", PEN_IDX MUL " +
+         plain(s.pmul) + ", GELL MUL " + plain(s.gellmul) + ", MIN " + plain(s.gmin) + ", LIMIT " +
+         s.limit;
+}
+
+std::string class_weights(const spcalc::LimitTable& ggw, int k) {
+  const std::string lower = k == 0 ? "0" : plain(ggw[k]);
+  return lower + "-" + plain(ggw[k + 1]) + " lb";
+}
+
+void write_head(std::string& out, const Report& report, int cls) {
+  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  out += "<title>Game-guide report of " + e(report.input.catalog) + ", class " +
+         e(class_code(cls)) + "</title>\n<style>" + std::string(page_style()) + "</style>\n";
+  out += "</head>\n<body>\n";
+}
+
+void write_intro(std::string& out, const Report& report, int cls) {
+  const spcalc::LimitTable& ggw = report.working.guide.ggw;
+  out += "<h1>Game-guide report of " + e(report.input.catalog) + "</h1>\n";
+  out +=
+      "<p class=\"meta\">" + whole(static_cast<long>(report.loads.size())) + " loads at the ranges";
+  for (float range : report.ranges) out += " " + plain(range);
+  out += " yd. Limit file " + e(report.input.lvl) + ", settings file " + e(report.input.dft) +
+         ". " + e(settings_text(report)) + ".</p>\n";
+  out += "<p>Classes and their game weights:</p>\n<ul class=\"classes\">";
+  for (int k = 0; k <= 15; ++k) {
+    out += "<li class=\"c" + whole(k) + (k == cls ? " goal" : "") + "\"><b>" + e(class_code(k)) +
+           "</b> " + class_weights(ggw, k) + "</li>";
+  }
+  out += "</ul>\n";
+}
+
+void write_summary(std::string& out, const Report& report, int cls) {
+  const std::vector<Figure>& figures = report.figures;
+  const float last_range =
+      report.ranges.empty() ? 0 : *std::max_element(report.ranges.begin(), report.ranges.end());
+  out += "<h2>How far each load reaches class " + e(class_code(cls)) + " (" +
+         class_weights(report.working.guide.ggw, cls) + ")</h2>\n";
+  out += "<p>Each cell gives the longest range in yards out to which the load reaches class " +
+         e(class_code(cls)) +
+         " or a higher one by that figure, at every listed range from the first on; bold: "
+         "still at the last range. Blank: short of it at the first range already. The colour "
+         "is the class the load reaches at the first range. Click a load to mark it in the "
+         "charts.</p>\n";
+  out += "<div class=\"scroll\"><table class=\"summary\">\n<thead><tr class=\"screens\">";
+  out += "<th class=\"pos\"></th><th class=\"name\"></th><th></th>";
+  for (std::size_t i = 0; i < figures.size();) {
+    std::size_t span = 0;
+    for (std::size_t j = i; j < figures.size() && figures[j].screen == figures[i].screen; ++j) {
+      if (figures[j].rated()) ++span;
+    }
+    out += "<th colspan=\"" + whole(static_cast<long>(span)) + "\">" +
+           e(screen_title(figures[i].screen)) + "</th>";
+    const std::string_view screen = figures[i].screen;
+    while (i < figures.size() && figures[i].screen == screen) ++i;
+  }
+  out +=
+      "</tr>\n<tr class=\"keys\"><th class=\"pos\">#</th><th class=\"name\">Load</th>"
+      "<th>Bullet</th>";
+  for (const Figure& figure : figures) {
+    if (figure.rated())
+      out += "<th class=\"key\" title=\"" + e(figure.label) + "\">" + e(figure.key) + "</th>";
+  }
+  out += "</tr></thead>\n<tbody>\n";
+  for (const Load& load : report.loads) {
+    const spcalc::Cartridge& c = load.cartridge;
+    const std::string position = whole(load.position);
+    out += "<tr data-load=\"" + position + "\"><td class=\"pos\">" + position +
+           "</td><td class=\"name\" title=\"" + e(c.name) + "\">" + e(c.name) +
+           "</td><td class=\"bullet\" title=\"" + e(c.desc) + "\">" + plain(c.wgt) + " gr " +
+           e(c.desc) + "</td>";
+    // The shortest range decides the colour.
+    std::size_t first = 0;
+    for (std::size_t r = 1; r < load.ranges.size(); ++r) {
+      if (load.ranges[r].range < load.ranges[first].range) first = r;
+    }
+    for (std::size_t f = 0; f < figures.size(); ++f) {
+      if (!figures[f].rated()) continue;
+      const int reached = load.ranges.empty() ? 0 : load.ranges[first].figures[f].cls;
+      const std::optional<float> range = longest_range(load, f, cls);
+      out += "<td id=\"s" + position + "-" + whole(static_cast<long>(f)) + "\" class=\"r c" +
+             whole(reached) + (range && *range == last_range ? " all" : "") + "\" title=\"" +
+             e(figures[f].key) + ": " + e(class_code(reached)) + " at the first range\">" +
+             (range ? plain(*range) : "") + "</td>";
+    }
+    out += "</tr>\n";
+  }
+  out += "</tbody></table></div>\n";
+}
+
+void write_charts(std::string& out, const Report& report, int cls) {
+  out += "<h2>Each figure against range</h2>\n";
+  out +=
+      "<p>One line per load, the value on a logarithmic scale; the bands are the classes "
+      "of the figure's limit table, the dashed line the lowest value of class " +
+      e(class_code(cls)) +
+      ". Point at a line for its load and values; click a load to mark it.</p>\n";
+  out += "<details><summary>The loads and the colours of their lines</summary><ul class=\"loads\">";
+  for (std::size_t i = 0; i < report.loads.size(); ++i) {
+    const Load& load = report.loads[i];
+    out += "<li data-load=\"" + whole(load.position) +
+           "\"><i style=\"background:" + load_colour(i) + "\"></i>" + whole(load.position) + " " +
+           e(load_title(load)) + "</li>";
+  }
+  out += "</ul></details>\n<div class=\"charts\">\n";
+  for (std::size_t f = 0; f < report.figures.size(); ++f) out += svg_chart(report, f, cls);
+  out += "</div>\n";
+}
+
+}  // namespace
+
+std::string html_page(const Report& report, int cls) {
+  std::string out;
+  write_head(out, report, cls);
+  write_intro(out, report, cls);
+  write_summary(out, report, cls);
+  write_charts(out, report, cls);
+  out += "<script>" + std::string(page_script()) + "</script>\n</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace ggreport

@@ -1,0 +1,103 @@
+#include "report/options.h"
+
+#include <gtest/gtest.h>
+
+namespace ggreport {
+namespace {
+
+CommandLine parse(const std::vector<std::string_view>& args) { return parse_command_line(args); }
+
+TEST(CommandLine, SettingsFilesAndClassAsGiven) {
+  CommandLine line = parse({"--rsp",   "1350",    "--mat-et=.01", "--wrem",  "80",
+                            "--bmf",   "1.25",    "--pmul",       "4",       "--gell-mul",
+                            "0.8",     "--gmin",  "-1",           "--limit", "n",
+                            "--class", "2l",      "--lvl",        "MY.LVL",  "--dft=../X.DFT",
+                            "--csv",   "out.csv", "RIFLE.DAT",    "--html",  "out.html"});
+  ASSERT_TRUE(line.run) << line.message;
+  const Options& o = line.options;
+  EXPECT_EQ(o.input.catalog, "RIFLE.DAT");
+  EXPECT_EQ(o.input.lvl, "MY.LVL");
+  EXPECT_EQ(o.input.dft, "../X.DFT");
+  EXPECT_EQ(o.csv, "out.csv");
+  EXPECT_EQ(o.html, "out.html");
+  EXPECT_EQ(o.input.rsp, 1350.0f);
+  EXPECT_EQ(o.input.mat_et, 0.01f);
+  EXPECT_EQ(o.input.wrem, 80.0f);
+  EXPECT_EQ(o.input.bmf, 1.25f);
+  EXPECT_EQ(o.input.pmul, 4.0f);
+  EXPECT_EQ(o.input.gell_mul, 0.8f);
+  EXPECT_EQ(o.input.gmin, -1.0f);
+  EXPECT_EQ(o.input.limit, "n");
+  EXPECT_EQ(o.cls, 8);
+}
+
+TEST(CommandLine, DefaultsAndTheEndOfOptions) {
+  CommandLine line = parse({"--html", "p.html", "--", "--odd.DAT"});
+  ASSERT_TRUE(line.run) << line.message;
+  const Options& o = line.options;
+  EXPECT_EQ(o.input.catalog, "--odd.DAT");
+  EXPECT_EQ(o.input.lvl, "DEFAULT.LVL");
+  EXPECT_EQ(o.input.dft, "DEFAULT.DFT");
+  EXPECT_EQ(o.cls, 9);  // "2"
+  EXPECT_TRUE(o.csv.empty());
+  EXPECT_FALSE(o.input.rsp || o.input.gell_mul || o.input.limit);
+}
+
+TEST(CommandLine, HelpAndVersionAnswerWhateverElseStands) {
+  for (const auto& args : std::vector<std::vector<std::string_view>>{
+           {"--help"}, {"RIFLE.DAT", "--help"}, {"--no-such", "--help"}}) {
+    CommandLine line = parse(args);
+    EXPECT_FALSE(line.run);
+    EXPECT_EQ(line.status, 0);
+    EXPECT_EQ(line.message.rfind("Usage: ggreport [options] CATALOG.DAT\n", 0), 0u);
+  }
+  CommandLine line = parse({"--version"});
+  EXPECT_EQ(line.status, 0);
+  EXPECT_EQ(line.message, "ggreport (stopcalc) 1.0.0\n");
+  // After "--" they are file names.
+  EXPECT_TRUE(parse({"--csv", "a.csv", "--", "--help"}).run);
+}
+
+TEST(CommandLine, HelpLinesFitTheConsole) {
+  const std::string help = usage_text();
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+  }
+}
+
+TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "no catalog given"},
+      {{"--csv", "a.csv"}, "no catalog given"},
+      {{"A.DAT"}, "nothing to write: give --csv or --html"},
+      {{"--csv", "a.csv", "A.DAT", "B.DAT"}, "one catalog only, not 'A.DAT' and 'B.DAT'"},
+      {{"--csv", "a.csv", "--colour", "A.DAT"}, "unknown option '--colour'"},
+      {{"--csv", "a.csv", "-x", "A.DAT"}, "unknown option '-x'"},
+      {{"--csv=a.csv", "--rsp", "fast", "A.DAT"}, "--rsp: 'fast' is not a number"},
+      {{"--csv=a.csv", "--rsp=12abc", "A.DAT"}, "--rsp: '12abc' is not a number"},
+      {{"--csv=a.csv", "--wrem", "", "A.DAT"}, "--wrem: '' is not a number"},
+      {{"--csv=a.csv", "--bmf", "1e99", "A.DAT"}, "--bmf: '1e99' is beyond single precision"},
+      {{"--csv=a.csv", "--gell-mul", "0", "A.DAT"},
+       "--gell-mul: the gel multiplier must be above 0"},
+      {{"--csv=a.csv", "--limit", "yes", "A.DAT"}, "--limit: 'yes' is not Y or N"},
+      {{"--csv=a.csv", "--class", "2X", "A.DAT"}, "--class: '2X' is not a class (P, 1A ... 4H)"},
+      {{"--csv=a.csv", "--class", "5", "A.DAT"}, "--class: '5' is not a class (P, 1A ... 4H)"},
+      {{"--csv=", "A.DAT"}, "--csv: needs a value"},
+      {{"A.DAT", "--html"}, "--html needs a value"},
+      {{"--csv", "x", "--html", "x", "A.DAT"}, "--csv and --html name the same file"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = parse(c.args);
+    EXPECT_FALSE(line.run) << c.message;
+    EXPECT_EQ(line.status, 2);
+    EXPECT_EQ(line.message, "ggreport: " + c.message + "; usage: ggreport [options] CATALOG.DAT\n");
+  }
+}
+
+}  // namespace
+}  // namespace ggreport

@@ -1,0 +1,86 @@
+#include "report/page_style.h"
+
+#include "report/text_forms.h"
+
+namespace ggreport {
+
+std::string_view page_style() {
+  // One colour per class, light to dark from pest to the heaviest game, so that dark
+  // text stays readable on all of them.
+  return R"(
+body{font:14px/1.35 system-ui,-apple-system,"Segoe UI",Roboto,Arial,sans-serif;color:#222;margin:16px 20px;background:#fff}
+h1{font-size:22px;margin:0 0 4px}h2{font-size:18px;margin:22px 0 6px}
+p{margin:4px 0;max-width:72em}.meta{color:#555}
+.c0{background:#eeeeee;fill:#eeeeee}.c1{background:#e3edf7;fill:#e3edf7}.c2{background:#d2e3f3;fill:#d2e3f3}
+.c3{background:#bfd8ee;fill:#bfd8ee}.c4{background:#abcce8;fill:#abcce8}.c5{background:#bfe5d5;fill:#bfe5d5}
+.c6{background:#a6dcc3;fill:#a6dcc3}.c7{background:#8fd2b0;fill:#8fd2b0}.c8{background:#e4f0a0;fill:#e4f0a0}
+.c9{background:#f6e88a;fill:#f6e88a}.c10{background:#fad37a;fill:#fad37a}.c11{background:#f8b46c;fill:#f8b46c}
+.c12{background:#f4945f;fill:#f4945f}.c13{background:#ee7c6c;fill:#ee7c6c}.c14{background:#e2728a;fill:#e2728a}
+.c15{background:#cf78ad;fill:#cf78ad}
+.classes{display:flex;flex-wrap:wrap;gap:4px;margin:6px 0;padding:0;list-style:none}
+.classes li{padding:2px 7px;border-radius:3px;font-size:12px}.classes li.goal{outline:2px solid #111}
+.scroll{overflow:auto;max-height:62vh;border:1px solid #bbb}
+table.summary{border-collapse:separate;border-spacing:0;font-size:12px}
+.summary th,.summary td{border-right:1px solid #fff;border-bottom:1px solid #fff;padding:1px 4px;white-space:nowrap}
+.summary thead th{position:sticky;background:#f4f4f4;z-index:2;font-weight:600}
+.summary thead tr.screens th{top:0;height:18px}.summary thead tr.keys th{top:21px}
+.summary th.key{writing-mode:vertical-rl;transform:rotate(180deg);text-align:left;padding:4px 1px;font-weight:500}
+.summary td.r{text-align:right;min-width:26px}.summary td.all{font-weight:700}
+.summary .pos,.summary .name{position:sticky;background:#fff;z-index:1}
+.summary thead .pos,.summary thead .name{z-index:3;background:#f4f4f4}
+.summary .pos{left:0;min-width:26px;text-align:right}.summary .name{left:34px;max-width:230px;overflow:hidden;text-overflow:ellipsis}
+.summary td.bullet{max-width:240px;overflow:hidden;text-overflow:ellipsis;color:#444}
+.summary tbody tr{cursor:pointer}.summary tbody tr:hover td{filter:brightness(.93)}
+.summary tbody tr.on td{box-shadow:inset 0 -2px #111}
+details{margin:6px 0 10px}summary{cursor:pointer;color:#444}
+.loads{display:flex;flex-wrap:wrap;gap:2px 12px;margin:6px 0 10px;padding:0;list-style:none;font-size:12px}
+.loads li{cursor:pointer;white-space:nowrap}.loads li.on{font-weight:700;text-decoration:underline}
+.loads i{display:inline-block;width:18px;height:4px;margin-right:4px;vertical-align:middle}
+.charts{display:grid;grid-template-columns:repeat(auto-fill,minmax(560px,1fr));gap:14px}
+figure.chart{margin:0;border:1px solid #ddd;padding:4px}
+figure.chart figcaption{font-weight:600;font-size:13px;margin:0 0 2px 4px}
+svg.chart{display:block;width:100%;max-width:600px;height:auto;font-size:10px}
+svg.chart .plot{fill:none;stroke:#999}svg.chart .tick{stroke:#ccc;stroke-width:.5}
+svg.chart .goal{stroke:#111;stroke-width:1.5;stroke-dasharray:6 3}
+svg.chart .band text{fill:#333}svg.chart rect.band{opacity:.8}
+.ln{fill:none;stroke-width:1.4;opacity:.85}.ln:hover{stroke-width:3.5;opacity:1}
+body.picked .ln{opacity:.12}body.picked .ln.on{opacity:1;stroke-width:3}
+)";
+}
+
+std::string_view page_script() {
+  return R"(
+(function () {
+  var picked = {};
+  function toggle(n) {
+    picked[n] = !picked[n];
+    var any = false;
+    for (var k in picked) { if (picked[k]) { any = true; } }
+    document.body.classList.toggle('picked', any);
+    document.querySelectorAll('[data-load="' + n + '"]').forEach(function (e) {
+      e.classList.toggle('on', picked[n]);
+    });
+  }
+  document.addEventListener('click', function (e) {
+    var t = e.target.closest('[data-load]');
+    if (t) { toggle(t.getAttribute('data-load')); }
+  });
+})();
+)";
+}
+
+std::string load_colour(std::size_t index) {
+  // Hues a golden angle apart, in three shades, so that neighbours in the catalog differ.
+  const long hue = static_cast<long>(index * 137.508) % 360;
+  static const char* const kShades[] = {"70%,38%", "80%,30%", "60%,47%"};
+  return "hsl(" + whole(hue) + "," + kShades[index % 3] + ")";
+}
+
+std::string load_title(const Load& load) {
+  const spcalc::Cartridge& c = load.cartridge;
+  std::string title = c.name + ", " + plain(c.wgt) + " gr";
+  if (!c.desc.empty()) title += " " + c.desc;
+  return title;
+}
+
+}  // namespace ggreport

@@ -1,0 +1,26 @@
+#ifndef REPORT_PAGE_STYLE_H_
+#define REPORT_PAGE_STYLE_H_
+
+#include <string>
+#include <string_view>
+
+#include "report/figures.h"
+
+namespace ggreport {
+
+/// The style sheet of the page: class colours c0 to c15, the summary table and the charts.
+std::string_view page_style();
+
+/// The script of the page: a click on a load (a legend entry, a summary row or a chart
+/// line) marks it in every chart and in the table; a second click unmarks it.
+std::string_view page_script();
+
+/// The colour of a load's chart line, from its place in the catalog; neighbours differ.
+std::string load_colour(std::size_t index);
+
+/// How a load is named on the page: ".308 Winchester, 150 gr SOFT POINT".
+std::string load_title(const Load& load);
+
+}  // namespace ggreport
+
+#endif  // REPORT_PAGE_STYLE_H_

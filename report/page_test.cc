@@ -1,0 +1,164 @@
+// The HTML page in a real browser: headless Chromium, when it is installed.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "report/figures.h"
+#include "report/report_fixtures.h"
+
+namespace ggreport {
+namespace {
+
+namespace fs = std::filesystem;
+using common::testing::TempDir;
+
+std::string chromium_path() {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    for (const char* name : {"chromium", "chromium-browser"}) {
+      fs::path candidate = fs::path(folder) / name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+  }
+  return "";
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// The console messages of a run with logging to standard error.
+std::vector<std::string> console_lines(const std::string& errors) {
+  std::vector<std::string> lines;
+  for (const std::string& line : common::testing::split_lines(errors)) {
+    if (line.find(":CONSOLE") != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+class PageInChromium : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    browser_ = chromium_path();
+    if (browser_.empty()) {
+      GTEST_SKIP() << "chromium is not installed (apt-get install -y chromium)";
+    }
+    testing::write_working_files(dir_);
+    auto run = testing::run_ggreport(dir_, {"--class", "2", "--html", "rifle.html", "RIFLE.DAT"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    html_ = dir_.read("rifle.html");
+  }
+
+  // Runs the browser on a page of the directory, with a profile of its own and no network.
+  common::testing::ProgramResult open(const std::string& page, std::vector<std::string> args) {
+    TempDir profile;
+    std::vector<std::string> all{"--headless",
+                                 "--disable-gpu",
+                                 "--no-first-run",
+                                 "--disable-background-networking",
+                                 "--disable-component-update",
+                                 "--disable-sync",
+                                 "--user-data-dir=" + profile.path().string(),
+                                 "--host-resolver-rules=MAP * ~NOTFOUND",
+                                 "--enable-logging=stderr",
+                                 "--log-level=0"};
+    if (geteuid() == 0) all.push_back("--no-sandbox");
+    all.insert(all.end(), args.begin(), args.end());
+    all.push_back("file://" + (dir_.path() / page).string());
+    return common::testing::run_program(browser_, dir_.path(), "", all, 90);
+  }
+
+  std::string browser_;
+  TempDir dir_;
+  std::string html_;
+};
+
+TEST_F(PageInChromium, LoadsWithoutConsoleMessagesWithOneChartPerFigure) {
+  auto run = open("rifle.html", {"--dump-dom"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(console_lines(run.errors), std::vector<std::string>{});
+  spcalc::GameGuide guide;
+  guide.xd = {0, 1, 1.2f, 1.4f, 1.6f, 1.71f, 2, 2.5f, 3};
+  const std::size_t figures = report_figures(guide).size();
+  EXPECT_EQ(count(run.output, "<svg class=\"chart\""), figures);
+  EXPECT_EQ(count(run.output, "<figure class=\"chart\""), figures);
+  // One summary row per load of the catalog.
+  EXPECT_EQ(count(run.output, "<tr data-load="), 66u);
+}
+
+TEST_F(PageInChromium, ClickOnALoadMarksItEverywhere) {
+  // The page with a click on the first load of the list, and a report of what it marked.
+  std::string page = html_;
+  page.insert(page.rfind("</body>"),
+              "<script>document.querySelector('.loads li').click();"
+              "console.log('marked ' + document.querySelectorAll('.on').length + ' ' +"
+              "document.body.classList.contains('picked'));</script>\n");
+  dir_.write("clicked.html", page);
+  auto run = open("clicked.html", {"--dump-dom"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto lines = console_lines(run.errors);
+  ASSERT_EQ(lines.size(), 1u) << run.errors;
+  // The entry of the list, the row of the table and the load's line in each chart.
+  const std::size_t marked = count(html_, "data-load=\"1\"");
+  EXPECT_GT(marked, 2u);
+  EXPECT_NE(lines[0].find("\"marked " + std::to_string(marked) + " true\""), std::string::npos)
+      << lines[0];
+}
+
+TEST_F(PageInChromium, ScreenshotKeptAsTestArtefact) {
+  const fs::path folder = REPORT_ARTIFACT_DIR;
+  fs::create_directories(folder);
+  const fs::path shot = folder / "ggreport_rifle.png";
+  fs::remove(shot);
+  auto run = open("rifle.html", {"--window-size=1280,1600", "--screenshot=" + shot.string()});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_TRUE(fs::exists(shot));
+  EXPECT_GT(fs::file_size(shot), 20000u);
+  std::ifstream in(shot, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, sizeof signature);
+  EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// Nothing outside the file is named: no addresses, no fetched scripts, styles, fonts or
+// pictures.
+TEST(PageText, SelfContained) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  auto run = testing::run_ggreport(dir, {"--html", "rifle.html", "RIFLE.DAT"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string html = dir.read("rifle.html");
+  for (const char* outside : {"http:", "https:", "//", "src=", "href=", "url(", "@import",
+                              "@font-face", "<link", "<img", "<iframe", "<object", "<embed"}) {
+    EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+  }
+}
+
+// Catalog texts are shown as text, never read as markup.
+TEST(PageText, CatalogTextsEscaped) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  dir.write("X.DAT",
+            "1, 0\r\n"
+            ".308, <script>alert(1)</script>, 2, 2, A&B \"Q\" 'S', 150, 2820\r\n"
+            "100, END, -, -, -, 0, 0\r\n");
+  auto run = testing::run_ggreport(dir, {"--html", "x.html", "X.DAT"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string html = dir.read("x.html");
+  EXPECT_EQ(html.find("<script>alert"), std::string::npos);
+  EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(html.find("A&amp;B &quot;Q&quot; &#39;S&#39;"), std::string::npos);
+  EXPECT_EQ(count(html, "<script>"), 1u);
+}
+
+}  // namespace
+}  // namespace ggreport

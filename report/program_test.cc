@@ -1,0 +1,187 @@
+// The built program: exit statuses, messages and the files it leaves.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "report/report_fixtures.h"
+
+namespace ggreport {
+namespace {
+
+using common::testing::TempDir;
+using testing::run_ggreport;
+
+std::set<std::string> names_in(const TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(ReportProgram, WritesBothFilesOnTheShippedRifleCatalog) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  auto run = run_ggreport(
+      dir, {"--class", "2", "--html", "rifle.html", "--csv", "rifle.csv", "RIFLE.DAT"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "");
+  const auto csv = testing::parse_csv(dir.read("rifle.csv"));
+  // A header and six ranges for each of the 66 loads.
+  EXPECT_EQ(csv.size(), 1u + 66u * 6u);
+  const std::string html = dir.read("rifle.html");
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find("</html>"), std::string::npos);
+  std::set<std::string> expected{"BRITISH.DAT", "DEFAULT.DFT", "DEFAULT.LVL", "MUZZLE.DAT",
+                                 "PISTOL.DAT",  "RIFLE.DAT",   "rifle.csv",   "rifle.html"};
+  EXPECT_EQ(names_in(dir), expected);
+}
+
+TEST(ReportProgram, HelpVersionAndBadArguments) {
+  TempDir dir;
+  auto help = run_ggreport(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: ggreport", 0), 0u);
+  EXPECT_EQ(help.errors, "");
+  auto version = run_ggreport(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "ggreport (stopcalc) 1.0.0\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--no-such-option"}, {"--csv", "a.csv", "--rsp", "x", "RIFLE.DAT"}, {"RIFLE.DAT"}}) {
+    auto bad = run_ggreport(dir, args);
+    EXPECT_EQ(bad.status, 2) << args[0];
+    EXPECT_EQ(bad.output, "");
+    EXPECT_EQ(bad.errors.find('\n'), bad.errors.size() - 1) << bad.errors;
+    EXPECT_EQ(bad.errors.rfind("ggreport: ", 0), 0u) << bad.errors;
+  }
+  EXPECT_TRUE(names_in(dir).empty());
+}
+
+const char kHeader[] = "3, 0, 100, 200\r\n";
+const char kGood[] = ".308, 308 WIN, 2, 2, PSP, 150, 2820, 2533, 2263\r\n";
+const char kEnd[] = "100, END, -, -, -, 0, 0, 0, 0\r\n";
+
+TEST(ReportProgram, MalformedCatalogsNameTheFileAndRecord) {
+  struct Case {
+    std::string catalog;
+    std::string message;
+  };
+  const std::string h = kHeader, good = kGood, end = kEnd;
+  const Case cases[] = {
+      {h + good,
+       "BAD.DAT: the file ends after record 1 without the end record (a record with "
+       "diameter 100)"},
+      {h,
+       "BAD.DAT: the file ends after its header without the end record (a record with "
+       "diameter 100)"},
+      {h + good + ".308, 308 WIN, 2, 2, PSP, 150, 2820",
+       "BAD.DAT: record 2: the file ends inside "
+       "the record"},
+      {h + ".308, 308 WIN, 2, 2, PSP, abc, 2820, 2533, 2263\r\n" + end,
+       "BAD.DAT: record 1: the weight 'abc' is not a number"},
+      {h + good + ".308, 308 WIN, 2, 2, PSP, 150, 2820, 25x3, 2263\r\n" + end,
+       "BAD.DAT: record 2: the velocity at 100 yd '25x3' is not a number"},
+      // A velocity left out: the next record's name stands where its diameter should.
+      {h + ".308, 308 WIN, 2, 2, PSP, 150, 2820, 2533\r\n" + good + end,
+       "BAD.DAT: record 2: the diameter '308 WIN' is not a number"},
+      {"3, 0, 1OO, 200\r\n" + good + end, "BAD.DAT: the header: the range 2 '1OO' is not a number"},
+      {h + ".308, 308 WIN, 2, 2, PSP, 150 gr, 2820, 2533, 2263\r\n" + end,
+       "BAD.DAT: record 1: the weight '150 gr' is not a number"},
+      {"12, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11\r\n",
+       "BAD.DAT: the header: the number of ranges 12 is not a whole number from 1 to 11"},
+      {"0\r\n" + end,
+       "BAD.DAT: the header: the number of ranges 0 is not a whole number from 1 to 11"},
+      {"2, 0\r\n", "BAD.DAT: the file ends inside its header"},
+      {h + "0, ZERO, 2, 2, PSP, 150, 2820, 2533, 2263\r\n" + end,
+       "BAD.DAT: record 1: the diameter 0 is not above 0"},
+      {h + good + ".308, NONE, 2, 2, PSP, 0, 2820, 2533, 2263\r\n" + end,
+       "BAD.DAT: record 2: the weight 0 is not above 0"},
+      {h + ".308, 308 WIN, 2, 2, PSP, 150, 2820, 2533, -1\r\n" + end,
+       "BAD.DAT: record 1: the velocity at 200 yd is below 0"},
+      {h + ".308, 308 WIN, 2, 2, PSP, 150, 1e39, 2533, 2263\r\n" + end,
+       "BAD.DAT: record 1: a value beyond single precision (error 6)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    testing::write_working_files(dir);
+    dir.write("BAD.DAT", c.catalog);
+    // An older report stays as it was.
+    dir.write("old.csv", "old\r\n");
+    auto run = run_ggreport(dir, {"--csv", "old.csv", "--html", "new.html", "BAD.DAT"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "ggreport: " + c.message + "\n");
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(dir.read("old.csv"), "old\r\n");
+    EXPECT_FALSE(dir.exists("new.html"));
+    EXPECT_EQ(names_in(dir).size(), 8u) << "a file left behind";
+  }
+}
+
+// Numbers may stand apart by blanks, as the calculator reads them.
+TEST(ReportProgram, NumbersApartByBlanksAreItems) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  dir.write("BLANKS.DAT",
+            "3 0 100 200\r\n.308, 308 WIN, 2, 2, PSP, 150 2820 2533 2263\r\n" + std::string(kEnd));
+  dir.write("COMMAS.DAT", std::string(kHeader) + kGood + kEnd);
+  ASSERT_EQ(run_ggreport(dir, {"--csv", "blanks.csv", "BLANKS.DAT"}).status, 0);
+  ASSERT_EQ(run_ggreport(dir, {"--csv", "commas.csv", "COMMAS.DAT"}).status, 0);
+  EXPECT_EQ(dir.read("blanks.csv"), dir.read("commas.csv"));
+  EXPECT_EQ(testing::parse_csv(dir.read("blanks.csv")).size(), 4u);
+}
+
+TEST(ReportProgram, UnreadableAndUnwritableFiles) {
+  struct Case {
+    std::vector<std::string> args;
+    std::function<void(const TempDir&)> prepare;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--csv", "a.csv", "NONE.DAT"}, {}, "NONE.DAT: no such file"},
+      {{"--csv", "a.csv", "--lvl", "NONE.LVL", "RIFLE.DAT"}, {}, "NONE.LVL: no such file"},
+      {{"--csv", "a.csv", "--dft", "NONE.DFT", "RIFLE.DAT"}, {}, "NONE.DFT: no such file"},
+      {{"--csv", "a.csv", "RIFLE.DAT"},
+       [](const TempDir& d) { d.write("DEFAULT.LVL", "TLR, TRN\r\n1, 2, 3\r\n"); },
+       "DEFAULT.LVL: the file ends before its header and 16 rows of 28 limits"},
+      {{"--csv", "a.csv", "RIFLE.DAT"},
+       [](const TempDir& d) { d.write("DEFAULT.DFT", "1, .5, 1.574\r\n"); },
+       "DEFAULT.DFT: the file ends before its 44 numbers"},
+      {{"--csv", "a.csv", "--gell-mul", "0.8", "RIFLE.DAT"},
+       [](const TempDir& d) { d.write("DEFAULT.DFT", "1, 0, 1.574\r\n"); },
+       "DEFAULT.DFT: cannot be used: a division by zero (error 11)"},
+      {{"--csv", "a.csv", "FOLDER"},
+       [](const TempDir& d) { std::filesystem::create_directory(d.path() / "FOLDER"); },
+       "FOLDER: cannot be read"},
+      {{"--csv", "no/such/folder/a.csv", "RIFLE.DAT"},
+       {},
+       "no/such/folder/a.csv: cannot be written: No such file or directory"},
+      {{"--csv", "OUT", "RIFLE.DAT"},
+       [](const TempDir& d) { std::filesystem::create_directory(d.path() / "OUT"); },
+       "OUT: cannot be written: the new file cannot replace it"},
+      {{"--csv", "RIFLE.DAT", "RIFLE.DAT"},
+       {},
+       "RIFLE.DAT: is read by the report and is not overwritten"},
+      {{"--html", "DEFAULT.LVL", "RIFLE.DAT"},
+       {},
+       "DEFAULT.LVL: is read by the report and is not overwritten"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    testing::write_working_files(dir);
+    if (c.prepare) c.prepare(dir);
+    const std::set<std::string> before = names_in(dir);
+    auto run = run_ggreport(dir, c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "ggreport: " + c.message + "\n");
+    EXPECT_EQ(names_in(dir), before);
+  }
+}
+
+}  // namespace
+}  // namespace ggreport
