@@ -6,8 +6,8 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-sanitize clean install uninstall data fuzz fuzz-replay soak \
-	soak-short
+.PHONY: all build run test test-sanitize bench clean install uninstall data fuzz fuzz-replay \
+	soak soak-short
 
 all: build
 
@@ -38,6 +38,17 @@ $(SAN_BUILD)/CMakeCache.txt:
 test-sanitize: $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Benchmarks: the suite of bench/ (Google Benchmark), then the end-to-end runs of
+# bench/run_e2e.sh, whose report also goes to $(BUILD)/bench/e2e.md. BENCH_FLAGS go to
+# the suite, e.g. BENCH_FLAGS=--benchmark_filter=Screen.
+bench: $(BUILD)/CMakeCache.txt
+	@[ -f /usr/include/benchmark/benchmark.h ] || \
+	  { echo "make bench needs Google Benchmark: apt-get install libbenchmark-dev" >&2; exit 2; }
+	cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) --target suite_bench -j $(JOBS)
+	$(BUILD)/bin/suite_bench $(BENCH_FLAGS)
+	bench/run_e2e.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

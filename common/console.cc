@@ -72,14 +72,26 @@ std::string_view Console::shown(std::string_view text) {
 
 void Console::print_text(std::string_view text) { item(shown(text)); }
 
-void Console::print_number(float value) { item(plain_number(value)); }
+void Console::print_number(float value) {
+  number_.clear();
+  append_plain_number(value, number_);
+  item(number_);
+}
 
-void Console::print_number_double(double value) { item(plain_number_double(value)); }
+void Console::print_number_double(double value) {
+  number_.clear();
+  append_plain_number_double(value, number_);
+  item(number_);
+}
 
-void Console::print_formatted(double value, const Mask& mask) { item(format_masked(value, mask)); }
+void Console::print_formatted(double value, const Mask& mask) {
+  number_.clear();
+  append_masked(value, mask, number_);
+  item(number_);
+}
 
 void Console::print_formatted(double value, std::string_view mask) {
-  item(format_masked(value, mask));
+  print_formatted(value, parse_mask(mask));
 }
 
 void Console::tab(int n) {

@@ -75,6 +75,7 @@ class Console {
   int column_ = 1;
   bool shows_controls_as_marks_;
   std::string marked_;  // reused buffer for shown()
+  std::string number_;  // reused buffer for a number's text
 };
 
 /// The first item of a typed line: leading blanks, tabs and line feeds skipped; a quoted

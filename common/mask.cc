@@ -1,5 +1,6 @@
 #include "common/mask.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/error.h"
@@ -43,59 +44,63 @@ Mask parse_mask(std::string_view text) {
   return mask;
 }
 
-std::string format_masked(double value, const Mask& mask) {
-  std::string out;
-  out.reserve(mask.literal_before.size() + mask.int_positions + mask.decimals + 8 +
-              mask.literal_after.size());
-  out += mask.literal_before;
-
+void append_masked(double value, const Mask& mask, std::string& out) {
   if (!std::isfinite(value)) {
     // Not a number a program stores; shown whole behind the overflow marker.
+    out += mask.literal_before;
     out += '%';
     out += std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
     out += mask.literal_after;
-    return out;
+    return;
   }
 
-  Decimal d = exact_decimal(value);
-  round_decimals(d, mask.decimals);
+  const Decimal d = rounded_to_decimals(value, mask.decimals);
   const bool negative = value < 0;  // keeps its sign when it rounds to zero; -0 has none
 
-  // Integer digits and fraction digits of the rounded value.
   // Up to 309 integer digits for the largest doubles.
-  char integer[320];
-  int integer_length = 0;
-  for (int i = 0; i < d.exponent && d.count > 0 && integer_length < 319; ++i)
-    integer[integer_length++] = i < d.count ? d.digits[i] : '0';
-  std::string fraction(mask.decimals, '0');
-  for (int p = 0; p < mask.decimals; ++p) {
-    int index = d.exponent + p;  // digit standing for 10^-(p+1)
-    if (index >= 0 && index < d.count) fraction[p] = d.digits[index];
-  }
-
-  std::string digits;
-  digits.reserve(integer_length + integer_length / 3 + 2);
-  for (int i = 0; i < integer_length; ++i) {
-    if (mask.thousands && i > 0 && (integer_length - i) % 3 == 0) digits += ',';
-    digits += integer[i];
-  }
+  constexpr int kMostIntegerDigits = 319;
+  int integer_length = d.count > 0 && d.exponent > 0 ? d.exponent : 0;
+  if (integer_length > kMostIntegerDigits) integer_length = kMostIntegerDigits;
   // With the integer part zero a "0" stands before the point, unless the sign took the
   // only integer position.
-  if (integer_length == 0 && mask.int_positions - (negative ? 1 : 0) >= 1) digits += '0';
+  const bool zero_before_point =
+      integer_length == 0 && mask.int_positions - (negative ? 1 : 0) >= 1;
+  int shown = integer_length;
+  if (mask.thousands && integer_length > 0) shown += (integer_length - 1) / 3;
+  if (zero_before_point) shown = 1;
+  const int needed = shown + (negative ? 1 : 0);
+  const bool overflows = needed > mask.int_positions;
 
-  int needed = static_cast<int>(digits.size()) + (negative ? 1 : 0);
-  if (needed > mask.int_positions) {
-    out += '%';
+  // Laid out in place: literals, marker or padding, sign, digits, point, decimals.
+  const std::size_t width = static_cast<std::size_t>((overflows ? 1 + needed : mask.int_positions) +
+                                                     (mask.has_point ? 1 + mask.decimals : 0));
+  const std::size_t start = out.size();
+  out.resize(start + mask.literal_before.size() + width + mask.literal_after.size(), ' ');
+  char* p = std::copy(mask.literal_before.begin(), mask.literal_before.end(), out.data() + start);
+  if (overflows) {
+    *p++ = '%';
   } else {
-    out.append(mask.int_positions - needed, ' ');
+    p += mask.int_positions - needed;
   }
-  if (negative) out += '-';
-  out += digits;
+  if (negative) *p++ = '-';
+  for (int i = 0; i < integer_length; ++i) {
+    if (mask.thousands && i > 0 && (integer_length - i) % 3 == 0) *p++ = ',';
+    *p++ = i < d.count ? d.digits[i] : '0';
+  }
+  if (zero_before_point) *p++ = '0';
   if (mask.has_point) {
-    out += '.';
-    out += fraction;
+    *p++ = '.';
+    for (int place = 0; place < mask.decimals; ++place) {
+      int index = d.exponent + place;  // digit standing for 10^-(place+1)
+      *p++ = index >= 0 && index < d.count ? d.digits[index] : '0';
+    }
   }
-  out += mask.literal_after;
+  std::copy(mask.literal_after.begin(), mask.literal_after.end(), p);
+}
+
+std::string format_masked(double value, const Mask& mask) {
+  std::string out;
+  append_masked(value, mask, out);
   return out;
 }
 

@@ -24,6 +24,9 @@ Mask parse_mask(std::string_view text);
 /// does not fit. "####.# " shows 5.25 as "   5.3 " and -1234.5 as "%-1234.5 ".
 std::string format_masked(double value, const Mask& mask);
 
+/// The same appended to a caller's text, so that a reused buffer needs no allocation.
+void append_masked(double value, const Mask& mask, std::string& out);
+
 /// Parses and formats in one call.
 std::string format_masked(double value, std::string_view mask);
 
