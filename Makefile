@@ -6,7 +6,8 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-sanitize bench clean install uninstall data
+.PHONY: all build run test test-sanitize bench clean install uninstall data fuzz fuzz-replay \
+	soak soak-short
 
 all: build
 
@@ -50,7 +51,36 @@ bench: $(BUILD)/CMakeCache.txt
 	bench/run_e2e.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+
+# Fuzz targets (fuzz/): `make fuzz` runs each for FUZZ_SECONDS with clang's libFuzzer,
+# `make fuzz-replay` runs each once over its checked-in corpus (built with g++ and a
+# replay main when clang++ is missing).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= $(shell command -v clang++ 2>/dev/null || command -v g++)
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DSUITE_FUZZ=ON -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
+
+fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+	@grep -q 'CMAKE_CXX_COMPILER:.*clang' $(FUZZ_BUILD)/CMakeCache.txt || \
+	  { echo "make fuzz needs clang++ (libFuzzer); make fuzz-replay works with g++" >&2; exit 2; }
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+	fuzz/run.sh fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-replay: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+	fuzz/run.sh replay $(FUZZ_BUILD)
+
+# Random sessions of all four programs on a copy of the shipped data: `make soak` at
+# least 200 sessions and a million answers, `make soak-short` a fixed short run.
+SOAK = python3 tests/reliability/soak.py --bin $(BUILD)/bin --data data
+soak: build
+	$(SOAK) --sessions 240 --answers 1000000
+
+soak-short: build
+	$(SOAK) --start 7 --sessions 24 --answers 12000
 
 # Installs under PREFIX (below DESTDIR when given). A build made for another PREFIX is
 # configured again, so that the programs name the installed data folder of this one; an

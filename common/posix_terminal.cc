@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -253,6 +254,10 @@ std::string PosixTerminal::key_pending() {
 }
 
 std::string PosixTerminal::read_line() {
+  // The console keeps 255 characters of a line. Beyond this many the rest of a line is
+  // read and dropped, so that a line that never ends cannot fill the memory; one more is
+  // held for the CR of a CR LF end.
+  constexpr std::size_t kLongestLine = 4096;
   std::string line;
   bool got_any = false;
   for (;;) {
@@ -264,15 +269,17 @@ std::string PosixTerminal::read_line() {
     const char* begin = input_.get() + input_pos_;
     std::size_t available = input_length_ - input_pos_;
     const char* line_feed = static_cast<const char*>(std::memchr(begin, '\n', available));
+    std::size_t part =
+        line_feed != nullptr ? static_cast<std::size_t>(line_feed - begin) : available;
+    line.append(begin, std::min(part, kLongestLine + 1 - line.size()));
     if (line_feed != nullptr) {
-      line.append(begin, line_feed);
-      input_pos_ += static_cast<std::size_t>(line_feed - begin) + 1;
+      input_pos_ += part + 1;
       break;
     }
-    line.append(begin, available);
     input_pos_ = input_length_;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kLongestLine) line.resize(kLongestLine);
   return line;
 }
 

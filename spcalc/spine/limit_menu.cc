@@ -54,6 +54,21 @@ void Session::write_limit_file() {
   files_.open_write(kLimitFile, replacement.name());
   lvl_write_header(files_.writer(kLimitFile));
   browse();
+  // A *.CHK file with fewer than sixteen reference cartridges (of 0.1 inch and more) gives
+  // fewer than sixteen rows, a file that would end the program at its next load: the old
+  // file is kept instead.
+  files_.open_read(kLimitFile, replacement.name());
+  GameGuide loaded;
+  try {
+    lvl_read(files_.reader(kLimitFile), loaded);
+  } catch (const common::ProgramError& error) {
+    if (error.code() != common::ErrorCode::input_past_end) throw;
+    files_.close(kLimitFile);
+    console_.print_text(" FEWER THAN 16 ROWS FROM THE *.CHK FILE, THE OLD *.LVL FILE IS KEPT");
+    console_.line_end();
+    return;
+  }
+  files_.close(kLimitFile);
   replacement.commit();
 }
 

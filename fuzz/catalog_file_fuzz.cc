@@ -1,0 +1,9 @@
+// Cartridge catalogs of arbitrary bytes (header and records) through the calculator's
+// catalog reader, with stepping back to every record read.
+#include "fuzz/catalog_reading.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::read_whole_catalog(1, std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
