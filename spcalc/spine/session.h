@@ -14,7 +14,6 @@
 
 namespace common {
 class Console;
-class ItemReader;
 }  // namespace common
 
 namespace spcalc {
