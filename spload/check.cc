@@ -137,6 +137,7 @@ class Checker {
       }
     } catch (const StopReading&) {
     }
+    if (run_) close_run(false);
     end_of_file_marker();
     std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
       return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -167,6 +168,7 @@ class Checker {
         item.text = in_.read_text();
       }
     } catch (const ProgramError& error) {
+      if (error.code() != ErrorCode::input_past_end) stop();
       if (error.code() == ErrorCode::input_past_end) {
         ends_inside(unit);
       } else if (error.code() == ErrorCode::overflow) {
@@ -203,14 +205,14 @@ class Checker {
 
   // The reader reached the end of the file inside a unit (or before its first item).
   void ends_inside(const Unit& unit) {
+    const std::string shifted = stop();
     if (unit.items.empty() && !unit_is_record_) {
       add(Severity::error, last_end_, "the file ends before " + unit.name + ": " + end_message_);
       return;
     }
     if (unit.items.empty()) {
       add(Severity::error, last_end_,
-          "no end record (a record with diameter 100) after " + previous_name_ +
-              (shifted_ ? " (its items are shifted, see above)" : "") + ": " +
+          "no end record (a record with diameter 100) after " + previous_name_ + shifted + ": " +
               std::string(kStops62) + " after the last record");
       return;
     }
@@ -221,11 +223,10 @@ class Checker {
               " runs to the end of the file, and " + end_message_);
       return;
     }
-    std::string message = "the file ends inside " + unit.name + ", after " +
-                          count(static_cast<int>(unit.items.size())) + " of its " +
-                          count(unit.size) + " items";
-    if (shifted_) message += " (its items are shifted, see above)";
-    add(Severity::error, unit.items.front().start, message + ": " + end_message_);
+    add(Severity::error, unit.items.front().start,
+        "the file ends inside " + unit.name + ", after " +
+            count(static_cast<int>(unit.items.size())) + " of its " + count(unit.size) + " items" +
+            shifted + ": " + end_message_);
   }
 
   // --- units and their line layout -----------------------------------------------------
@@ -238,69 +239,90 @@ class Checker {
     return true;
   }
 
-  // Called once a unit has all its items: decides whether the items stand where a reader
-  // of lines would expect them, and gives the unit's own findings when they do.
-  // Returns false when the unit's values are not to be trusted (shifted).
-  // After the last unit the calculator reads (the end record, the sixteenth row) nothing
-  // more is read, so the layout after it does not matter; of an end record only the
-  // diameter is used.
+  // Called once a unit has all its items. A unit that ends inside a line, with the next
+  // one starting there, opens a run: the findings of the units read after it are held
+  // back until a unit starts a line again or the file ends. When they hold an error the
+  // units were read shifted, and the unit that began it is the error; otherwise that unit
+  // is only laid out unusually and gets a warning. After the last unit the calculator
+  // reads (the end record, the sixteenth row) nothing more is read; of an end record only
+  // the diameter is used. Returns false when the unit's values are not to be trusted.
   enum class Place { inside, last, end_record };
   bool finish(Unit& unit, const std::function<void(Unit&)>& rules, Place place = Place::inside) {
     last_end_ = unit.items.back().end;
     previous_name_ = unit.name;
-    if (!starts_line(unit.items.front().start)) {
-      shifted_ = true;
+    if (run_ && starts_line(unit.items.front().start)) close_run(false);
+    const std::size_t next_start = skip_blanks(unit.items.back().next);
+    const bool continues =
+        place == Place::inside && next_start < bytes_.size() && !starts_line(next_start);
+    if (continues && !run_) {
+      open_run(unit, next_start, rules);
       return false;
     }
-    shifted_ = false;
-    const Item& last = unit.items.back();
-    const std::size_t next_start = skip_blanks(last.next);
-    if (place != Place::inside || next_start >= bytes_.size() || starts_line(next_start)) {
-      item_rules(unit, place == Place::end_record ? 1 : unit.items.size());
-      rules(unit);
-      return true;
-    }
-    shift_found(unit, next_start);
-    shifted_ = true;
-    return false;
+    item_rules(unit, 0, place == Place::end_record ? 1 : unit.items.size());
+    rules(unit);
+    return !run_;
   }
 
-  void shift_found(Unit& unit, std::size_t next_start) {
+  void open_run(Unit& unit, std::size_t next_start, const std::function<void(Unit&)>& rules) {
     const Item& first = unit.items.front();
     const int line = positions_.at(first.start).line;
     std::size_t on_line = 0;
     while (on_line < unit.items.size() && positions_.at(unit.items[on_line].start).line == line) {
       ++on_line;
     }
-    if (on_line < unit.items.size()) {
-      if (on_line == 1 && first.text.empty() && first.end == positions_.line_end(first.start)) {
-        add(Severity::error, first.start,
-            "line " + count(line) + " is empty: spcalc reads it as an item (the " + first.field +
-                " of " + unit.name + "), " + std::string(kShifted));
-        return;
-      }
-      item_rules(unit, on_line);
-      add(Severity::error, unit.items[on_line - 1].start,
-          unit.name + " has " + count(static_cast<int>(on_line)) + " of its " + count(unit.size) +
-              " items on line " + count(line) + "; spcalc takes the rest from the next line, " +
-              std::string(kShifted));
-      return;
+    std::size_t at = next_start;
+    std::string cause;
+    if (on_line == 1 && first.text.empty() && first.end == positions_.line_end(first.start)) {
+      on_line = 0;
+      at = first.start;
+      cause = "line " + count(line) + " is empty: spcalc reads it as an item (the " + first.field +
+              " of " + unit.name + ")";
+    } else if (on_line < unit.items.size()) {
+      at = unit.items[on_line - 1].start;
+      cause = unit.name + " has " + count(static_cast<int>(on_line)) + " of its " +
+              count(unit.size) + " items on line " + count(line) +
+              ", and spcalc takes the rest from the next line";
+    } else if (next_start == positions_.line_end(next_start)) {
+      at = unit.items.back().next - 1;
+      cause =
+          "the comma at the end of line " + count(line) + " adds an empty item after " + unit.name;
+    } else {
+      cause = "line " + count(line) + " holds more than the " + count(unit.size) + " items of " +
+              unit.name + ", and the rest begin the next record";
     }
-    item_rules(unit, on_line);
-    if (next_start == positions_.line_end(next_start)) {
-      add(Severity::error, unit.items.back().next - 1,
-          "the comma at the end of line " + count(line) + " adds an empty item after " + unit.name +
-              ", " + std::string(kShifted));
-      return;
-    }
-    add(Severity::error, next_start,
-        "line " + count(line) + " holds more than the " + count(unit.size) + " items of " +
-            unit.name + ": the rest begin the next record, " + std::string(kShifted));
+    item_rules(unit, 0, on_line);
+    const TextPosition p = positions_.at(at);
+    run_ = Run{Finding{Severity::error, p.line, p.column, cause + ", " + std::string(kShifted)},
+               cause + "; the records still read without a fault",
+               {}};
+    item_rules(unit, on_line, unit.items.size());
+    rules(unit);
   }
 
-  // Findings about single items, for the first `limit` items of a unit.
-  void item_rules(const Unit& unit, std::size_t limit) {
-    for (std::size_t i = 0; i < limit; ++i) {
+  // Ends a run: `failed` when the calculator stops inside it.
+  void close_run(bool failed) {
+    Run run = std::move(*run_);
+    run_.reset();
+    if (failed || has_errors(run.held)) {
+      findings_.push_back(run.cause);
+      return;
+    }
+    run.cause.severity = Severity::warning;
+    run.cause.message = run.sound;
+    findings_.push_back(run.cause);
+    findings_.insert(findings_.end(), run.held.begin(), run.held.end());
+  }
+
+  // The calculator stops reading: a run still open was read shifted.
+  std::string stop() {
+    if (!run_) return "";
+    close_run(true);
+    return " (its items are shifted, see above)";
+  }
+
+  // Findings about single items, for the items from `first` up to `limit` of a unit.
+  void item_rules(const Unit& unit, std::size_t first, std::size_t limit) {
+    for (std::size_t i = first; i < limit; ++i) {
       const Item& item = unit.items[i];
       const std::string where = unit.name + ": ";
       const std::string separator = raw(item.end, item.next);
@@ -549,7 +571,7 @@ class Checker {
     read(items, "penetration constant", true);
     for (int i = 1; i <= 8; ++i) read(items, numbered("diameter multiplier", i), true);
     for (int i = 1; i <= 16; ++i) read(items, numbered("class weight", i), true);
-    item_rules(items, items.items.size());
+    item_rules(items, 0, items.items.size());
     if (ratio.value == 0) {
       add(Severity::error, ratio.start,
           "a wet-pack ratio of 0: spcalc stops with ERROR # 11 at start-up");
@@ -582,7 +604,8 @@ class Checker {
 
   void add(Severity severity, std::size_t at, std::string message) {
     const TextPosition p = positions_.at(at);
-    findings_.push_back(Finding{severity, p.line, p.column, std::move(message)});
+    (run_ ? run_->held : findings_)
+        .push_back(Finding{severity, p.line, p.column, std::move(message)});
   }
 
   std::string_view all_;
@@ -597,7 +620,13 @@ class Checker {
   std::string previous_name_ = "the header";
   std::size_t last_end_ = 0;
   bool unit_is_record_ = false;
-  bool shifted_ = false;
+  // Units read after one that ended inside a line.
+  struct Run {
+    Finding cause;      // as an error: the units after it were read shifted
+    std::string sound;  // its message when nothing after it went wrong
+    std::vector<Finding> held;
+  };
+  std::optional<Run> run_;
   float last_game_weight_ = 0;
   bool have_game_weight_ = false;
 };

@@ -72,14 +72,14 @@ TEST(Check, CatalogsAsTheCalculatorReadsThem) {
       {"a record with too few items",
        FileKind::catalog,
        catalog(".308, 308 WIN, 2, 2, 150, 2820, 2533, 2263\r\n"),
-       {"F:2:39: error: record 1 has 8 of its 9 items on line 2; spcalc takes the rest from "
+       {"F:2:39: error: record 1 has 8 of its 9 items on line 2, and spcalc takes the rest from "
         "the next line, so it and every record after it are read shifted",
         "F:3:6: error: the file ends inside record 2, after 8 of its 9 items (its items are "
         "shifted, see above): spcalc stops with ERROR # 62 when it reaches this record"}},
       {"a record with too many items",
        FileKind::catalog,
        catalog(".308, 308 WIN, 2, 2, PSP, 150, 2820, 2533, 2263, 2010\r\n"),
-       {"F:2:50: error: line 2 holds more than the 9 items of record 1: the rest begin the "
+       {"F:2:50: error: line 2 holds more than the 9 items of record 1, and the rest begin the "
         "next record, so it and every record after it are read shifted",
         "F:3:29: error: the file ends inside record 3, after 1 of its 9 items (its items are "
         "shifted, see above): spcalc stops with ERROR # 62 when it reaches this record"}},
@@ -109,7 +109,8 @@ TEST(Check, CatalogsAsTheCalculatorReadsThem) {
        {"F:2:12: error: record 1: text after the closing quote of the cartridge name is read "
         "as the next item",
         "F:2:24: error: record 1: text where the weight belongs: 'PSP' reads as 0",
-        "F:2:46: error: line 2 holds more than the 9 items of record 1: the rest begin the next "
+        "F:2:46: error: line 2 holds more than the 9 items of record 1, and the rest begin the "
+        "next "
         "record, so it and every record after it are read shifted",
         "F:3:29: error: the file ends inside record 3, after 1 of its 9 items (its items are "
         "shifted, see above): spcalc stops with ERROR # 62 when it reaches this record"}},
@@ -140,6 +141,16 @@ TEST(Check, CatalogsAsTheCalculatorReadsThem) {
        {"F:4:1: warning: text after record 2 is never read: spcalc stops reading before it",
         "F:5:1: warning: spcalc stops reading at this Ctrl-Z character: the rest of the file "
         "is ignored"}},
+      {"records laid over two lines each",
+       FileKind::catalog,
+       std::string(kHeader) + ".308, 308 WIN, 2, 2, PSP\r\n150, 2820, 2533, 2263\r\n" +
+           ".308, 308 WIN, 2, 2, PSP\r\n150, 2820, 2533, 2263\r\n" + std::string(kEnd),
+       {}},
+      {"the whole catalog on one line",
+       FileKind::catalog,
+       "1, 0, .308, 308 WIN, 2, 2, PSP, 150, 2820, 100, END, -, -, -, 0, 0",
+       {"F:1:7: warning: line 1 holds more than the 2 items of the header, and the rest begin "
+        "the next record; the records still read without a fault"}},
       {"the end record's items after its diameter are not used",
        FileKind::catalog,
        std::string(kHeader) + std::string(kRecord) + "100, END, -, -, -, x, y, z, extra\r\n",
@@ -189,7 +200,8 @@ TEST(Check, ReferenceLimitAndSettingsFiles) {
       {"a reference without its game weight",
        FileKind::reference,
        ".308, REF, 2, 1.5, PROP, 150, 2000\r\n" + reference_file(16),
-       {"F:1:31: error: record 1 has 7 of its 8 items on line 1; spcalc takes the rest from the "
+       {"F:1:31: error: record 1 has 7 of its 8 items on line 1, and spcalc takes the rest from "
+        "the "
         "next line, so it and every record after it are read shifted",
         "F:18:6: error: the file ends inside record 18, after 7 of its 8 items (its items are "
         "shifted, see above): spcalc stops with ERROR # 62 in menu (6)"}},
