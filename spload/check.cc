@@ -119,6 +119,8 @@ class Checker {
         in_(&buffer_),
         kind_(kind) {}
 
+  const CatalogLayout& layout() const { return layout_; }
+
   std::vector<Finding> run() {
     try {
       switch (kind_) {
@@ -380,6 +382,7 @@ class Checker {
     }
     finish(header, [&](Unit& unit) { header_rules(unit); });
     for (std::size_t i = 1; i < header.items.size(); ++i) range_.push_back(header.items[i].value);
+    layout_.ranges = range_;
     records(static_cast<int>(range_.size()) + 6);
   }
 
@@ -437,6 +440,8 @@ class Checker {
           },
           end ? Place::end_record : Place::inside);
       if (end) {
+        layout_.end_record = dia.start;
+        layout_.records = n - 1;
         if (kind_ == FileKind::reference) reference_count(record, references);
         after_end(record);
         return;
@@ -615,6 +620,7 @@ class Checker {
   common::ItemReader in_;
   FileKind kind_;
   std::vector<Finding> findings_;
+  CatalogLayout layout_;
   std::vector<float> range_;
   std::string end_message_;
   std::string previous_name_ = "the header";
@@ -647,8 +653,11 @@ std::optional<FileKind> kind_of(std::string_view name) {
   return std::nullopt;
 }
 
-std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind) {
-  return Checker(bytes, kind).run();
+std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind, CatalogLayout* layout) {
+  Checker checker(bytes, kind);
+  std::vector<Finding> findings = checker.run();
+  if (layout) *layout = checker.layout();
+  return findings;
 }
 
 std::string format_finding(std::string_view name, const Finding& finding) {

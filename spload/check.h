@@ -26,9 +26,18 @@ struct Finding {
   std::string message;
 };
 
+/// Where the parts of a catalog stand, as check read them.
+struct CatalogLayout {
+  std::vector<float> ranges;   // the header's ranges, yd
+  std::size_t end_record = 0;  // offset of the end record's first item
+  int records = 0;             // records before the end record
+};
+
 /// Reads a file's bytes item by item as the calculator reads them and reports what it
-/// would stumble on (errors) or what looks wrong (warnings), in file order.
-std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind);
+/// would stumble on (errors) or what looks wrong (warnings), in file order. For a catalog
+/// without errors, `layout` (when given) tells where its parts stand.
+std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind,
+                                 CatalogLayout* layout = nullptr);
 
 /// "FILE:LINE:COLUMN: error: message".
 std::string format_finding(std::string_view name, const Finding& finding);
