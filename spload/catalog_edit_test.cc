@@ -81,7 +81,7 @@ TEST(CatalogEdit, ShippedCatalogsTakeANewRecord) {
                                 "1.5",
                                 "CHRONOGRAPH",
                                 165,
-                                std::vector<float>(before.ranges.size(), 2000)};
+                                std::vector<float>(before.content.ranges.size(), 2000)};
     const std::string line = record_line(record);
     const std::string after_bytes = insert_before_end(catalog, before, line);
     CatalogLayout after;

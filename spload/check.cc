@@ -382,7 +382,7 @@ class Checker {
     }
     finish(header, [&](Unit& unit) { header_rules(unit); });
     for (std::size_t i = 1; i < header.items.size(); ++i) range_.push_back(header.items[i].value);
-    layout_.ranges = range_;
+    layout_.content.ranges = range_;
     records(static_cast<int>(range_.size()) + 6);
   }
 
@@ -447,7 +447,21 @@ class Checker {
         return;
       }
       if (trusted && dia.value >= kLowestDiameter) ++references;
+      keep(record);
     }
+  }
+
+  void keep(const Unit& unit) {
+    const std::vector<Item>& items = unit.items;
+    tools::CatalogRecord record{items[0].value,
+                                items[1].text,
+                                items[2].text,
+                                items[3].text,
+                                items[4].text,
+                                items[5].value,
+                                {}};
+    for (std::size_t i = 6; i < items.size(); ++i) record.velocities.push_back(items[i].value);
+    layout_.content.records.push_back(std::move(record));
   }
 
   void record_rules(const Unit& record) {

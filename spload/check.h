@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/catalog_file.h"
+
 namespace spload {
 
 /// The files that check knows, told apart by their names.
@@ -26,9 +28,15 @@ struct Finding {
   std::string message;
 };
 
-/// Where the parts of a catalog stand, as check read them.
+/// A catalog's ranges and records, as read or to be written.
+struct CatalogContent {
+  std::vector<float> ranges;  // yd
+  std::vector<tools::CatalogRecord> records;
+};
+
+/// What check read of a catalog, and where its end record stands.
 struct CatalogLayout {
-  std::vector<float> ranges;   // the header's ranges, yd
+  CatalogContent content;
   std::size_t end_record = 0;  // offset of the end record's first item
   int records = 0;             // records before the end record
 };
