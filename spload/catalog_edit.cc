@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "common/text_file.h"
+#include "files/text_file.h"
 
 namespace spload {
 
@@ -13,7 +13,7 @@ constexpr std::string_view kSeparator = ", ";
 // The text as the item reader takes it back from a record line.
 std::string read_back(std::string_view item) {
   std::istringstream bytes(std::string(item) + std::string(kSeparator) + "0\r\n");
-  common::ItemReader in(bytes.rdbuf());
+  files::ItemReader in(bytes.rdbuf());
   return in.read_text();
 }
 
@@ -31,7 +31,7 @@ std::optional<std::string> text_refusal(std::string_view field, std::string_view
   for (unsigned char c : text) {
     if (c < 0x20 || c == 0x7F) return "the " + std::string(field) + " holds a control character";
   }
-  if (read_back(tools::text_item(text)) == text) return std::nullopt;
+  if (read_back(files::text_item(text)) == text) return std::nullopt;
   if (text.find('"') != std::string_view::npos) {
     return "the " + std::string(field) +
            " holds a double quote, which a catalog cannot hold there (write '' or in.)";
@@ -39,27 +39,27 @@ std::optional<std::string> text_refusal(std::string_view field, std::string_view
   if (!text.empty() && text.front() == ' ') {
     return "the " + std::string(field) + " begins with a blank, which the reader skips";
   }
-  return "the " + std::string(field) + " would read back as '" + read_back(tools::text_item(text)) +
+  return "the " + std::string(field) + " would read back as '" + read_back(files::text_item(text)) +
          "'";
 }
 
-std::string record_line(const tools::CatalogRecord& record) {
+std::string record_line(const files::CatalogRecord& record) {
   const std::pair<std::string_view, const std::string*> texts[] = {
       {"name", &record.name},
       {"class", &record.sel},
       {"cxp", &record.cxp},
       {"description", &record.description}};
-  std::string line = tools::number_item(record.diameter);
+  std::string line = files::number_item(record.diameter);
   for (const auto& [field, text] : texts) {
     if (auto refusal = text_refusal(field, *text)) throw RecordError(*refusal);
     line += kSeparator;
-    line += tools::text_item(*text);
+    line += files::text_item(*text);
   }
   line += kSeparator;
-  line += tools::number_item(record.weight);
+  line += files::number_item(record.weight);
   for (float v : record.velocities) {
     line += kSeparator;
-    line += tools::number_item(v);
+    line += files::number_item(v);
   }
   return line;
 }

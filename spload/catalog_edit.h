@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "spload/check.h"
-#include "tools/catalog_file.h"
+#include "files/catalog_file.h"
 
 namespace spload {
 
@@ -24,7 +24,7 @@ std::optional<std::string> text_refusal(std::string_view field, std::string_view
 
 /// One record as the catalogs write it: its items ", " apart, without a line end. Raises
 /// RecordError naming the field when a text cannot be held.
-std::string record_line(const tools::CatalogRecord& record);
+std::string record_line(const files::CatalogRecord& record);
 
 /// The catalog with `line` inserted as a line of its own before the end record; every
 /// other byte stays as it was. The new line ends as the line before the end record ends

@@ -32,7 +32,7 @@ TEST(CatalogEdit, RefusesTextsTheReaderCannotGiveBack) {
 }
 
 TEST(CatalogEdit, RecordLineAsTheCatalogsWriteIt) {
-  tools::CatalogRecord record{.308f, "308 WIN",         "2", "1.5", "HANDLOAD, 42.5 GR",
+  files::CatalogRecord record{.308f, "308 WIN",         "2", "1.5", "HANDLOAD, 42.5 GR",
                               150,   {2820, 2533, 2263}};
   EXPECT_EQ(record_line(record),
             ".308, 308 WIN, 2, 1.5, \"HANDLOAD, 42.5 GR\", 150, 2820, 2533, 2263");
@@ -75,7 +75,7 @@ TEST(CatalogEdit, ShippedCatalogsTakeANewRecord) {
     const std::string catalog = bytes.str();
     CatalogLayout before;
     ASSERT_FALSE(has_errors(check_bytes(catalog, FileKind::catalog, &before))) << name;
-    tools::CatalogRecord record{.308f,
+    files::CatalogRecord record{.308f,
                                 "MY LOAD",
                                 "2",
                                 "1.5",

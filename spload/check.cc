@@ -8,7 +8,7 @@
 
 #include "common/error.h"
 #include "common/number_form.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "spload/text_positions.h"
 
 namespace spload {
@@ -453,7 +453,7 @@ class Checker {
 
   void keep(const Unit& unit) {
     const std::vector<Item>& items = unit.items;
-    tools::CatalogRecord record{items[0].value,
+    files::CatalogRecord record{items[0].value,
                                 items[1].text,
                                 items[2].text,
                                 items[3].text,
@@ -631,7 +631,7 @@ class Checker {
   std::string_view bytes_;
   TextPositions positions_;
   MemoryBuffer buffer_;
-  common::ItemReader in_;
+  files::ItemReader in_;
   FileKind kind_;
   std::vector<Finding> findings_;
   CatalogLayout layout_;

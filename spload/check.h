@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/catalog_file.h"
+#include "files/catalog_file.h"
 
 namespace spload {
 
@@ -31,7 +31,7 @@ struct Finding {
 /// A catalog's ranges and records, as read or to be written.
 struct CatalogContent {
   std::vector<float> ranges;  // yd
-  std::vector<tools::CatalogRecord> records;
+  std::vector<files::CatalogRecord> records;
 };
 
 /// What check read of a catalog, and where its end record stands.

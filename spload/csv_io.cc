@@ -231,7 +231,7 @@ class Importer {
       return;
     }
     const std::size_t errors = findings_.size();
-    tools::CatalogRecord record;
+    files::CatalogRecord record;
     const CsvCell& dia_cell = row[fixed_[static_cast<int>(Fixed::diameter)]];
     std::optional<float> dia = number(dia_cell, "diameter");
     if (dia && *dia == kEndDiameter) {
@@ -253,7 +253,7 @@ class Importer {
     content_.records.push_back(std::move(record));
   }
 
-  void computed(const CsvRow& row, tools::CatalogRecord& record) {
+  void computed(const CsvRow& row, files::CatalogRecord& record) {
     std::map<std::string, std::string> cells;
     for (const auto& [name, column] : load_columns_) cells[name] = row[column].text;
     try {
@@ -277,7 +277,7 @@ class Importer {
 
 }  // namespace
 
-std::string velocity_column(float range) { return "v" + tools::number_item(range) + "_fps"; }
+std::string velocity_column(float range) { return "v" + files::number_item(range) + "_fps"; }
 
 std::string export_csv(const CatalogContent& catalog) {
   std::string out;
@@ -285,14 +285,14 @@ std::string export_csv(const CatalogContent& catalog) {
   for (const FixedColumn& f : kFixedColumns) header.emplace_back(f.name);
   for (float range : catalog.ranges) header.push_back(velocity_column(range));
   write_row(out, header);
-  for (const tools::CatalogRecord& r : catalog.records) {
-    std::vector<std::string> cells{tools::number_item(r.diameter),
+  for (const files::CatalogRecord& r : catalog.records) {
+    std::vector<std::string> cells{files::number_item(r.diameter),
                                    text_cell(r.name),
                                    text_cell(r.sel),
                                    text_cell(r.cxp),
                                    text_cell(r.description),
-                                   tools::number_item(r.weight)};
-    for (float v : r.velocities) cells.push_back(tools::number_item(v));
+                                   files::number_item(r.weight)};
+    for (float v : r.velocities) cells.push_back(files::number_item(v));
     write_row(out, cells);
   }
   return out;

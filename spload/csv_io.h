@@ -11,7 +11,7 @@
 
 #include "spload/check.h"
 #include "spload/csv_reader.h"
-#include "tools/catalog_file.h"
+#include "files/catalog_file.h"
 
 namespace spload {
 

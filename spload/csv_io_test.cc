@@ -45,7 +45,7 @@ TEST(CsvImport, ShippedCatalogsComeBackByteForByte) {
     ASSERT_FALSE(has_errors(check_bytes(catalog, FileKind::catalog, &layout))) << name;
     ASSERT_GT(layout.content.records.size(), 10u) << name;
     CatalogContent back = import_csv(export_csv(layout.content), ImportSettings{});
-    EXPECT_EQ(tools::catalog_text(back.ranges, back.records), catalog) << name;
+    EXPECT_EQ(files::catalog_text(back.ranges, back.records), catalog) << name;
   }
 }
 
