@@ -8,6 +8,9 @@
 
 #include "common/error.h"
 #include "common/number_form.h"
+#include "common/text_to_number.h"
+#include "files/catalog_file.h"
+#include "files/settings_file.h"
 #include "files/text_file.h"
 #include "spload/text_positions.h"
 
@@ -23,7 +26,7 @@ constexpr int kMaxRanges = 11;
 constexpr int kLimitRows = 16;
 constexpr int kLimitColumns = 28;
 constexpr int kSettingsItems = 44;
-constexpr float kEndDiameter = 100;
+constexpr int kFile = 1;  // the number the bytes are open under
 
 // What firearms use; anything outside gets a warning.
 constexpr float kLowestDiameter = 0.1f;  // also the browser's start diameter
@@ -50,15 +53,6 @@ std::string plain(float value) {
 }
 
 std::string count(int n) { return std::to_string(n); }
-
-// The bytes as a stream for the item reader, without a copy.
-class MemoryBuffer : public std::streambuf {
- public:
-  explicit MemoryBuffer(std::string_view bytes) {
-    char* begin = const_cast<char*>(bytes.data());
-    setg(begin, begin, begin + bytes.size());
-  }
-};
 
 // A full number as a file should hold it: sign, digits with at most one point, and an
 // exponent with digits. The reader takes anything else as its leading number.
@@ -101,9 +95,14 @@ struct Item {
 
 // A group of items the reader takes together: the header, a record, a *.LVL row.
 struct Unit {
-  std::string name;  // "the header", "record 3", "row 2"
-  int size = 0;      // items it should have
+  Unit(std::string unit_name, int items_in_all, std::function<std::string(std::size_t)> namer)
+      : name(std::move(unit_name)), size(items_in_all), field(std::move(namer)) {}
+
+  std::string name;                               // "the header", "record 3", "row 2"
+  int size = 0;                                   // items it should have
+  std::function<std::string(std::size_t)> field;  // the name of item i
   std::vector<Item> items;
+  bool counted = false;  // its first item counts the items after it (a catalog header)
 };
 
 // Ends a check early where the calculator would stop reading.
@@ -115,9 +114,11 @@ class Checker {
       : all_(bytes),
         bytes_(bytes.substr(0, std::min(bytes.find(kEndOfFile), bytes.size()))),
         positions_(bytes),
-        buffer_(bytes_),
-        in_(&buffer_),
-        kind_(kind) {}
+        kind_(kind) {
+    files_.open_memory(kFile, bytes_);
+    files_.reader(kFile).set_observer(
+        [this](const files::ItemReader::ItemSpan& span) { seen(span); });
+  }
 
   const CatalogLayout& layout() const { return layout_; }
 
@@ -155,50 +156,62 @@ class Checker {
     return at;
   }
 
-  // Reads one item as the calculator does; the end of the file and an overflow become
-  // findings that stop the check.
-  Item read(Unit& unit, std::string field, bool number) {
-    Item item;
-    item.field = std::move(field);
-    item.number = number;
-    item.start = skip_blanks(static_cast<std::size_t>(in_.offset()));
+  // Runs one step of the calculator's readers; the items it reads go to `unit`. The end
+  // of the file and the other errors the readers raise become findings that stop the check.
+  void step(Unit& unit, const std::function<void()>& read) {
+    current_ = &unit;
     try {
-      if (number) {
-        item.value = in_.read_number();
-        item.text = in_.number_text();
-      } else {
-        item.text = in_.read_text();
-      }
+      read();
     } catch (const ProgramError& error) {
-      if (error.code() != ErrorCode::input_past_end) stop();
+      const std::size_t at = skip_blanks(last_next_);
       if (error.code() == ErrorCode::input_past_end) {
         ends_inside(unit);
-      } else if (error.code() == ErrorCode::overflow) {
-        const std::size_t end = bytes_.find_first_of(", \r\n", item.start);
-        add(Severity::error, item.start,
-            unit.name + ": the " + item.field + " '" + raw(item.start, end) +
+      } else if (error.code() == ErrorCode::subscript_out_of_range) {
+        stop();
+        add(Severity::error, unit.items.front().start,
+            "the header lists " + plain(unit.items.front().value) +
+                " ranges, a catalog holds at most 11: spcalc stops with ERROR # 9 when it " +
+                "stores the twelfth");
+      } else if (error.code() == ErrorCode::division_by_zero && kind_ == FileKind::settings) {
+        stop();
+        add(Severity::error, unit.items.at(1).start,
+            "a wet-pack ratio of 0: spcalc stops with ERROR # 11 at start-up");
+      } else if (error.code() == ErrorCode::overflow &&
+                 unit.items.size() < static_cast<std::size_t>(unit.size)) {
+        stop();
+        const std::size_t end = bytes_.find_first_of(", \r\n", at);
+        add(Severity::error, at,
+            unit.name + ": the " + unit.field(unit.items.size()) + " '" + raw(at, end) +
                 "' is beyond single precision: spcalc stops with ERROR # 6");
       } else {
-        add(Severity::error, item.start,
+        stop();
+        add(Severity::error, at,
             unit.name + ": spcalc stops with ERROR # " + count(error.number()));
       }
       throw StopReading{};
     }
-    item.next = static_cast<std::size_t>(in_.offset());
-    item.end = item_end(item);
-    unit.items.push_back(item);
-    return item;
+    current_ = nullptr;
   }
 
-  std::size_t item_end(Item& item) const {
-    if (item.number) return std::min(bytes_.find_first_of(", \r\n", item.start), bytes_.size());
-    if (item.start < bytes_.size() && bytes_[item.start] == '"') {
-      item.quoted = true;
-      std::size_t close = bytes_.find('"', item.start + 1);
-      item.closed = close != std::string_view::npos;
-      return item.closed ? close + 1 : bytes_.size();
+  // Every item the readers take, as they take it.
+  void seen(const files::ItemReader::ItemSpan& span) {
+    last_next_ = static_cast<std::size_t>(span.next);
+    if (!current_) return;
+    Item item;
+    item.field = current_->field(current_->items.size());
+    item.number = span.number;
+    item.start = static_cast<std::size_t>(span.start);
+    item.end = static_cast<std::size_t>(span.end);
+    item.next = last_next_;
+    item.text = std::string(span.text);
+    if (item.number) item.value = common::text_to_number(item.text);
+    item.quoted = !item.number && item.start < bytes_.size() && bytes_[item.start] == '"';
+    if (item.quoted) item.closed = item.end - item.start >= 2 && bytes_[item.end - 1] == '"';
+    current_->items.push_back(std::move(item));
+    if (current_->counted && current_->items.size() == 1) {
+      current_->size = 1 + static_cast<int>(std::clamp(std::floor(current_->items[0].value), 0.0f,
+                                                       static_cast<float>(kMaxRanges + 1)));
     }
-    return std::min(bytes_.find_first_of(",\r\n", item.start), bytes_.size());
   }
 
   std::string raw(std::size_t start, std::size_t end) const {
@@ -367,21 +380,14 @@ class Checker {
 
   void catalog() {
     end_message_ = std::string(kStops62) + " when it opens the catalog";
-    Unit header{"the header", 1, {}};
-    const Item declared = read(header, "number of ranges", true);
-    const float ranges = declared.value;
-    header.size = 1 + static_cast<int>(std::clamp(std::floor(ranges), 0.0f, 12.0f));
-    for (int i = 0; i <= ranges - 1; ++i) {
-      read(header, "range " + count(i + 1), true);
-      if (i >= kMaxRanges) {
-        add(Severity::error, declared.start,
-            "the header lists " + plain(ranges) + " ranges, a catalog holds at most 11: " +
-                "spcalc stops with ERROR # 9 when it stores the twelfth");
-        throw StopReading{};
-      }
-    }
+    Unit header{"the header", 1, [](std::size_t i) {
+                  return i == 0 ? std::string("number of ranges") : "range " + count(int(i));
+                }};
+    header.counted = true;
+    files::CatalogHeader ranges;
+    step(header, [&] { reader_.start(files::CatalogKind::catalog, ranges); });
     finish(header, [&](Unit& unit) { header_rules(unit); });
-    for (std::size_t i = 1; i < header.items.size(); ++i) range_.push_back(header.items[i].value);
+    range_ = ranges.ranges;
     layout_.content.ranges = range_;
     records(static_cast<int>(range_.size()) + 6);
   }
@@ -408,7 +414,18 @@ class Checker {
 
   void reference_file() {
     end_message_ = std::string(kStops62) + " in menu (6)";
+    files::CatalogHeader none;
+    step(none_unit_, [&] { reader_.start(files::CatalogKind::reference, none); });
     records(8);
+  }
+
+  std::string record_field(std::size_t i) const {
+    static constexpr std::string_view kFields[] = {
+        "diameter", "cartridge name", "game-guide class", "bullet CXP", "description", "weight"};
+    if (i < std::size(kFields)) return std::string(kFields[i]);
+    i -= std::size(kFields);
+    if (kind_ == FileKind::reference) return i == 0 ? "velocity" : "game weight";
+    return i < range_.size() ? "velocity at " + plain(range_[i]) + " yd" : "item";
   }
 
   // Reads records up to the end record (diameter 100).
@@ -419,20 +436,11 @@ class Checker {
     }
     int references = 0;
     for (int n = 1;; ++n) {
-      Unit record{"record " + count(n), size, {}};
-      const Item dia = read(record, "diameter", true);
-      read(record, "cartridge name", false);
-      read(record, "game-guide class", false);
-      read(record, "bullet CXP", false);
-      read(record, "description", false);
-      read(record, "weight", true);
-      if (kind_ == FileKind::reference) {
-        read(record, "velocity", true);
-        read(record, "game weight", true);
-      } else {
-        for (float range : range_) read(record, "velocity at " + plain(range) + " yd", true);
-      }
-      const bool end = dia.value == kEndDiameter;
+      Unit record{"record " + count(n), size, [this](std::size_t i) { return record_field(i); }};
+      files::CatalogRecord read;
+      step(record, [&] { reader_.read_record(read); });
+      const Item& dia = record.items.front();
+      const bool end = files::is_end_record(read);
       const bool trusted = finish(
           record,
           [&](Unit& unit) {
@@ -446,22 +454,9 @@ class Checker {
         after_end(record);
         return;
       }
-      if (trusted && dia.value >= kLowestDiameter) ++references;
-      keep(record);
+      if (trusted && read.diameter >= kLowestDiameter) ++references;
+      layout_.content.records.push_back(std::move(read));
     }
-  }
-
-  void keep(const Unit& unit) {
-    const std::vector<Item>& items = unit.items;
-    files::CatalogRecord record{items[0].value,
-                                items[1].text,
-                                items[2].text,
-                                items[3].text,
-                                items[4].text,
-                                items[5].value,
-                                {}};
-    for (std::size_t i = 6; i < items.size(); ++i) record.velocities.push_back(items[i].value);
-    layout_.content.records.push_back(std::move(record));
   }
 
   void record_rules(const Unit& record) {
@@ -542,14 +537,21 @@ class Checker {
   void limit_file() {
     end_message_ = std::string(kStops62) + " when it loads the file";
     unit_is_record_ = false;
-    Unit header{"the header", kLimitColumns, {}};
-    for (std::string_view key : kColumnKeys) read(header, std::string(key) + " key", false);
+    files::ItemReader& in = files_.reader(kFile);
+    Unit header{"the header", kLimitColumns,
+                [](std::size_t i) { return std::string(kColumnKeys[i]) + " key"; }};
+    step(header, [&] {
+      for (int c = 0; c < kLimitColumns; ++c) in.read_text();
+    });
     bool trusted = finish(header, [](Unit&) {});
     std::vector<Unit> rows;
     rows.reserve(kLimitRows);
     for (int r = 1; r <= kLimitRows; ++r) {
-      rows.push_back(Unit{"row " + count(r), kLimitColumns, {}});
-      for (std::string_view key : kColumnKeys) read(rows.back(), std::string(key) + " limit", true);
+      rows.push_back(Unit{"row " + count(r), kLimitColumns,
+                          [](std::size_t i) { return std::string(kColumnKeys[i]) + " limit"; }});
+      step(rows.back(), [&] {
+        for (int c = 0; c < kLimitColumns; ++c) in.read_number();
+      });
       trusted = finish(
                     rows.back(), [](Unit&) {}, r == kLimitRows ? Place::last : Place::inside) &&
                 trusted;
@@ -578,23 +580,26 @@ class Checker {
 
   // --- the settings file ---------------------------------------------------------------
 
+  static std::string settings_field(std::size_t i) {
+    auto numbered = [](std::string_view what, std::size_t n) {
+      return std::string(what) + " " + count(static_cast<int>(n));
+    };
+    if (i == 0) return "gel multiplier";
+    if (i == 1) return "wet-pack ratio";
+    if (i < 18) return numbered("wet-pack limit", i - 1);
+    if (i == 18) return "diameter-weight constant";
+    if (i == 19) return "penetration constant";
+    if (i < 28) return numbered("diameter multiplier", i - 19);
+    return numbered("class weight", i - 27);
+  }
+
   void settings_file() {
     end_message_ = std::string(kStops62) + " at start-up";
     unit_is_record_ = false;
-    Unit items{"the settings", kSettingsItems, {}};
-    auto numbered = [](std::string_view what, int i) { return std::string(what) + " " + count(i); };
-    read(items, "gel multiplier", true);
-    const Item ratio = read(items, "wet-pack ratio", true);
-    for (int i = 1; i <= 16; ++i) read(items, numbered("wet-pack limit", i), true);
-    read(items, "diameter-weight constant", true);
-    read(items, "penetration constant", true);
-    for (int i = 1; i <= 8; ++i) read(items, numbered("diameter multiplier", i), true);
-    for (int i = 1; i <= 16; ++i) read(items, numbered("class weight", i), true);
+    Unit items{"the settings", kSettingsItems, settings_field};
+    files::DefaultSettings settings;
+    step(items, [&] { files::read_default_settings(files_.reader(kFile), settings); });
     item_rules(items, 0, items.items.size());
-    if (ratio.value == 0) {
-      add(Severity::error, ratio.start,
-          "a wet-pack ratio of 0: spcalc stops with ERROR # 11 at start-up");
-    }
     rising(items, 2, "wet-pack limits");
     rising(items, 28, "class weights");
     after_end(items);
@@ -630,8 +635,11 @@ class Checker {
   std::string_view all_;
   std::string_view bytes_;
   TextPositions positions_;
-  MemoryBuffer buffer_;
-  files::ItemReader in_;
+  files::FileTable files_;
+  files::CatalogReader reader_{files_, kFile};
+  Unit none_unit_{"the file", 0, [](std::size_t) { return std::string("item"); }};
+  Unit* current_ = nullptr;
+  std::size_t last_next_ = 0;  // where the last item read ended, its separator included
   FileKind kind_;
   std::vector<Finding> findings_;
   CatalogLayout layout_;
