@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 #include "common/error.h"
 
 namespace tools {
+
+using ballistics::BallisticCoefficient;
+
 namespace {
 
 std::string row_label(const TsvTable& table, std::size_t row, const CatalogPlan& plan) {
@@ -121,10 +125,11 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
     }
   }
 
+  if (!(built.bc > 0)) throw InputError(label + ": BC must be positive");
   BallisticCoefficient coefficient(built.bc);
   const std::string bands = assumed ? typical.cell(*assumed, "bc_bands") : "";
   if (!bands.empty()) {
-    coefficient = BallisticCoefficient::parse_bands(bands, label + " bc_bands");
+    coefficient = parse_bc_bands(bands, label + " bc_bands");
     if (coefficient.at(v0) != built.bc) {
       throw InputError(label + ": the band of the muzzle velocity does not hold the row's BC");
     }
@@ -152,7 +157,7 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
   }
   // Velocities: the source's figure at each range, the model's where it has none.
   std::vector<int> ranges(model_ranges.begin(), model_ranges.end());
-  std::vector<double> model = velocities_at(sources.drag, v0, coefficient, ranges);
+  std::vector<double> model = ballistics::velocities_at(sources.drag, v0, coefficient, ranges);
   for (std::size_t i = 0; i < ranges.size(); ++i) built.model[ranges[i]] = model[i];
 
   CatalogRecord& record = built.record;
@@ -184,6 +189,40 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
 }
 
 }  // namespace
+
+ballistics::G1Drag read_drag_table(const TsvTable& table) {
+  std::vector<ballistics::G1Drag::Point> points;
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    points.push_back({parse_decimal(table.cell(row, "mach"), "G1 Mach number"),
+                      parse_decimal(table.cell(row, "cd"), "G1 drag coefficient")});
+  }
+  try {
+    return ballistics::G1Drag(std::move(points));
+  } catch (const std::invalid_argument& e) {
+    throw InputError(table.origin() + ": " + e.what());
+  }
+}
+
+BallisticCoefficient parse_bc_bands(const std::string& text, const std::string& what) {
+  std::vector<BallisticCoefficient::Band> bands;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string band = text.substr(start, end - start);
+    start = end + 1;
+    if (band.empty()) continue;
+    std::size_t colon = band.find(':');
+    if (colon == std::string::npos) throw InputError(what + ": band without ':': " + band);
+    bands.push_back(
+        {parse_decimal(band.substr(0, colon), what), parse_decimal(band.substr(colon + 1), what)});
+  }
+  try {
+    return BallisticCoefficient(std::move(bands));
+  } catch (const std::invalid_argument& e) {
+    throw InputError(what + ": " + e.what());
+  }
+}
 
 std::vector<BuiltCatalog> build_catalogs(const Sources& sources) {
   Assumptions assumptions(sources.typical);
@@ -226,7 +265,7 @@ std::string catalog_file_text(const BuiltCatalog& catalog) {
 }
 
 Sources Sources::read(const std::filesystem::path& folder) {
-  Sources sources{{}, G1Drag::from_table(TsvTable::read(folder / "g1-drag.tsv")),
+  Sources sources{{}, read_drag_table(TsvTable::read(folder / "g1-drag.tsv")),
                   {}, TsvTable::read(folder / "typical_bc.tsv"),
                   {}, {},
                   {}};

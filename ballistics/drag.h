@@ -1,11 +1,10 @@
-#ifndef TOOLS_G1_DRAG_H_
-#define TOOLS_G1_DRAG_H_
+#ifndef BALLISTICS_DRAG_H_
+#define BALLISTICS_DRAG_H_
 
+#include <string>
 #include <vector>
 
-#include "tools/tsv_table.h"
-
-namespace tools {
+namespace ballistics {
 
 /// Air at the firing point.
 struct Atmosphere {
@@ -27,11 +26,8 @@ class G1Drag {
     double mach;
     double cd;
   };
-  /// The points must rise in Mach number; otherwise InputError.
+  /// The points must rise in Mach number; otherwise std::invalid_argument.
   explicit G1Drag(std::vector<Point> points);
-  /// Reads the table from its columns "mach" and "cd".
-  static G1Drag from_table(const TsvTable& table);
-
   double cd(double mach) const;
 
  private:
@@ -48,11 +44,8 @@ class BallisticCoefficient {
   };
   /// The same value at every velocity; it must be positive.
   explicit BallisticCoefficient(double bc);
-  /// Bands in falling order of `above`, the last one above 0; otherwise InputError.
+  /// Bands in falling order of `above`, the last one above 0; otherwise std::invalid_argument.
   explicit BallisticCoefficient(std::vector<Band> bands);
-  /// Reads bands written as "2400:.119 1800:.153 0:.186" (above 2400 ft/s .119, and so on).
-  static BallisticCoefficient parse_bands(const std::string& text, const std::string& what);
-
   double at(double velocity) const;
   const std::vector<Band>& bands() const { return bands_; }
 
@@ -68,6 +61,6 @@ std::vector<double> velocities_at(const G1Drag& drag, double muzzle_velocity,
                                   const BallisticCoefficient& bc, const std::vector<int>& ranges_yd,
                                   const Atmosphere& air = kIcaoSeaLevel);
 
-}  // namespace tools
+}  // namespace ballistics
 
-#endif  // TOOLS_G1_DRAG_H_
+#endif  // BALLISTICS_DRAG_H_

@@ -1,17 +1,25 @@
-#include "tools/g1_drag.h"
+#include "ballistics/drag.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "common/testing/run_program.h"
 
-namespace tools {
+namespace ballistics {
 namespace {
 
 G1Drag shipped_drag() {
-  return G1Drag::from_table(
-      TsvTable::read(common::testing::source_path("tools/sources/g1-drag.tsv")));
+  std::ifstream in(common::testing::source_path("tools/sources/g1-drag.tsv"));
+  std::string header;
+  std::getline(in, header);
+  std::vector<G1Drag::Point> points;
+  double mach, cd;
+  while (in >> mach >> cd) points.push_back({mach, cd});
+  return G1Drag(std::move(points));
 }
 
 TEST(G1Drag, InterpolatesLinearlyAndHoldsTheEnds) {
@@ -26,8 +34,8 @@ TEST(G1Drag, InterpolatesLinearlyAndHoldsTheEnds) {
 }
 
 TEST(G1Drag, RefusesPointsThatDoNotRise) {
-  EXPECT_THROW(G1Drag({{0.0, 0.2}, {0.0, 0.3}}), InputError);
-  EXPECT_THROW(G1Drag({{0.5, 0.2}}), InputError);
+  EXPECT_THROW(G1Drag({{0.0, 0.2}, {0.0, 0.3}}), std::invalid_argument);
+  EXPECT_THROW(G1Drag({{0.5, 0.2}}), std::invalid_argument);
 }
 
 // The worked cases of the data's notes: makers' tables computed at ICAO sea level. The
@@ -91,20 +99,20 @@ TEST(VelocitiesAt, SplittingTheRangesChangesNothing) {
   std::vector<double> many = velocities_at(drag, 2500, bc, {25, 50, 75, 100, 125});
   EXPECT_DOUBLE_EQ(one[0], many[4]);
   for (std::size_t i = 1; i < many.size(); ++i) EXPECT_LT(many[i], many[i - 1]);
-  EXPECT_THROW(velocities_at(drag, 2500, bc, {100, 50}), InputError);
+  EXPECT_THROW(velocities_at(drag, 2500, bc, {100, 50}), std::invalid_argument);
 }
 
 TEST(BallisticCoefficient, BandsHoldAboveTheirVelocity) {
-  BallisticCoefficient bc = BallisticCoefficient::parse_bands("2400:.119 1800:.153 0:.186", "t");
+  BallisticCoefficient bc({{2400, 0.119}, {1800, 0.153}, {0, 0.186}});
   EXPECT_DOUBLE_EQ(bc.at(2570), 0.119);
   EXPECT_DOUBLE_EQ(bc.at(2400), 0.153);
   EXPECT_DOUBLE_EQ(bc.at(1801), 0.153);
   EXPECT_DOUBLE_EQ(bc.at(1800), 0.186);
   EXPECT_DOUBLE_EQ(bc.at(0), 0.186);
-  EXPECT_THROW(BallisticCoefficient::parse_bands("1800:.153 2400:.119 0:.186", "t"), InputError);
-  EXPECT_THROW(BallisticCoefficient::parse_bands("2400:.119", "t"), InputError);
-  EXPECT_THROW(BallisticCoefficient::parse_bands("2400 .119 0:.186", "t"), InputError);
-  EXPECT_THROW(BallisticCoefficient(0.0), InputError);
+  EXPECT_THROW(BallisticCoefficient({{1800, 0.153}, {2400, 0.119}, {0, 0.186}}),
+               std::invalid_argument);
+  EXPECT_THROW(BallisticCoefficient({{2400, 0.119}}), std::invalid_argument);
+  EXPECT_THROW(BallisticCoefficient(0.0), std::invalid_argument);
 }
 
 TEST(BallisticCoefficient, LowerBandsSlowTheBulletLess) {
@@ -118,4 +126,4 @@ TEST(BallisticCoefficient, LowerBandsSlowTheBulletLess) {
 }
 
 }  // namespace
-}  // namespace tools
+}  // namespace ballistics

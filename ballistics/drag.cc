@@ -1,27 +1,20 @@
-#include "tools/g1_drag.h"
+#include "ballistics/drag.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
-namespace tools {
+namespace ballistics {
 
 G1Drag::G1Drag(std::vector<Point> points) : points_(std::move(points)) {
-  if (points_.size() < 2) throw InputError("G1 table: fewer than two points");
+  if (points_.size() < 2) throw std::invalid_argument("G1 table: fewer than two points");
   for (std::size_t i = 1; i < points_.size(); ++i) {
     if (!(points_[i].mach > points_[i - 1].mach)) {
-      throw InputError("G1 table: Mach numbers do not rise at point " + std::to_string(i + 1));
+      throw std::invalid_argument("G1 table: Mach numbers do not rise at point " +
+                                  std::to_string(i + 1));
     }
   }
-}
-
-G1Drag G1Drag::from_table(const TsvTable& table) {
-  std::vector<Point> points;
-  for (std::size_t row = 0; row < table.size(); ++row) {
-    points.push_back({parse_decimal(table.cell(row, "mach"), "G1 Mach number"),
-                      parse_decimal(table.cell(row, "cd"), "G1 drag coefficient")});
-  }
-  return G1Drag(std::move(points));
 }
 
 double G1Drag::cd(double mach) const {
@@ -38,32 +31,14 @@ BallisticCoefficient::BallisticCoefficient(double bc) : BallisticCoefficient({{0
 
 BallisticCoefficient::BallisticCoefficient(std::vector<Band> bands) : bands_(std::move(bands)) {
   if (bands_.empty() || bands_.back().above != 0) {
-    throw InputError("ballistic coefficient bands must end with the band above 0");
+    throw std::invalid_argument("ballistic coefficient bands must end with the band above 0");
   }
   for (std::size_t i = 0; i < bands_.size(); ++i) {
-    if (!(bands_[i].bc > 0)) throw InputError("ballistic coefficient must be positive");
+    if (!(bands_[i].bc > 0)) throw std::invalid_argument("ballistic coefficient must be positive");
     if (i > 0 && !(bands_[i].above < bands_[i - 1].above)) {
-      throw InputError("ballistic coefficient bands must fall in velocity");
+      throw std::invalid_argument("ballistic coefficient bands must fall in velocity");
     }
   }
-}
-
-BallisticCoefficient BallisticCoefficient::parse_bands(const std::string& text,
-                                                       const std::string& what) {
-  std::vector<Band> bands;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    std::string band = text.substr(start, end - start);
-    start = end + 1;
-    if (band.empty()) continue;
-    std::size_t colon = band.find(':');
-    if (colon == std::string::npos) throw InputError(what + ": band without ':': " + band);
-    bands.push_back(
-        {parse_decimal(band.substr(0, colon), what), parse_decimal(band.substr(colon + 1), what)});
-  }
-  return BallisticCoefficient(std::move(bands));
 }
 
 double BallisticCoefficient::at(double velocity) const {
@@ -87,7 +62,7 @@ std::vector<double> velocities_at(const G1Drag& drag, double muzzle_velocity,
   for (int range : ranges_yd) {
     // Whole steps from the muzzle, so that every range ends exactly on a step.
     long steps_to_range = std::lround(range * 3.0 / kStepFeet);
-    if (steps_to_range < steps_done) throw InputError("ranges must rise");
+    if (steps_to_range < steps_done) throw std::invalid_argument("ranges must rise");
     for (; steps_done < steps_to_range; ++steps_done) {
       double k1 = slope(v);
       double k2 = slope(v + kStepFeet / 2 * k1);
@@ -100,4 +75,4 @@ std::vector<double> velocities_at(const G1Drag& drag, double muzzle_velocity,
   return velocities;
 }
 
-}  // namespace tools
+}  // namespace ballistics
