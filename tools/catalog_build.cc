@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <tuple>
 
@@ -20,8 +21,8 @@ std::string row_label(const TsvTable& table, std::size_t row, const CatalogPlan&
          table.cell(row, "weight_gr") + " gr)";
 }
 
-// Whole ft/s, half up.
-float whole_velocity(double value) { return common::to_single(std::floor(value + 0.5)); }
+// Whole ft/s, half up, as every velocity of the suite.
+float whole_velocity(double value) { return common::to_single(ballistics::whole_fps(value)); }
 
 double round3(double value) { return std::floor(value * 1000 + 0.5) / 1000; }
 
@@ -157,7 +158,7 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
   }
   // Velocities: the source's figure at each range, the model's where it has none.
   std::vector<int> ranges(model_ranges.begin(), model_ranges.end());
-  std::vector<double> model = ballistics::velocities_at(sources.drag, v0, coefficient, ranges);
+  std::vector<double> model = model_velocities(v0, coefficient, ranges);
   for (std::size_t i = 0; i < ranges.size(); ++i) built.model[ranges[i]] = model[i];
 
   CatalogRecord& record = built.record;
@@ -190,17 +191,35 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
 
 }  // namespace
 
-ballistics::G1Drag read_drag_table(const TsvTable& table) {
-  std::vector<ballistics::G1Drag::Point> points;
+void check_drag_table(const TsvTable& table) {
+  std::span<const ballistics::DragFunction::Point> own =
+      ballistics::standard_drag(ballistics::DragModel::g1).points();
+  if (table.size() != own.size()) {
+    throw InputError(table.origin() + ": " + std::to_string(table.size()) + " points, not " +
+                     std::to_string(own.size()));
+  }
   for (std::size_t row = 0; row < table.size(); ++row) {
-    points.push_back({parse_decimal(table.cell(row, "mach"), "G1 Mach number"),
-                      parse_decimal(table.cell(row, "cd"), "G1 drag coefficient")});
+    if (parse_decimal(table.cell(row, "mach"), "G1 Mach number") != own[row].mach ||
+        parse_decimal(table.cell(row, "cd"), "G1 drag coefficient") != own[row].cd) {
+      throw InputError(table.origin() + " row " + std::to_string(row + 1) +
+                       ": not the solver's G1 point");
+    }
   }
-  try {
-    return ballistics::G1Drag(std::move(points));
-  } catch (const std::invalid_argument& e) {
-    throw InputError(table.origin() + ": " + e.what());
+}
+
+std::vector<double> model_velocities(double muzzle_velocity, const BallisticCoefficient& bc,
+                                     const std::vector<int>& ranges_yd) {
+  ballistics::Trajectory flight =
+      ballistics::solve(ballistics::Load{muzzle_velocity, bc, ballistics::DragModel::g1},
+                        kCatalogAir, ranges_yd, {}, ballistics::kFlatFireSteps);
+  if (flight.points.size() != ranges_yd.size()) {
+    throw InputError("the bullet stops short of " + std::to_string(ranges_yd.back()) + " yd");
   }
+  std::vector<double> velocities;
+  for (const ballistics::RangePoint& point : flight.points) {
+    velocities.push_back(point.velocity_fps);
+  }
+  return velocities;
 }
 
 BallisticCoefficient parse_bc_bands(const std::string& text, const std::string& what) {
@@ -265,8 +284,8 @@ std::string catalog_file_text(const BuiltCatalog& catalog) {
 }
 
 Sources Sources::read(const std::filesystem::path& folder) {
-  Sources sources{{}, read_drag_table(TsvTable::read(folder / "g1-drag.tsv")),
-                  {}, TsvTable::read(folder / "typical_bc.tsv"),
+  check_drag_table(TsvTable::read(folder / "g1-drag.tsv"));
+  Sources sources{{}, {}, TsvTable::read(folder / "typical_bc.tsv"),
                   {}, {},
                   {}};
   for (const CatalogPlan& plan : kCatalogs) {

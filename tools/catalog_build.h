@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ballistics/drag.h"
+#include "ballistics/trajectory.h"
 #include "tools/catalog_file.h"
 #include "tools/record_texts.h"
 #include "tools/tsv_table.h"
@@ -45,7 +46,6 @@ struct BulletForm {
 /// Everything the builder reads from the sources folder.
 struct Sources {
   std::map<std::string, TsvTable, std::less<>> tables;  // rifle, pistol, muzzle, british
-  ballistics::G1Drag drag;
   std::map<std::string, BulletForm, std::less<>> forms;
   TsvTable typical;  // per-row assumptions: form, typical BC, expansion
   std::map<std::string, std::string, std::less<>> source_names;  // url -> name
@@ -57,8 +57,20 @@ struct Sources {
   static Sources read(const std::filesystem::path& folder);
 };
 
-/// The drag table of the sources folder, from its columns "mach" and "cd".
-ballistics::G1Drag read_drag_table(const TsvTable& table);
+/// The G1 table of the sources folder (columns "mach" and "cd") must be the solver's own,
+/// point for point; otherwise InputError.
+void check_drag_table(const TsvTable& table);
+
+/// The air of the shipped catalogs' computed velocities: ICAO standard sea level with the
+/// density and speed of sound as usually quoted.
+inline constexpr ballistics::Air kCatalogAir{0.0764742, 1116.45};
+
+/// The model velocities (ft/s, unrounded) of the shipped catalogs: flat fire (the velocity
+/// along the path, dv/dx = -(rho pi / 1152) Cd_G1(v / a) v / BC(v)) in kCatalogAir, with
+/// steps of 0.05 ft from the muzzle to each range (yd, rising).
+std::vector<double> model_velocities(double muzzle_velocity,
+                                     const ballistics::BallisticCoefficient& bc,
+                                     const std::vector<int>& ranges_yd);
 
 /// Reads bands written as "2400:.119 1800:.153 0:.186" (above 2400 ft/s .119, and so on).
 ballistics::BallisticCoefficient parse_bc_bands(const std::string& text, const std::string& what);
