@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "spload/check.h"
 #include "files/catalog_file.h"
+#include "spload/check.h"
 
 namespace spload {
 

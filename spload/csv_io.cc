@@ -108,6 +108,8 @@ class Importer {
     }
   }
 
+  const std::vector<CsvPosition>& record_rows() const { return record_rows_; }
+
   CatalogContent run() {
     if (rows_.empty()) {
       add({}, "the CSV is empty: it needs a header row");
@@ -251,6 +253,7 @@ class Importer {
     record.diameter = *dia;
     record.weight = *weight;
     content_.records.push_back(std::move(record));
+    record_rows_.push_back(row.front().position);
   }
 
   void computed(const CsvRow& row, files::CatalogRecord& record) {
@@ -272,6 +275,7 @@ class Importer {
   std::vector<int> velocity_columns_;
   std::map<std::string, int> load_columns_;
   CatalogContent content_;
+  std::vector<CsvPosition> record_rows_;
   std::vector<Finding> findings_;
 };
 
@@ -298,8 +302,12 @@ std::string export_csv(const CatalogContent& catalog) {
   return out;
 }
 
-CatalogContent import_csv(std::string_view csv, const ImportSettings& settings) {
-  return Importer(csv, settings).run();
+CatalogContent import_csv(std::string_view csv, const ImportSettings& settings,
+                          std::vector<CsvPosition>* rows) {
+  Importer importer(csv, settings);
+  CatalogContent content = importer.run();
+  if (rows) *rows = importer.record_rows();
+  return content;
 }
 
 }  // namespace spload

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "files/catalog_file.h"
 #include "spload/check.h"
 #include "spload/csv_reader.h"
-#include "files/catalog_file.h"
 
 namespace spload {
 
@@ -68,7 +68,9 @@ class ImportError : public std::runtime_error {
 /// that is not one, a diameter of 100, which ends a catalog, a text a catalog cannot hold)
 /// and a row of another length than the header raise ImportError with every finding;
 /// empty lines are skipped.
-CatalogContent import_csv(std::string_view csv, const ImportSettings& settings);
+/// `rows`, when given, gets where the row of each record starts.
+CatalogContent import_csv(std::string_view csv, const ImportSettings& settings,
+                          std::vector<CsvPosition>* rows = nullptr);
 
 }  // namespace spload
 
