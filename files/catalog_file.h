@@ -101,7 +101,7 @@ class CatalogReader {
  private:
   void open_file(CatalogHeader& header);
   void read_header(CatalogHeader& header);
-  float read_number(std::string_view field, int slot = -1);
+  float read_number(ItemReader& in, std::string_view field, int slot = -1);
 
   FileTable& files_;
   int number_;
