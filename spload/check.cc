@@ -54,6 +54,25 @@ std::string plain(float value) {
 
 std::string count(int n) { return std::to_string(n); }
 
+// A file's text in a message: control characters (C0, DEL and the C1 range written in
+// UTF-8) shown as '?', and a long text cut after 40 bytes.
+std::string shown(std::string_view text) {
+  constexpr std::size_t kLongest = 40;
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      out += '?';
+      ++i;
+    } else {
+      out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    }
+  }
+  if (text.size() > kLongest) out += "...";
+  return out;
+}
+
 // A full number as a file should hold it: sign, digits with at most one point, and an
 // exponent with digits. The reader takes anything else as its leading number.
 bool is_number_text(std::string_view text) {
@@ -181,7 +200,7 @@ class Checker {
         stop();
         const std::size_t end = bytes_.find_first_of(", \r\n", at);
         add(Severity::error, at,
-            unit.name + ": the " + unit.field(unit.items.size()) + " '" + raw(at, end) +
+            unit.name + ": the " + unit.field(unit.items.size()) + " '" + shown(raw(at, end)) +
                 "' is beyond single precision: spcalc stops with ERROR # 6");
       } else {
         stop();
@@ -349,14 +368,15 @@ class Checker {
               where + "an empty item where the " + item.field + " belongs reads as 0");
         } else if (!is_number_text(item.text)) {
           add(Severity::error, item.start,
-              where + "text where the " + item.field + " belongs: '" + raw(item.start, item.end) +
-                  "' reads as " + plain(item.value));
+              where + "text where the " + item.field + " belongs: '" +
+                  shown(raw(item.start, item.end)) + "' reads as " + plain(item.value));
         }
         if (!ends_item && i + 1 < unit.items.size() && !unit.items[i + 1].number) {
           const Item& after = unit.items[i + 1];
           add(Severity::error, item.start,
               where + "the " + item.field + " ends at the blank: spcalc reads " +
-                  plain(item.value) + " and takes '" + after.text + "' as the " + after.field);
+                  plain(item.value) + " and takes '" + shown(after.text) + "' as the " +
+                  after.field);
         }
         continue;
       }
@@ -468,13 +488,16 @@ class Checker {
           where + "a diameter of 0: spcalc stops with ERROR # 11 when the " +
               (kind_ == FileKind::reference ? "file" : "catalog") +
               " is browsed from minimum diameter 0");
-    } else if (dia.value < kLowestDiameter || dia.value > kHighestDiameter) {
+    } else if (is_number_text(dia.text) &&
+               (dia.value < kLowestDiameter || dia.value > kHighestDiameter)) {
       add(Severity::warning, dia.start,
           where + "a diameter of " + plain(dia.value) +
               " in. is outside what firearms use (0.1 to 2 in.)" +
               (dia.value < kLowestDiameter ? "; spcalc skips it from the start diameter 0.1" : ""));
     }
-    if (!(weight.value >= kLightestWeight && weight.value <= kHeaviestWeight)) {
+    // A text where a number belongs is an error already; its value says nothing more.
+    if (is_number_text(weight.text) &&
+        !(weight.value >= kLightestWeight && weight.value <= kHeaviestWeight)) {
       add(Severity::warning, weight.start,
           where + "a weight of " + plain(weight.value) +
               " gr is outside what firearms use (5 to 5000 gr)");

@@ -114,6 +114,12 @@ TEST(Check, CatalogsAsTheCalculatorReadsThem) {
         "record, so it and every record after it are read shifted",
         "F:3:29: error: the file ends inside record 3, after 1 of its 9 items (its items are "
         "shifted, see above): spcalc stops with ERROR # 62 when it reaches this record"}},
+      {"control characters and long texts in messages",
+       FileKind::catalog,
+       catalog(".308, 308 WIN, 2, 2, PSP, \x1b[2J\xc2\x9b" + std::string(50, 'x') +
+               ", 2820, 2533, 2263\r\n"),
+       {"F:2:27: error: record 1: text where the weight belongs: '?[2J?" + std::string(34, 'x') +
+        "...' reads as 0"}},
       {"a number beyond single precision",
        FileKind::catalog,
        catalog(".308, 308 WIN, 2, 2, PSP, 1e39, 2820, 2533, 2263\r\n"),
