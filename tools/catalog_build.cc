@@ -220,8 +220,9 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
     float velocity = computed ? built.model.at(range)
                               : source_number(cell, label + " v" + std::to_string(range));
     if (!(velocity > 0) || velocity > previous) {
-      throw InputError(label + ": velocity at " + std::to_string(range) + " yd is " +
-                       number_item(velocity));
+      throw InputError(
+          label + ": velocity at " + std::to_string(range) + " yd is " + number_item(velocity) +
+          (velocity > previous ? ", above the " + number_item(previous) + " before it" : ""));
     }
     previous = velocity;
     if (range == kGuideRange) guide_velocity = velocity;
