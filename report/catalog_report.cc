@@ -1,5 +1,6 @@
 #include "report/catalog_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -7,12 +8,13 @@
 #include <sstream>
 
 #include "common/error.h"
-#include "common/text_file.h"
 #include "common/text_to_number.h"
+#include "files/catalog_file.h"
+#include "files/text_file.h"
 #include "report/text_forms.h"
+#include "spcalc/formulas/cartridge_record.h"
+#include "spcalc/formulas/settings_file.h"
 #include "spcalc/gameguide/lvl_file.h"
-#include "spcalc/spine/catalog.h"
-#include "spcalc/spine/settings_file.h"
 
 namespace ggreport {
 
@@ -21,11 +23,11 @@ namespace {
 using common::ErrorCode;
 using common::ProgramError;
 
-constexpr int kUserCatalog = 4;
-
-// The numbered files of the calculator are used as it uses them.
-constexpr int kSettingsFile = spcalc::kSettingsFile;
-constexpr int kLimitFile = spcalc::kLimitFile;
+// The numbered files, as the calculator numbers them: the catalog and, before it, the
+// settings file are file 1, the *.LVL file is file 2.
+constexpr int kCatalogFile = 1;
+constexpr int kSettingsFile = 1;
+constexpr int kLimitFile = 2;
 
 std::string what_went_wrong(const ProgramError& error) {
   switch (error.code()) {
@@ -46,7 +48,7 @@ std::string what_went_wrong(const ProgramError& error) {
   throw DataError(name + ": cannot be read");
 }
 
-void open_read(common::FileTable& files, int number, const std::string& name) {
+void open_read(files::FileTable& files, int number, const std::string& name) {
   try {
     files.open_read(number, name);
   } catch (const ProgramError&) {
@@ -65,7 +67,7 @@ void read_step(const std::string& name, const std::string& ends_early,
   }
 }
 
-void read_settings(common::FileTable& files, const ReportInput& input, spcalc::Working& w) {
+void read_settings(files::FileTable& files, const ReportInput& input, spcalc::Working& w) {
   const std::string& name = input.dft;
   const std::string ends_early = "the file ends before its 44 numbers";
   open_read(files, kSettingsFile, name);
@@ -95,7 +97,7 @@ void apply_settings(const ReportInput& input, spcalc::Settings& s) {
   if (input.limit) s.limit = *input.limit;
 }
 
-void read_limits(common::FileTable& files, const std::string& name, spcalc::Working& w) {
+void read_limits(files::FileTable& files, const std::string& name, spcalc::Working& w) {
   open_read(files, kLimitFile, name);
   read_step(name, "the file ends before its header and 16 rows of 28 limits",
             [&] { spcalc::lvl_read(files.reader(kLimitFile), w.guide); });
@@ -143,9 +145,8 @@ Load rate_load(spcalc::Working& w, const std::vector<Figure>& figures, int posit
 // file. The items of the end record after its diameter are not used and not checked.
 class NumberItems {
  public:
-  NumberItems(const std::string& name, common::FileTable& files, const spcalc::CatalogFile& catalog,
-              const spcalc::Working& w)
-      : name_(name), files_(files), catalog_(catalog), w_(w) {
+  NumberItems(const std::string& name, files::CatalogReader& catalog, const spcalc::Working& w)
+      : name_(name), catalog_(catalog), w_(w) {
     std::ifstream in(name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -171,7 +172,7 @@ class NumberItems {
   // The item just read as the file holds it: the number text, and a text that follows it
   // after a blank up to the next comma or line end.
   std::string item_in_file(const std::string& text) const {
-    const std::size_t at = files_.reader(spcalc::kCatalogFile).offset();
+    const std::size_t at = catalog_.items().offset();
     if (at == 0 || at >= bytes_.size() || bytes_[at] == kEndOfFile) return text;
     const char before = bytes_[at - 1];
     if (before == ',' || before == '\r' || before == '\n') return text;
@@ -190,19 +191,20 @@ class NumberItems {
   static constexpr char kEndOfFile = 26;  // Ctrl-Z ends a file
 
   std::string name_;
-  common::FileTable& files_;
-  const spcalc::CatalogFile& catalog_;
+  files::CatalogReader& catalog_;
   const spcalc::Working& w_;
   std::string bytes_;
   bool end_record_ = false;
 };
 
-void read_catalog(common::FileTable& files, const std::string& name, Report& report) {
+void read_catalog(files::FileTable& files, const std::string& name, Report& report) {
   spcalc::Working& w = report.working;
-  spcalc::CatalogFile catalog(files, w);
-  catalog.set_number_check(NumberItems(name, files, catalog, w));
+  files::CatalogReader catalog(files, kCatalogFile);
+  files::CatalogHeader header;
+  files::CatalogRecord record;
+  catalog.set_number_check(NumberItems(name, catalog, w));
   try {
-    catalog.open(kUserCatalog, name);
+    catalog.open(files::CatalogKind::catalog, name, header);
   } catch (const ProgramError& error) {
     if (error.code() == ErrorCode::file_not_found) cannot_open(name);
     if (error.code() == ErrorCode::input_past_end) {
@@ -210,23 +212,26 @@ void read_catalog(common::FileTable& files, const std::string& name, Report& rep
     }
     throw DataError(name + ": the header cannot be used: " + what_went_wrong(error));
   }
-  report.ranges.assign(w.header.rng.begin(), w.header.rng.begin() + w.header.nrng);
+  std::copy(header.ranges.begin(), header.ranges.end(), w.header.rng.begin());
+  w.header.nrng = static_cast<int>(header.ranges.size());
+  report.ranges = header.ranges;
   for (;;) {
     const int position = catalog.position() + 1;
-    if (files.reader(spcalc::kCatalogFile).at_end()) {
+    if (catalog.items().at_end()) {
       const std::string last = position == 1 ? "its header" : place(position - 1);
       throw DataError(name + ": the file ends after " + last +
                       " without the end record (a record with diameter 100)");
     }
     try {
-      catalog.read_record();
+      catalog.read_record(record);
     } catch (const ProgramError& error) {
       if (error.code() == ErrorCode::input_past_end) {
         throw DataError(name + ": " + place(position) + ": the file ends inside the record");
       }
       throw DataError(name + ": " + place(position) + ": " + what_went_wrong(error));
     }
-    if (w.cartridge.dia == 100) break;
+    spcalc::copy_record(record, w.cartridge);
+    if (files::is_end_record(record)) break;
     check_record(name, position, w);
     try {
       report.loads.push_back(rate_load(w, report.figures, position));
@@ -235,7 +240,7 @@ void read_catalog(common::FileTable& files, const std::string& name, Report& rep
                       "): the figures cannot be worked out: " + what_went_wrong(error));
     }
   }
-  files.close(spcalc::kCatalogFile);
+  files.close(kCatalogFile);
 }
 
 }  // namespace
@@ -244,7 +249,7 @@ Report build_report(const ReportInput& input) {
   Report report;
   report.input = input;
   spcalc::Working& w = report.working;
-  common::FileTable files;
+  files::FileTable files;
   read_settings(files, input, w);
   apply_settings(input, w.settings);
   read_limits(files, input.lvl, w);

@@ -130,7 +130,7 @@ void write_checks(std::ostringstream& out, const std::vector<BuiltCatalog>& cata
     const BuiltRow& r = *c.row;
     std::string bc = bc_text(r.bc) + (r.bc_origin == BcOrigin::typical ? " (typical)" : "");
     table_row(out, {std::string(c.catalog->plan->file), r.record.name, r.record.description,
-                    number_item(r.record.weight), bc, std::string(standard_air_text(r.air)),
+                    files::number_item(r.record.weight), bc, std::string(standard_air_text(r.air)),
                     std::to_string(c.range), fixed_text(c.published, 0), fixed_text(c.model, 0),
                     fixed_text(c.error_percent(), 1)});
     double e = std::abs(c.error_percent());
@@ -173,8 +173,8 @@ void write_catalog(std::ostringstream& out, const BuiltCatalog& catalog, const S
     const bool any_computed = std::count(r.computed.begin(), r.computed.end(), true) > 0;
     table_row(
         out,
-        {std::to_string(r.source_row + 1), number_item(r.record.diameter), r.record.name,
-         r.record.description, number_item(r.record.weight), r.source_name,
+        {std::to_string(r.source_row + 1), files::number_item(r.record.diameter), r.record.name,
+         r.record.description, files::number_item(r.record.weight), r.source_name,
          join_ranges(r, plan, false), join_ranges(r, plan, true), bc_text(r.bc),
          bc_origin_text(r, sources), any_computed ? std::string(standard_air_text(r.air)) : "-",
          fixed_text(r.game_weight, 1), r.record.sel,
@@ -208,7 +208,7 @@ void write_diameter_list(std::ostringstream& out, const std::vector<BuiltCatalog
       records += std::count_if(catalog.rows.begin(), catalog.rows.end(),
                                [&](const BuiltRow& r) { return r.record.diameter == d; });
     }
-    table_row(out, {number_item(d), sources.probul_uses[i], std::to_string(records)});
+    table_row(out, {files::number_item(d), sources.probul_uses[i], std::to_string(records)});
   }
 }
 

@@ -3,7 +3,7 @@
 #include "common/console.h"
 #include "common/error.h"
 #include "common/replacement_file.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "spcalc/gameguide/lvl_file.h"
 #include "spcalc/spine/session.h"
 
