@@ -162,6 +162,13 @@ void FileTable::open_write(int number, const std::string& name) {
   files_[number] = std::move(file);
 }
 
+void FileTable::attach_write(int number, std::ostream& out) {
+  close(number);
+  auto file = std::make_unique<OpenFile>();
+  file->writer = std::make_unique<ItemWriter>(out);
+  files_[number] = std::move(file);
+}
+
 void FileTable::close(int number) {
   auto found = files_.find(number);
   if (found == files_.end()) return;

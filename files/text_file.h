@@ -80,6 +80,9 @@ class FileTable {
   void open_read(int number, const std::string& name);
   /// Creates or truncates a file for writing; failure raises error 61... or 53 for a bad path.
   void open_write(int number, const std::string& name);
+  /// Writes file `number` to a stream owned elsewhere (a replacement file), which must
+  /// outlive it; close() flushes it.
+  void attach_write(int number, std::ostream& out);
   /// Closes one file (flushing a written one); closing a number that is not open does nothing.
   void close(int number);
   void close_all();

@@ -1,9 +1,7 @@
 #include "report/ggreport.h"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -40,25 +38,29 @@ void check_outputs(const Options& o, const std::vector<Output>& outputs) {
   }
 }
 
+[[noreturn]] void cannot_write(const Output& output, const common::FileWriteError& error) {
+  std::string reason = error.system_error() != 0 ? std::strerror(error.system_error()) : "";
+  if (error.code() == common::ErrorCode::device_io_error) {
+    reason = "the new file cannot replace it" + (reason.empty() ? "" : ": " + reason);
+  }
+  throw DataError(output.path +
+                  ": cannot be written: " + (reason.empty() ? "write failed" : reason));
+}
+
+// Every output is written in full before any takes the place of its old file.
 void write_all(const std::vector<Output>& outputs) {
   std::vector<std::unique_ptr<common::ReplacementFile>> files;
-  for (const Output& output : outputs) {
-    files.push_back(std::make_unique<common::ReplacementFile>(output.path));
-    errno = 0;
-    std::ofstream file(files.back()->name(), std::ios::binary | std::ios::trunc);
-    if (file) file.write(output.text.data(), static_cast<std::streamsize>(output.text.size()));
-    if (file) file.close();
-    if (!file) {
-      const std::string reason = errno != 0 ? std::strerror(errno) : "write failed";
-      throw DataError(output.path + ": cannot be written: " + reason);
+  std::size_t i = 0;
+  try {
+    for (; i < outputs.size(); ++i) {
+      files.push_back(std::make_unique<common::ReplacementFile>(outputs[i].path));
+      files.back()->stream().write(outputs[i].text.data(),
+                                   static_cast<std::streamsize>(outputs[i].text.size()));
+      files.back()->flush();
     }
-  }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    try {
-      files[i]->commit();
-    } catch (const common::ProgramError&) {
-      throw DataError(outputs[i].path + ": cannot be written: the new file cannot replace it");
-    }
+    for (i = 0; i < files.size(); ++i) files[i]->commit();
+  } catch (const common::FileWriteError& error) {
+    cannot_write(outputs[i], error);
   }
 }
 

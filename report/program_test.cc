@@ -162,7 +162,7 @@ TEST(ReportProgram, UnreadableAndUnwritableFiles) {
        "no/such/folder/a.csv: cannot be written: No such file or directory"},
       {{"--csv", "OUT", "RIFLE.DAT"},
        [](const TempDir& d) { std::filesystem::create_directory(d.path() / "OUT"); },
-       "OUT: cannot be written: the new file cannot replace it"},
+       "OUT: cannot be written: Is a directory"},
       {{"--csv", "RIFLE.DAT", "RIFLE.DAT"},
        {},
        "RIFLE.DAT: is read by the report and is not overwritten"},

@@ -4,8 +4,8 @@
 #include "common/error.h"
 #include "common/mask.h"
 #include "spcalc/formulas/formula_rows.h"
+#include "spcalc/formulas/index_screens.h"
 #include "spcalc/formulas/screens.h"
-#include "spcalc/gameguide/index_screens.h"
 
 namespace spcalc {
 
