@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
+#include <stdexcept>
 #include <tuple>
 
+#include "ballistics/drag.h"
+#include "ballistics/trajectory.h"
 #include "common/error.h"
 
 namespace tools {
+
+using ballistics::BallisticCoefficient;
+
 namespace {
 
 std::string row_label(const TsvTable& table, std::size_t row, const CatalogPlan& plan) {
@@ -16,18 +23,18 @@ std::string row_label(const TsvTable& table, std::size_t row, const CatalogPlan&
          table.cell(row, "weight_gr") + " gr)";
 }
 
-// Whole ft/s, half up.
-float whole_velocity(double value) { return common::to_single(std::floor(value + 0.5)); }
-
-// The model's velocities at the ranges (yd, rising), whole ft/s.
-std::vector<float> model_velocities(const Sources& sources, double muzzle_velocity, double bc,
-                                    StandardAir air, const std::vector<int>& ranges) {
-  const Atmosphere atmosphere =
-      air == StandardAir::icao ? kIcaoSeaLevel : Atmosphere{0.0751265, 1116.45};
+// The solver's velocities at the ranges (yd, rising), whole ft/s: what `spload table`
+// prints for the load in that air.
+std::vector<float> model_velocities(double muzzle_velocity, double bc, StandardAir air,
+                                    const std::vector<int>& ranges, const std::string& label) {
+  const ballistics::Load load{muzzle_velocity, BallisticCoefficient(bc), ballistics::DragModel::g1};
   std::vector<float> whole;
-  for (double v :
-       velocities_at(sources.drag, muzzle_velocity, BallisticCoefficient(bc), ranges, atmosphere)) {
-    whole.push_back(whole_velocity(v));
+  for (int v : ballistics::velocities_at(load, ballistics::air_of(standard_weather(air)), ranges)) {
+    whole.push_back(common::to_single(v));
+  }
+  if (whole.size() < ranges.size()) {
+    throw InputError(label + ": the bullet stops short of " + std::to_string(ranges.back()) +
+                     " yd");
   }
   return whole;
 }
@@ -178,6 +185,7 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
                        std::to_string(expected));
     }
   }
+  if (!(built.bc > 0)) throw InputError(label + ": BC must be positive");
   built.air_rule = &air_rules.find(plan.table, built.bc_from, label);
   built.air = built.air_rule->air;
 
@@ -202,7 +210,7 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
   }
   // Velocities: the source's figure at each range, the model's where it has none.
   std::vector<int> ranges(model_ranges.begin(), model_ranges.end());
-  std::vector<float> model = model_velocities(sources, v0, built.bc, built.air, ranges);
+  std::vector<float> model = model_velocities(v0, built.bc, built.air, ranges, label);
   for (std::size_t i = 0; i < ranges.size(); ++i) built.model[ranges[i]] = model[i];
 
   files::CatalogRecord& record = built.record;
@@ -238,10 +246,30 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
 
 }  // namespace
 
+void check_drag_table(const TsvTable& table) {
+  std::span<const ballistics::DragFunction::Point> own =
+      ballistics::standard_drag(ballistics::DragModel::g1).points();
+  if (table.size() != own.size()) {
+    throw InputError(table.origin() + ": " + std::to_string(table.size()) + " points, not " +
+                     std::to_string(own.size()));
+  }
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    if (parse_decimal(table.cell(row, "mach"), "G1 Mach number") != own[row].mach ||
+        parse_decimal(table.cell(row, "cd"), "G1 drag coefficient") != own[row].cd) {
+      throw InputError(table.origin() + " row " + std::to_string(row + 1) +
+                       ": not the solver's G1 point");
+    }
+  }
+}
+
 StandardAir standard_air_from_name(const std::string& name, const std::string& what) {
   if (name == "icao") return StandardAir::icao;
   if (name == "asm") return StandardAir::army_metro;
   throw InputError(what + ": air '" + name + "' is neither icao nor asm");
+}
+
+const ballistics::Weather& standard_weather(StandardAir air) {
+  return air == StandardAir::icao ? ballistics::kIcao : ballistics::kArmyStandardMetro;
 }
 
 std::string_view standard_air_text(StandardAir air) {
@@ -321,15 +349,10 @@ std::string catalog_file_text(const BuiltCatalog& catalog) {
 }
 
 Sources Sources::read(const std::filesystem::path& folder) {
-  Sources sources{{},
-                  G1Drag::from_table(TsvTable::read(folder / "g1-drag.tsv")),
-                  {},
-                  TsvTable::read(folder / "typical_bc.tsv"),
-                  TsvTable::read(folder / "left_out.tsv"),
-                  {},
-                  {},
-                  {},
-                  {}};
+  check_drag_table(TsvTable::read(folder / "g1-drag.tsv"));
+  Sources sources;
+  sources.typical = TsvTable::read(folder / "typical_bc.tsv");
+  sources.left_out = TsvTable::read(folder / "left_out.tsv");
   for (const CatalogPlan& plan : kCatalogs) {
     std::string name(plan.table);
     sources.tables.emplace(name, TsvTable::read(folder / (name + ".tsv")));

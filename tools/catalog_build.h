@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ballistics/atmosphere.h"
 #include "files/catalog_file.h"
-#include "tools/g1_drag.h"
 #include "tools/record_texts.h"
 #include "tools/tsv_table.h"
 
@@ -49,6 +49,8 @@ enum class StandardAir { icao, army_metro };
 StandardAir standard_air_from_name(const std::string& name, const std::string& what);
 /// "ICAO" / "Army Standard Metro".
 std::string_view standard_air_text(StandardAir air);
+/// The solver's weather of the standard: ballistics::kIcao or kArmyStandardMetro.
+const ballistics::Weather& standard_weather(StandardAir air);
 
 /// Which standard atmosphere the coefficients of one maker or page are referenced to.
 struct AirRule {
@@ -61,7 +63,6 @@ struct AirRule {
 /// Everything the builder reads from the sources folder.
 struct Sources {
   std::map<std::string, TsvTable, std::less<>> tables;  // rifle, pistol, muzzle, british
-  G1Drag drag;
   std::map<std::string, BulletForm, std::less<>> forms;
   TsvTable typical;   // per-row assumptions: form, typical BC, expansion
   TsvTable left_out;  // rows that no catalog holds, and why
@@ -75,6 +76,10 @@ struct Sources {
   /// from a folder.
   static Sources read(const std::filesystem::path& folder);
 };
+
+/// The G1 table of the sources folder (columns "mach" and "cd") must be the solver's own,
+/// point for point; otherwise InputError.
+void check_drag_table(const TsvTable& table);
 
 /// Where the ballistic coefficient of a row comes from.
 enum class BcOrigin { source_table, typical };

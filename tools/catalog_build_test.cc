@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "ballistics/trajectory.h"
 #include "common/testing/run_program.h"
 
 namespace tools {
@@ -76,16 +77,12 @@ class CatalogBuildTest : public ::testing::Test {
       "muzzle\t.50 cal, 70gr FFg\tPATCHED ROUND BALL\t177\tround ball\t.066\t-\t\n";
 
   // What the solver gives for a load, whole ft/s: what computed catalog velocities must be.
-  std::vector<float> solver(double v0, double bc, StandardAir air,
-                            const std::vector<int>& ranges) const {
-    const Atmosphere atmosphere =
-        air == StandardAir::icao ? kIcaoSeaLevel : Atmosphere{0.0751265, 1116.45};
-    std::vector<float> whole;
-    for (double v :
-         velocities_at(sources_->drag, v0, BallisticCoefficient(bc), ranges, atmosphere)) {
-      whole.push_back(static_cast<float>(std::floor(v + 0.5)));
-    }
-    return whole;
+  static std::vector<float> solver(double v0, double bc, StandardAir air,
+                                   const std::vector<int>& ranges) {
+    std::vector<int> v = ballistics::velocities_at(
+        {v0, ballistics::BallisticCoefficient(bc), ballistics::DragModel::g1},
+        ballistics::air_of(standard_weather(air)), ranges);
+    return std::vector<float>(v.begin(), v.end());
   }
 
   common::testing::TempDir dir_;
@@ -286,6 +283,14 @@ TEST_F(CatalogBuildTest, CatalogFileTextHoldsEveryRecord) {
       << text;
   EXPECT_TRUE(text.ends_with("\r\n100, END, -, -, -, 0, 0, 0, 0, 0, 0, 0\r\n")) << text;
   EXPECT_EQ(sources_->probul_diameters, (std::vector<float>{.308f, .5f}));
+}
+
+TEST_F(CatalogBuildTest, ADragTableOtherThanTheSolversIsRefused) {
+  std::string& drag = files_["g1-drag.tsv"];
+  std::size_t at = drag.find("0.4805");
+  ASSERT_NE(at, std::string::npos);
+  drag.replace(at, 6, "0.4806");
+  EXPECT_THROW(build(), InputError);
 }
 
 }  // namespace

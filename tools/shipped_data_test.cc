@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "ballistics/trajectory.h"
 #include "common/text_to_number.h"
 #include "files/catalog_file.h"
 #include "generators/ladder.h"
@@ -150,15 +151,10 @@ TEST(ShippedCatalogs, PrintedDownrangeVelocitiesAreKept) {
 
 // What the solver gives for a load, whole ft/s.
 std::vector<float> solver(double v0, double bc, StandardAir air, const std::vector<int>& ranges) {
-  static const G1Drag drag =
-      G1Drag::from_table(TsvTable::read(common::testing::source_path("tools/sources/g1-drag.tsv")));
-  const Atmosphere atmosphere =
-      air == StandardAir::icao ? kIcaoSeaLevel : Atmosphere{0.0751265, 1116.45};
-  std::vector<float> whole;
-  for (double v : velocities_at(drag, v0, BallisticCoefficient(bc), ranges, atmosphere)) {
-    whole.push_back(static_cast<float>(std::floor(v + 0.5)));
-  }
-  return whole;
+  std::vector<int> v = ballistics::velocities_at(
+      {v0, ballistics::BallisticCoefficient(bc), ballistics::DragModel::g1},
+      ballistics::air_of(standard_weather(air)), ranges);
+  return std::vector<float>(v.begin(), v.end());
 }
 
 // Every velocity that the source row does not print is the solver's for the row's muzzle
