@@ -147,10 +147,7 @@ class NumberItems {
  public:
   NumberItems(const std::string& name, files::CatalogReader& catalog, const spcalc::Working& w)
       : name_(name), catalog_(catalog), w_(w) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    bytes_ = bytes.str();
+    bytes_ = files::read_regular_file(name, kLargestChecked);
   }
 
   void operator()(std::string_view field, int slot, const std::string& text) {
@@ -189,6 +186,8 @@ class NumberItems {
   }
 
   static constexpr char kEndOfFile = 26;  // Ctrl-Z ends a file
+  // Far beyond any catalog; items past it are not looked at as the file holds them.
+  static constexpr std::size_t kLargestChecked = 64 << 20;
 
   std::string name_;
   files::CatalogReader& catalog_;
