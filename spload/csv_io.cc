@@ -94,7 +94,12 @@ std::optional<float> range_of(std::string_view name) {
   if (name.size() < 6 || name.front() != 'v' || !name.ends_with("_fps")) return std::nullopt;
   std::string_view number = name.substr(1, name.size() - 5);
   if (!is_number(number) || number.front() == '-' || number.front() == '+') return std::nullopt;
-  return common::text_to_number(number);
+  try {
+    // As the header of the catalog will hold it.
+    return common::text_to_number(files::number_item(common::text_to_number(number)));
+  } catch (const common::ProgramError&) {
+    return std::nullopt;  // beyond single precision: no range, an unknown column
+  }
 }
 
 class Importer {
@@ -203,7 +208,9 @@ class Importer {
       return std::nullopt;
     }
     try {
-      float value = common::text_to_number(text);
+      // The value as the catalog holds it: written in the plain form (seven significant
+      // digits) and read back.
+      float value = common::text_to_number(files::number_item(common::text_to_number(text)));
       if (value < 0) {
         add(cell.position,
             cell_name(cell) + ": the " + std::string(what) + " " + text + " is below 0");
