@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -112,6 +113,91 @@ TEST_F(PageInChromium, ClickOnALoadMarksItEverywhere) {
   EXPECT_GT(marked, 2u);
   EXPECT_NE(lines[0].find("\"marked " + std::to_string(marked) + " true\""), std::string::npos)
       << lines[0];
+}
+
+// The text a console line logged after `tag`, up to the closing quote of the message.
+std::string logged(const std::vector<std::string>& lines, const std::string& tag) {
+  for (const std::string& line : lines) {
+    const std::size_t at = line.find("\"" + tag + " ");
+    if (at == std::string::npos) continue;
+    const std::size_t start = at + tag.size() + 2;
+    return line.substr(start, line.find('"', start) - start);
+  }
+  ADD_FAILURE() << "nothing logged as " << tag;
+  return "";
+}
+
+// The parts between separators, empty ones at either end too.
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts{""};
+  for (char c : text) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// A click on a header sorts the rows by its column, longest range first and blanks last,
+// a second click the other way round; a click on a row still marks its load.
+TEST_F(PageInChromium, HeaderClickSortsTheTableAndRowsStillMark) {
+  std::string page = html_;
+  page.insert(page.rfind("</body>"), R"(<script>
+function column(i) {
+  return Array.prototype.map.call(document.querySelectorAll('table.summary tbody tr'),
+    function (r) { return r.cells[i].textContent; }).join('|');
+}
+var keys = document.querySelectorAll('table.summary tr.keys th');
+var tlr = Array.prototype.findIndex.call(keys, function (h) { return h.textContent === 'TLR'; });
+keys[tlr].click();
+console.log('down ' + column(tlr));
+console.log('loads ' + column(0));
+keys[tlr].click();
+console.log('up ' + column(tlr));
+keys[1].click();
+console.log('names ' + column(1));
+var row = document.querySelector('table.summary tbody tr');
+row.cells[1].click();
+console.log('marked ' + row.getAttribute('data-load') + ' ' +
+  document.querySelectorAll('.on[data-load="' + row.getAttribute('data-load') + '"]').length);
+</script>
+)");
+  dir_.write("sorted.html", page);
+  auto run = open("sorted.html", {"--dump-dom"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto lines = console_lines(run.errors);
+  // Ranges: numbers from the longest down, blank cells (short at the first range) last.
+  auto ranges = [](const std::string& text) {
+    std::vector<double> values;
+    for (const std::string& cell : split(text, '|'))
+      values.push_back(cell.empty() ? -1 : std::stod(cell));
+    return values;
+  };
+  const std::vector<double> down = ranges(logged(lines, "down"));
+  ASSERT_EQ(down.size(), 66u);
+  EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+  EXPECT_GT(down.front(), down.back());
+  // Loads that tie keep the catalog order.
+  const std::vector<std::string> loads = split(logged(lines, "loads"), '|');
+  for (std::size_t i = 1; i < loads.size(); ++i) {
+    if (down[i] == down[i - 1]) {
+      EXPECT_LT(std::stoi(loads[i - 1]), std::stoi(loads[i])) << i;
+    }
+  }
+  std::vector<double> up = ranges(logged(lines, "up"));
+  ASSERT_EQ(up.size(), 66u);
+  const auto blanks = std::count(up.begin(), up.end(), -1.0);
+  EXPECT_TRUE(std::all_of(up.end() - blanks, up.end(), [](double v) { return v == -1; }));
+  EXPECT_TRUE(std::is_sorted(up.begin(), up.end() - blanks));
+  const std::vector<std::string> names = split(logged(lines, "names"), '|');
+  ASSERT_EQ(names.size(), 66u);
+  EXPECT_LE(names.front(), names.back());
+  // The row that came first is marked: its row, its entry of the list and its chart lines.
+  const std::vector<std::string> marked = split(logged(lines, "marked"), ' ');
+  ASSERT_EQ(marked.size(), 2u);
+  EXPECT_EQ(marked[1], std::to_string(count(html_, "data-load=\"" + marked[0] + "\"")));
 }
 
 TEST_F(PageInChromium, ScreenshotKeptAsTestArtefact) {
