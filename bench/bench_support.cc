@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "common/testing/run_program.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
+#include "spcalc/formulas/settings_file.h"
 #include "spcalc/gameguide/lvl_file.h"
 #include "spcalc/spine/catalog.h"
-#include "spcalc/spine/settings_file.h"
 
 namespace bench {
 
@@ -68,7 +68,7 @@ struct RifleCatalog {
 const RifleCatalog& rifle_catalog() {
   static const RifleCatalog catalog = [] {
     RifleCatalog read;
-    common::FileTable files;
+    files::FileTable files;
     spcalc::Working w;
     spcalc::CatalogFile file(files, w);
     file.open(1, source_path("data/RIFLE.DAT").string());
@@ -104,7 +104,7 @@ const std::vector<spcalc::Cartridge>& rifle_records() { return rifle_catalog().r
 const spcalc::Working& loaded_working() {
   static const spcalc::Working working = [] {
     spcalc::Working w;
-    common::FileTable files;
+    files::FileTable files;
     files.open_read(spcalc::kSettingsFile, source_path("data/DEFAULT.DFT").string());
     spcalc::dft_read(files.reader(spcalc::kSettingsFile), w.settings, w.guide);
     files.close(spcalc::kSettingsFile);

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "spcalc/formulas/working.h"
 #include "spcalc/spine/catalog.h"
 
@@ -16,7 +16,7 @@ constexpr int kUserCatalog = 4;
 // Opens the catalog and reads all its records but the end record.
 void BM_ReadCatalog(benchmark::State& state) {
   const std::string name = bench::large_catalog().string();
-  common::FileTable files;
+  files::FileTable files;
   spcalc::Working w;
   spcalc::CatalogFile catalog(files, w);
   for (auto _ : state) {
@@ -31,7 +31,7 @@ BENCHMARK(BM_ReadCatalog)->Unit(benchmark::kMillisecond);
 // R with record `position` on screen: back to record position - 1 and read it.
 void BM_ReverseStep(benchmark::State& state) {
   const int position = static_cast<int>(state.range(0));
-  common::FileTable files;
+  files::FileTable files;
   spcalc::Working w;
   spcalc::CatalogFile catalog(files, w);
   catalog.open(kUserCatalog, bench::large_catalog().string());
@@ -47,7 +47,7 @@ BENCHMARK(BM_ReverseStep)->Arg(10)->Arg(99990)->Unit(benchmark::kMicrosecond);
 // The same step done by reading the records before it again, for comparison.
 void BM_ReverseStepByReReading(benchmark::State& state) {
   const int position = static_cast<int>(state.range(0));
-  common::FileTable files;
+  files::FileTable files;
   spcalc::Working w;
   spcalc::CatalogFile catalog(files, w);
   for (auto _ : state) {

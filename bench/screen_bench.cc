@@ -8,7 +8,7 @@
 #include "bench/bench_support.h"
 #include "common/console.h"
 #include "common/testing/run_program.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "spcalc/formulas/screens.h"
 #include "spcalc/gameguide/lvl_file.h"
 #include "spcalc/spine/catalog.h"
@@ -57,7 +57,7 @@ BENCHMARK_CAPTURE(BM_Screen, penetration, [](Display& d) { d.sw_c = -1; });
 void BM_LvlLoad(benchmark::State& state) {
   const std::string name = common::testing::source_path("data/DEFAULT.LVL").string();
   spcalc::Working w = bench::loaded_working();
-  common::FileTable files;
+  files::FileTable files;
   for (auto _ : state) {
     files.open_read(spcalc::kLimitFile, name);
     spcalc::lvl_read(files.reader(spcalc::kLimitFile), w.guide);

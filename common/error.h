@@ -20,6 +20,7 @@ enum class ErrorCode : int {
   device_io_error = 57,
   disk_full = 61,
   input_past_end = 62,
+  permission_denied = 70,
 };
 
 /// An error carrying the number the user sees; handlers are ordinary catch blocks.

@@ -13,6 +13,7 @@
 
 #include "common/error.h"
 #include "common/key_codes.h"
+#include "common/replacement_file.h"
 #include "common/terminal.h"
 
 namespace common {
@@ -41,6 +42,7 @@ void restore_saved_mode() {
 }
 
 void end_on_signal(int) {
+  remove_temporaries_on_signal();
   if (raw_active) {
     restore_saved_mode();
     // The shell's prompt starts on a line of its own.

@@ -1,31 +1,85 @@
 #ifndef COMMON_REPLACEMENT_FILE_H_
 #define COMMON_REPLACEMENT_FILE_H_
 
+#include <memory>
+#include <ostream>
 #include <string>
+
+#include "common/error.h"
 
 namespace common {
 
-/// A new file written beside the one it replaces. It takes the place of the old file
-/// only when commit() is called; otherwise it is removed and the old file stays as it was.
+/// A failure to make, write or put in place a replacement file: the error number the user
+/// sees and the system's reason (an errno value).
+class FileWriteError : public ProgramError {
+ public:
+  FileWriteError(ErrorCode code, int system_error);
+  int system_error() const { return system_error_; }
+
+ private:
+  int system_error_;
+};
+
+/// The new content of a file, written beside the one it replaces. It takes the place of the
+/// old file only when commit() is called; otherwise it is removed and the old file stays as
+/// it was.
+///
+/// A target that is, or links to, a device, a FIFO or a socket (/dev/null, /dev/stdout) is
+/// written in place and never replaced; a target that is the same file as the standard
+/// output is written there. Otherwise the new file is created under a fresh name of the
+/// form TARGET.XXXXXX.tmp in the target's folder, exclusively and without following a link
+/// at that name; it gets the permission bits of the file it replaces (a new target gets
+/// those the umask allows). A target that is a link to a regular file is replaced by the
+/// new file; the file it pointed to is left alone.
+///
+/// While the new file exists its name is registered, so that SIGINT, SIGTERM and SIGHUP
+/// remove it before the program ends with status 130.
 class ReplacementFile {
  public:
+  /// Creates the new file (or opens the target to write in place). Failures raise
+  /// FileWriteError: 53 for a folder that does not exist or a target that is a folder, 70
+  /// for a folder that may not be written, 61 for the rest (a full disk).
   explicit ReplacementFile(const std::string& target);
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile();
 
-  /// The name to write the new file under: the target's name with a suffix of the
-  /// process id and ".tmp", in the same folder.
+  /// Where the new content goes. A failed write sets the stream's badbit.
+  std::ostream& stream() { return *stream_; }
+
+  /// The name the new content is written under: the temporary, or the target itself when
+  /// it is written in place.
   const std::string& name() const { return name_; }
 
-  /// Renames the new file over the old one; a failure raises error 57.
+  /// True when the target is written in place (a device, a FIFO, a socket, the standard
+  /// output): there is no old file to keep, and commit() only flushes.
+  bool in_place() const { return in_place_; }
+
+  /// Sends the buffered content on; a failed write raises 61 (FileWriteError).
+  void flush();
+
+  /// Flushes the new content (a failed write raises 61), then renames the new file over
+  /// the old one (a failure raises 57).
   void commit();
 
  private:
+  class Buffer;
+
+  void discard();
+
   std::string target_;
   std::string name_;
+  int fd_ = -1;
+  bool in_place_ = false;
   bool committed_ = false;
+  int slot_ = -1;  // the registration of the temporary for the signal handlers
+  std::unique_ptr<Buffer> buffer_;
+  std::unique_ptr<std::ostream> stream_;
 };
+
+/// Removes every registered temporary: async-signal-safe, for a handler of SIGINT, SIGTERM
+/// or SIGHUP that then ends the program.
+void remove_temporaries_on_signal();
 
 }  // namespace common
 

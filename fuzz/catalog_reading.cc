@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
 #include "spcalc/formulas/working.h"
 #include "spcalc/spine/catalog.h"
@@ -54,7 +54,7 @@ void read_whole_catalog(int kind, std::string_view bytes) {
   enter_scratch_directory();
   const std::string name = kind == kChkKind ? "FUZZ.CHK" : "FUZZ.DAT";
   write_file(name, bytes);
-  common::FileTable files;
+  files::FileTable files;
   spcalc::Working w;
   spcalc::CatalogFile catalog(files, w);
   try {

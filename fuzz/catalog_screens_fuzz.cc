@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/session_run.h"
 #include "spcalc/gameguide/lvl_file.h"
@@ -17,7 +17,7 @@ namespace {
 // Sixteen rising rows, so that every class of every table can be reached.
 std::string rising_limit_file() {
   std::ostringstream out;
-  common::ItemWriter writer(out);
+  files::ItemWriter writer(out);
   spcalc::lvl_write_header(writer);
   for (int slot = 1; slot <= 16; ++slot) {
     float value = 0.05f * (1 << slot);

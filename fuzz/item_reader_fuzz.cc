@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/text_file.h"
 #include "common/text_to_number.h"
+#include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -24,7 +24,7 @@ struct Item {
 };
 
 // Reads one item of the kind asked for; false at an error (which is checked here).
-bool read_item(common::ItemReader& reader, bool number, std::string_view file, std::size_t file_end,
+bool read_item(files::ItemReader& reader, bool number, std::string_view file, std::size_t file_end,
                Item* item) {
   item->start = reader.offset();
   item->number = number;
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t file_end = std::min(file.find('\x1a'), file.size());
 
   std::stringbuf buffer(file, std::ios::in);
-  common::ItemReader reader(&buffer);
+  files::ItemReader reader(&buffer);
   std::vector<Item> items;
   for (int i = 0; i < kMaxItems; ++i) {
     fuzz::check(reader.at_end() == (reader.offset() == file_end),

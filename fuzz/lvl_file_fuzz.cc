@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
 #include "spcalc/gameguide/lvl_file.h"
 
@@ -33,7 +33,7 @@ bool fits_mask(spcalc::Column column, float value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string file(reinterpret_cast<const char*>(data), size);
   std::stringbuf buffer(file, std::ios::in);
-  common::ItemReader reader(&buffer);
+  files::ItemReader reader(&buffer);
   const spcalc::GameGuide before = filled_guide();
   spcalc::GameGuide guide = before;
   try {
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Written as menu (6) writes rows, then read back.
   std::ostringstream out;
-  common::ItemWriter writer(out);
+  files::ItemWriter writer(out);
   spcalc::lvl_write_header(writer);
   for (int slot = 1; slot <= 16; ++slot) {
     for (int c = 0; c < spcalc::kColumnCount; ++c)
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writer.finish();
   std::string written = out.str();
   std::stringbuf again_buffer(written, std::ios::in);
-  common::ItemReader again_reader(&again_buffer);
+  files::ItemReader again_reader(&again_buffer);
   spcalc::GameGuide again = filled_guide();
   try {
     spcalc::lvl_read(again_reader, again);

@@ -8,8 +8,8 @@
 
 #include "common/console.h"
 #include "common/testing/scripted_terminal.h"
-#include "common/text_file.h"
 #include "common/text_to_number.h"
+#include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
 #include "probul/probul.h"
 
@@ -22,7 +22,7 @@ constexpr std::size_t kBlocksShown = 12;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string file(reinterpret_cast<const char*>(data), size);
   std::stringbuf buffer(file, std::ios::in);
-  common::ItemReader reader(&buffer);
+  files::ItemReader reader(&buffer);
   std::string problem;
   std::vector<float> diameters;
   try {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The count read again from the start of the file.
   std::stringbuf count_buffer(file, std::ios::in);
-  common::ItemReader count_reader(&count_buffer);
+  files::ItemReader count_reader(&count_buffer);
   const float count = count_reader.read_number();
   fuzz::check(count >= 1 && std::floor(count) == count, "a count that is no whole number passed");
   fuzz::check(static_cast<double>(diameters.size()) == count,

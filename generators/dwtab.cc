@@ -52,7 +52,7 @@ int run_dwtab(common::Console& console, const std::string& file_name) {
                 {"DIA", "WEIGHT", "WEIGHT", "GUIDE", "WEIGHT"},
                 {"INCH", "GRAIN", "LB", "INDEX", "LB"}}},
       file_name,
-      [&](common::ItemWriter& file) {
+      [&](files::ItemWriter& file) {
         file.write_text("BULLET EXPANSION =");
         file.write_number(settings.expansion);
         file.line_end();

@@ -7,8 +7,8 @@
 namespace generators {
 
 using common::Console;
-using common::ItemWriter;
 using common::to_single;
+using files::ItemWriter;
 
 bool is_rifle(std::string_view answer) { return answer == "R" || answer == "r"; }
 
@@ -105,7 +105,7 @@ void print_and_write_table(Console& console, const Headings& headings, const std
                            const std::function<void(ItemWriter&)>& write_header,
                            const std::function<Row(const GameClass&)>& make_row) {
   for (const std::vector<std::string>& line : headings) print_row(console, line);
-  common::FileTable files;
+  files::FileTable files;
   files.open_write(1, file_name);
   ItemWriter& file = files.writer(1);
   write_header(file);

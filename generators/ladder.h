@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 
 namespace generators {
 
@@ -85,11 +85,11 @@ using Row = std::array<std::string, 5>;
 /// Prints the texts in successive 14-column print zones and ends the line.
 void print_row(common::Console& console, std::span<const std::string> texts);
 /// Writes the texts in successive 14-column print zones of the file line and ends it.
-void write_row(common::ItemWriter& file, std::span<const std::string> texts);
+void write_row(files::ItemWriter& file, std::span<const std::string> texts);
 
 /// Writes "BULLET PROPORTION =", the proportion, ", " and "RIFLE" or "PISTOL", and ends the
 /// line.
-void write_proportion_line(common::ItemWriter& file, float proportion,
+void write_proportion_line(files::ItemWriter& file, float proportion,
                            std::string_view rifle_pistol);
 
 /// Three lines of column headings, one text per print zone.
@@ -100,7 +100,7 @@ using Headings = std::array<std::vector<std::string>, 3>;
 /// screen and writes it to the file, and closes the file.
 void print_and_write_table(common::Console& console, const Headings& headings,
                            const std::string& file_name,
-                           const std::function<void(common::ItemWriter&)>& write_header,
+                           const std::function<void(files::ItemWriter&)>& write_header,
                            const std::function<Row(const GameClass&)>& make_row);
 
 }  // namespace generators

@@ -46,7 +46,7 @@ TEST(Ladder, RowInZonesOnScreenAndInFile) {
 
   // In the file the zones count from the start of the file line.
   std::ostringstream out;
-  common::ItemWriter file(out);
+  files::ItemWriter file(out);
   write_proportion_line(file, 1.35f, "R");
   write_row(file, row);
   EXPECT_EQ(out.str(),

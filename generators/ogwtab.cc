@@ -52,7 +52,7 @@ int run_ogwtab(common::Console& console, const std::string& file_name) {
                 {"DIA", "WEIGHT", "VEL", "WEIGHT"},
                 {"INCH", "GRAIN", "FPS", "LB"}}},
       file_name,
-      [&](common::ItemWriter& file) {
+      [&](files::ItemWriter& file) {
         write_proportion_line(file, settings.proportion, settings.rifle_pistol);
         file.line_end();
       },

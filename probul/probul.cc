@@ -138,7 +138,7 @@ bool is_number_text(std::string_view text) {
   return i == text.size();
 }
 
-std::vector<float> read_diameters(common::ItemReader& reader, std::string* problem) {
+std::vector<float> read_diameters(files::ItemReader& reader, std::string* problem) {
   const float count = reader.read_number();
   const std::string count_text = reader.number_text();
   if (!is_number_text(count_text)) {
@@ -186,7 +186,7 @@ int show_table(Console& console, Clock& clock, const std::vector<float>& diamete
 
 int run(Console& console, Clock& clock) {
   console.clear_screen();
-  common::FileTable files;
+  files::FileTable files;
   files.open_read(1, std::string(kDataFile));
   std::string problem;
   const std::vector<float> diameters = read_diameters(files.reader(1), &problem);

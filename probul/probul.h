@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 
 namespace probul {
 
@@ -69,7 +69,7 @@ bool is_number_text(std::string_view text);
 /// Reads the count and that many diameters. A count that is not a whole number of at least 1,
 /// or a field that is not a number, leaves the reading and fills *problem. Reading past the
 /// end of the file raises error 62.
-std::vector<float> read_diameters(common::ItemReader& reader, std::string* problem);
+std::vector<float> read_diameters(files::ItemReader& reader, std::string* problem);
 
 /// The title and one block per diameter, a look at the keyboard after each ("Q" or "q" ends
 /// at once), then the repeat question; any answer but "N" or "n" prints it all again.

@@ -115,7 +115,7 @@ TEST(ProbulData, NumberText) {
 
 std::vector<float> read_from(const std::string& bytes, std::string* problem) {
   std::istringstream in(bytes);
-  common::ItemReader reader(in.rdbuf());
+  files::ItemReader reader(in.rdbuf());
   return read_diameters(reader, problem);
 }
 

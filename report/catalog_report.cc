@@ -9,12 +9,13 @@
 #include <memory>
 
 #include "common/error.h"
-#include "common/text_file.h"
 #include "common/text_to_number.h"
+#include "files/catalog_file.h"
+#include "files/text_file.h"
 #include "report/text_forms.h"
+#include "spcalc/formulas/cartridge_record.h"
+#include "spcalc/formulas/settings_file.h"
 #include "spcalc/gameguide/lvl_file.h"
-#include "spcalc/spine/catalog.h"
-#include "spcalc/spine/settings_file.h"
 
 namespace ggreport {
 
@@ -23,11 +24,11 @@ namespace {
 using common::ErrorCode;
 using common::ProgramError;
 
-constexpr int kUserCatalog = 4;
-
-// The numbered files of the calculator are used as it uses them.
-constexpr int kSettingsFile = spcalc::kSettingsFile;
-constexpr int kLimitFile = spcalc::kLimitFile;
+// The numbered files, as the calculator numbers them: the catalog and, before it, the
+// settings file are file 1, the *.LVL file is file 2.
+constexpr int kCatalogFile = 1;
+constexpr int kSettingsFile = 1;
+constexpr int kLimitFile = 2;
 
 std::string what_went_wrong(const ProgramError& error) {
   switch (error.code()) {
@@ -48,7 +49,7 @@ std::string what_went_wrong(const ProgramError& error) {
   throw DataError(name + ": cannot be read");
 }
 
-void open_read(common::FileTable& files, int number, const std::string& name) {
+void open_read(files::FileTable& files, int number, const std::string& name) {
   try {
     files.open_read(number, name);
   } catch (const ProgramError&) {
@@ -67,7 +68,7 @@ void read_step(const std::string& name, const std::string& ends_early,
   }
 }
 
-void read_settings(common::FileTable& files, const ReportInput& input, spcalc::Working& w) {
+void read_settings(files::FileTable& files, const ReportInput& input, spcalc::Working& w) {
   const std::string& name = input.dft;
   const std::string ends_early = "the file ends before its 44 numbers";
   open_read(files, kSettingsFile, name);
@@ -97,7 +98,7 @@ void apply_settings(const ReportInput& input, spcalc::Settings& s) {
   if (input.limit) s.limit = *input.limit;
 }
 
-void read_limits(common::FileTable& files, const std::string& name, spcalc::Working& w) {
+void read_limits(files::FileTable& files, const std::string& name, spcalc::Working& w) {
   open_read(files, kLimitFile, name);
   read_step(name, "the file ends before its header and 16 rows of 28 limits",
             [&] { spcalc::lvl_read(files.reader(kLimitFile), w.guide); });
@@ -177,9 +178,8 @@ class FileBytes {
 // file. The items of the end record after its diameter are not used and not checked.
 class NumberItems {
  public:
-  NumberItems(const std::string& name, common::FileTable& files, const spcalc::CatalogFile& catalog,
-              const spcalc::Working& w)
-      : name_(name), files_(files), catalog_(catalog), w_(w), bytes_(name) {}
+  NumberItems(const std::string& name, files::CatalogReader& catalog, const spcalc::Working& w)
+      : name_(name), catalog_(catalog), w_(w), bytes_(name) {}
 
   void operator()(std::string_view field, int slot, const std::string& text) {
     if (end_record_ && field != "diameter") return;
@@ -200,7 +200,7 @@ class NumberItems {
   // The item just read as the file holds it: the number text, and a text that follows it
   // after a blank up to the next comma or line end.
   std::string item_in_file(const std::string& text) const {
-    const std::uint64_t at = files_.reader(spcalc::kCatalogFile).offset();
+    const std::uint64_t at = catalog_.items().offset();
     if (at == 0) return text;
     const std::string_view around = bytes_.view(at - 1, at + 1);
     if (around.size() < 2 || around[1] == kEndOfFile) return text;
@@ -238,16 +238,16 @@ class NumberItems {
   static constexpr std::uint64_t kLook = 4096;
 
   std::string name_;
-  common::FileTable& files_;
-  const spcalc::CatalogFile& catalog_;
+  files::CatalogReader& catalog_;
   const spcalc::Working& w_;
   mutable FileBytes bytes_;
   bool end_record_ = false;
 };
 
-void open_catalog(spcalc::CatalogFile& catalog, const std::string& name) {
+void open_catalog(files::CatalogReader& catalog, const std::string& name,
+                  files::CatalogHeader& header) {
   try {
-    catalog.open(kUserCatalog, name);
+    catalog.open(files::CatalogKind::catalog, name, header);
   } catch (const ProgramError& error) {
     if (error.code() == ErrorCode::file_not_found) cannot_open(name);
     if (error.code() == ErrorCode::input_past_end) {
@@ -260,11 +260,13 @@ void open_catalog(spcalc::CatalogFile& catalog, const std::string& name) {
 }  // namespace
 
 struct CatalogReader::Files {
-  Files(spcalc::Working& w, const std::string& name)
-      : catalog(table, w), numbers(name, table, catalog, w) {}
+  Files(const spcalc::Working& w, const std::string& name)
+      : catalog(table, kCatalogFile), numbers(name, catalog, w) {}
 
-  common::FileTable table;
-  spcalc::CatalogFile catalog;
+  files::FileTable table;
+  files::CatalogReader catalog;
+  files::CatalogHeader header;
+  files::CatalogRecord record;
   NumberItems numbers;
 };
 
@@ -281,8 +283,11 @@ CatalogReader::CatalogReader(const ReportInput& input) {
       [&numbers](std::string_view field, int slot, const std::string& text) {
         numbers(field, slot, text);
       });
-  open_catalog(files_->catalog, input.catalog);
-  frame_.ranges.assign(w.header.rng.begin(), w.header.rng.begin() + w.header.nrng);
+  open_catalog(files_->catalog, input.catalog, files_->header);
+  const std::vector<float>& ranges = files_->header.ranges;
+  std::copy(ranges.begin(), ranges.end(), w.header.rng.begin());
+  w.header.nrng = static_cast<int>(ranges.size());
+  frame_.ranges = ranges;
 }
 
 CatalogReader::~CatalogReader() = default;
@@ -291,24 +296,25 @@ bool CatalogReader::next(Load& load) {
   if (ended_) return false;
   const std::string& name = frame_.input.catalog;
   spcalc::Working& w = frame_.working;
-  spcalc::CatalogFile& catalog = files_->catalog;
+  files::CatalogReader& catalog = files_->catalog;
   const int position = catalog.position() + 1;
-  if (files_->table.reader(spcalc::kCatalogFile).at_end()) {
+  if (catalog.items().at_end()) {
     const std::string last = position == 1 ? "its header" : place(position - 1);
     throw DataError(name + ": the file ends after " + last +
                     " without the end record (a record with diameter 100)");
   }
   try {
-    catalog.read_record();
+    catalog.read_record(files_->record);
   } catch (const ProgramError& error) {
     if (error.code() == ErrorCode::input_past_end) {
       throw DataError(name + ": " + place(position) + ": the file ends inside the record");
     }
     throw DataError(name + ": " + place(position) + ": " + what_went_wrong(error));
   }
-  if (w.cartridge.dia == 100) {
+  spcalc::copy_record(files_->record, w.cartridge);
+  if (files::is_end_record(files_->record)) {
     ended_ = true;
-    files_->table.close(spcalc::kCatalogFile);
+    files_->table.close(kCatalogFile);
     return false;
   }
   check_record(name, position, w);

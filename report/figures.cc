@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "common/mask.h"
-#include "spcalc/gameguide/index_screens.h"
+#include "spcalc/formulas/index_screens.h"
 
 namespace ggreport {
 

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 
 #include "common/error.h"
@@ -21,6 +20,14 @@ namespace {
   if (name == "-") throw DataError("cannot write to standard output");
   const std::string reason = error != 0 ? std::strerror(error) : "write failed";
   throw DataError(name + ": cannot be written: " + reason);
+}
+
+[[noreturn]] void cannot_write(const std::string& name, const common::FileWriteError& error) {
+  std::string reason = error.system_error() != 0 ? std::strerror(error.system_error()) : "";
+  if (error.code() == common::ErrorCode::device_io_error) {
+    reason = "the new file cannot replace it" + (reason.empty() ? "" : ": " + reason);
+  }
+  throw DataError(name + ": cannot be written: " + (reason.empty() ? "write failed" : reason));
 }
 
 // The old file of a target, kept under a second name (a hard link) while the new files
@@ -68,8 +75,7 @@ class KeptFile {
 
 struct Outputs::Output {
   std::string name;
-  std::unique_ptr<common::ReplacementFile> replacement;  // none for standard output
-  std::ofstream file;
+  std::unique_ptr<common::ReplacementFile> file;  // none for standard output
 };
 
 Outputs::Outputs(std::ostream& standard_output) : standard_output_(standard_output) {}
@@ -80,10 +86,11 @@ std::size_t Outputs::add(const std::string& name) {
   auto output = std::make_unique<Output>();
   output->name = name;
   if (name != "-") {
-    output->replacement = std::make_unique<common::ReplacementFile>(name);
-    errno = 0;
-    output->file.open(output->replacement->name(), std::ios::binary | std::ios::trunc);
-    if (!output->file) cannot_write(name, errno);
+    try {
+      output->file = std::make_unique<common::ReplacementFile>(name);
+    } catch (const common::FileWriteError& error) {
+      cannot_write(name, error);
+    }
   }
   outputs_.push_back(std::move(output));
   return outputs_.size() - 1;
@@ -91,36 +98,49 @@ std::size_t Outputs::add(const std::string& name) {
 
 void Outputs::write(std::size_t number, std::string_view text) {
   Output& output = *outputs_[number];
-  std::ostream& stream = output.replacement ? output.file : standard_output_;
-  errno = 0;
-  stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!stream) cannot_write(output.name, errno);
+  if (!output.file) {
+    errno = 0;
+    standard_output_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!standard_output_) cannot_write(output.name, errno);
+    return;
+  }
+  try {
+    output.file->stream().write(text.data(), static_cast<std::streamsize>(text.size()));
+    output.file->flush();
+  } catch (const common::FileWriteError& error) {
+    cannot_write(output.name, error);
+  }
 }
 
 void Outputs::commit() {
+  std::vector<Output*> files;  // the ones that take the place of an old file
   for (auto& output : outputs_) {
     errno = 0;
-    if (output->replacement) {
-      output->file.close();
-      if (!output->file) cannot_write(output->name, errno);
-    } else if (!standard_output_.flush()) {
-      cannot_write(output->name, errno);
+    if (!output->file) {
+      if (!standard_output_.flush()) cannot_write(output->name, errno);
+      continue;
     }
-  }
-  std::vector<Output*> files;
-  for (auto& output : outputs_) {
-    if (output->replacement) files.push_back(output.get());
+    try {
+      if (output->file->in_place()) {
+        output->file->commit();
+      } else {
+        output->file->flush();
+        files.push_back(output.get());
+      }
+    } catch (const common::FileWriteError& error) {
+      cannot_write(output->name, error);
+    }
   }
   // The old file of each but the last is kept until the last is in place.
   std::vector<std::unique_ptr<KeptFile>> kept;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (i + 1 < files.size()) kept.push_back(std::make_unique<KeptFile>(files[i]->name));
     try {
-      files[i]->replacement->commit();
-    } catch (const common::ProgramError&) {
+      files[i]->file->commit();
+    } catch (const common::FileWriteError& error) {
       if (i + 1 < files.size()) kept.pop_back();
       for (auto it = kept.rbegin(); it != kept.rend(); ++it) (*it)->put_back();
-      throw DataError(files[i]->name + ": cannot be written: the new file cannot replace it");
+      cannot_write(files[i]->name, error);
     }
   }
 }

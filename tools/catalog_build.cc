@@ -155,7 +155,7 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
   std::vector<double> model = velocities_at(sources.drag, v0, coefficient, ranges);
   for (std::size_t i = 0; i < ranges.size(); ++i) built.model[ranges[i]] = model[i];
 
-  CatalogRecord& record = built.record;
+  files::CatalogRecord& record = built.record;
   record.diameter = source_number(diameter_text, label + " diameter");
   record.weight = source_number(weight_text, label + " weight");
   record.name = table.cell(row, plan.name_column);
@@ -171,7 +171,7 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
                               : source_number(cell, label + " v" + std::to_string(range));
     if (!(velocity > 0) || velocity > previous) {
       throw InputError(label + ": velocity at " + std::to_string(range) + " yd is " +
-                       number_item(velocity));
+                       files::number_item(velocity));
     }
     previous = velocity;
     if (range == kGuideRange) guide_velocity = velocity;
@@ -220,9 +220,9 @@ std::vector<BuiltCatalog> build_catalogs(const Sources& sources) {
 
 std::string catalog_file_text(const BuiltCatalog& catalog) {
   std::vector<float> ranges(catalog.plan->ranges.begin(), catalog.plan->ranges.end());
-  std::vector<CatalogRecord> records;
+  std::vector<files::CatalogRecord> records;
   for (const BuiltRow& row : catalog.rows) records.push_back(row.record);
-  return catalog_text(ranges, records);
+  return files::catalog_text(ranges, records);
 }
 
 Sources Sources::read(const std::filesystem::path& folder) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/catalog_file.h"
+#include "files/catalog_file.h"
 #include "tools/g1_drag.h"
 #include "tools/record_texts.h"
 #include "tools/tsv_table.h"
@@ -68,7 +68,7 @@ struct PublishedVelocity {
 
 /// A catalog record with the account of where each of its numbers comes from.
 struct BuiltRow {
-  CatalogRecord record;
+  files::CatalogRecord record;
   double diameter = 0;
   double weight = 0;
   std::size_t source_row = 0;  // 0-based data row of the source table

@@ -129,7 +129,7 @@ TEST_F(CatalogBuildTest, OrdersByDiameterThenWeightKeepingTableOrder) {
   std::vector<BuiltCatalog> all = build();
   std::vector<std::string> order;
   for (const BuiltRow& row : catalog(all, "RIFLE.DAT").rows) {
-    order.push_back(row.record.name + " " + number_item(row.record.weight));
+    order.push_back(row.record.name + " " + files::number_item(row.record.weight));
   }
   EXPECT_EQ(order, (std::vector<std::string>{".223 Rem 55", ".308 Win 125", ".308 Win 150",
                                              ".30-06 150"}));

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "files/catalog_file.h"
 #include "tools/catalog_build.h"
-#include "tools/catalog_file.h"
 #include "tools/sources_report.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     for (const tools::BuiltCatalog& catalog : catalogs) {
       tools::write_file(out / std::string(catalog.plan->file), tools::catalog_file_text(catalog));
     }
-    tools::write_file(out / "PROBUL.DTA", tools::diameter_list_text(sources.probul_diameters));
+    tools::write_file(out / "PROBUL.DTA", files::diameter_list_text(sources.probul_diameters));
     tools::write_file(out / "SOURCES.md", tools::read_file(sources_folder / "SOURCES.intro.md") +
                                               "\n" + tools::sources_report(catalogs, sources));
     for (const tools::ModelCheck& check : tools::model_checks(catalogs)) {

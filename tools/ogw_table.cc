@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "common/text_file.h"
 #include "common/text_to_number.h"
+#include "files/text_file.h"
 #include "generators/ladder.h"
 #include "tools/tsv_table.h"
 
@@ -17,7 +17,7 @@ constexpr std::string_view kProportionLabel = "BULLET PROPORTION =";
 
 OgwTable read_ogw_table(const std::string& bytes) {
   std::istringstream stream(bytes);
-  common::ItemReader in(stream.rdbuf());
+  files::ItemReader in(stream.rdbuf());
   OgwTable table;
   std::string settings = in.read_text();
   if (!settings.starts_with(kProportionLabel)) {
@@ -48,26 +48,28 @@ OgwTable read_ogw_table(const std::string& bytes) {
     const OgwRow& row = table.rows[i];
     if (row.code != c.code || row.game_weight != c.weight) {
       throw InputError("OGW.TXT row " + std::to_string(i + 1) + " is " + row.code + ", " +
-                       number_item(row.game_weight) + " lb, not class " + std::string(c.code));
+                       files::number_item(row.game_weight) + " lb, not class " +
+                       std::string(c.code));
     }
   }
   return table;
 }
 
-std::vector<ReferenceRecord> reference_cartridges(const OgwTable& table) {
+std::vector<files::CatalogRecord> reference_cartridges(const OgwTable& table) {
   float velocity = 0;
   for (const OgwRow& row : table.rows) velocity = std::max(velocity, row.velocity);
-  const std::string name = "OGW " + number_item(velocity) + " FPS";
-  const std::string description = "PROP " + number_item(table.proportion) + " " + table.factor_name;
-  std::vector<ReferenceRecord> references;
+  const std::string name = "OGW " + files::number_item(velocity) + " FPS";
+  const std::string description =
+      "PROP " + files::number_item(table.proportion) + " " + table.factor_name;
+  std::vector<files::CatalogRecord> references;
   for (const OgwRow& row : table.rows) {
-    references.push_back({{row.diameter,
-                           name,
-                           row.code,
-                           std::string(kReferenceCxp),
-                           description,
-                           row.weight,
-                           {row.velocity}},
+    references.push_back({row.diameter,
+                          name,
+                          row.code,
+                          std::string(kReferenceCxp),
+                          description,
+                          row.weight,
+                          {row.velocity},
                           row.game_weight});
   }
   return references;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/catalog_file.h"
+#include "files/catalog_file.h"
 
 namespace tools {
 
@@ -39,7 +39,7 @@ inline constexpr std::string_view kReferenceCxp = "1.5";
 /// of the rows (the velocity asked, unless the minimum diameter raised every row, since
 /// only a raised row runs slower),
 /// the description "PROP <proportion> <RIFLE or PISTOL>", and the CXP text kReferenceCxp.
-std::vector<ReferenceRecord> reference_cartridges(const OgwTable& table);
+std::vector<files::CatalogRecord> reference_cartridges(const OgwTable& table);
 
 }  // namespace tools
 

@@ -40,8 +40,8 @@ TEST(OgwTable, ReadsTheGeneratorsRowsAndSettings) {
 }
 
 TEST(OgwTable, ReferenceFileNamesTheSettingsOnEveryRecord) {
-  std::string text =
-      reference_file_text(reference_cartridges(read_ogw_table(ogwtab_table("1.5\nR\n2000\n.3\n"))));
+  std::string text = files::reference_file_text(
+      reference_cartridges(read_ogw_table(ogwtab_table("1.5\nR\n2000\n.3\n"))));
   // With a .3 inch minimum the light classes run below 2000 ft/s; the name keeps 2000.
   EXPECT_TRUE(text.starts_with(".3, OGW 2000 FPS, 1A, 1.5, PROP 1.5 RIFLE, ")) << text;
   EXPECT_NE(text.find(", OGW 2000 FPS, 5, 1.5, PROP 1.5 RIFLE, "), std::string::npos) << text;
@@ -50,16 +50,16 @@ TEST(OgwTable, ReferenceFileNamesTheSettingsOnEveryRecord) {
 }
 
 TEST(ReferenceFileText, EightItemsARecordThenTheEndRecord) {
-  std::vector<ReferenceRecord> references{
-      {{.2429f, "OGW 2300 FPS", "2L", "1.5", "PROP 1.35 RIFLE", 74, {2300}}, 100},
-      {{.224f, "OGW 2300 FPS", "1A", "1.5", "PROP 1.35 RIFLE", 58.1f, {536}}, .78f},
+  std::vector<files::CatalogRecord> references{
+      {.2429f, "OGW 2300 FPS", "2L", "1.5", "PROP 1.35 RIFLE", 74, {2300}, 100},
+      {.224f, "OGW 2300 FPS", "1A", "1.5", "PROP 1.35 RIFLE", 58.1f, {536}, .78f},
   };
-  EXPECT_EQ(reference_file_text(references),
+  EXPECT_EQ(files::reference_file_text(references),
             ".2429, OGW 2300 FPS, 2L, 1.5, PROP 1.35 RIFLE, 74, 2300, 100\r\n"
             ".224, OGW 2300 FPS, 1A, 1.5, PROP 1.35 RIFLE, 58.1, 536, .78\r\n"
             "100, END, -, -, -, 0, 0, 0\r\n");
-  references[0].record.velocities.push_back(2000);
-  EXPECT_THROW(reference_file_text(references), InputError);
+  references[0].velocities.push_back(2000);
+  EXPECT_THROW(files::reference_file_text(references), InputError);
 }
 
 // Tables the converter must not turn into a game guide.

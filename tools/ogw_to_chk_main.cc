@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/error.h"
-#include "tools/catalog_file.h"
+#include "files/catalog_file.h"
 #include "tools/ogw_table.h"
 #include "tools/tsv_table.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   }
   try {
     tools::OgwTable table = tools::read_ogw_table(tools::read_file(argv[1]));
-    tools::write_file(argv[2], tools::reference_file_text(tools::reference_cartridges(table)));
+    tools::write_file(argv[2], files::reference_file_text(tools::reference_cartridges(table)));
   } catch (const tools::InputError& e) {
     std::cerr << "ogw_to_chk: " << e.what() << "\n";
     return 1;

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "common/number_form.h"
+#include "files/catalog_file.h"
 #include "spcalc/gameguide/classes.h"
-#include "tools/catalog_file.h"
 #include "tools/shipped_fixture.h"
 
 namespace tools {

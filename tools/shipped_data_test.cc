@@ -7,8 +7,8 @@
 #include <set>
 
 #include "common/text_to_number.h"
+#include "files/catalog_file.h"
 #include "generators/ladder.h"
-#include "tools/catalog_file.h"
 #include "tools/ogw_table.h"
 #include "tools/shipped_fixture.h"
 #include "tools/tsv_table.h"
@@ -20,7 +20,7 @@ using testing::read_shipped;
 
 // What every record of a catalog or the *.CHK file must hold.
 void expect_sound_record(const spcalc::Cartridge& r, int velocity_count) {
-  SCOPED_TRACE(r.name + ", " + r.desc + ", " + number_item(r.wgt) + " gr");
+  SCOPED_TRACE(r.name + ", " + r.desc + ", " + files::number_item(r.wgt) + " gr");
   EXPECT_GT(r.dia, 0.1f);
   EXPECT_LT(r.dia, 1.0f);
   EXPECT_GT(r.wgt, 0);
@@ -88,13 +88,14 @@ TEST(ShippedCatalogs, HoldEveryRowOfTheirSourceTable) {
       std::string name = table.cell(row, plan.name_column);
       std::replace(name.begin(), name.end(), '"', '\'');
       expected.insert(name + "|" + table.cell(row, plan.bullet_column) + "|" +
-                      number_item(common::text_to_number(table.cell(row, "weight_gr"))) + "|" +
-                      number_item(common::text_to_number(table.cell(row, "v0"))));
+                      files::number_item(common::text_to_number(table.cell(row, "weight_gr"))) +
+                      "|" + files::number_item(common::text_to_number(table.cell(row, "v0"))));
     }
     std::multiset<std::string> found;
     for (const spcalc::Cartridge& r :
          read_shipped(std::string(plan.file), testing::catalog_kind(plan)).records) {
-      found.insert(r.name + "|" + r.desc + "|" + number_item(r.wgt) + "|" + number_item(r.v[0]));
+      found.insert(r.name + "|" + r.desc + "|" + files::number_item(r.wgt) + "|" +
+                   files::number_item(r.v[0]));
     }
     EXPECT_EQ(found, expected);
   }
@@ -184,9 +185,9 @@ TEST(ShippedDiameterList, CountThenRisingDiametersIncludingTheCommonOnes) {
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
             std::count(bytes.begin(), bytes.end(), '\r'))
       << "CR LF line ends";
-  common::FileTable files;
+  files::FileTable files;
   files.open_read(1, testing::shipped_path("PROBUL.DTA"));
-  common::ItemReader& in = files.reader(1);
+  files::ItemReader& in = files.reader(1);
   int count = static_cast<int>(in.read_number());
   std::vector<float> diameters;
   for (int i = 0; i < count; ++i) diameters.push_back(in.read_number());

@@ -2,8 +2,8 @@
 #define TOOLS_SHIPPED_FIXTURE_H_
 
 // The shipped data files of data/, read the way the calculator reads them: catalogs and the
-// *.CHK file record by record through its catalog file, the *.LVL file through its limit
-// file reader.
+// *.CHK file record by record through the catalog reader, the *.LVL file through the
+// calculator's limit file reader.
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,11 @@
 
 #include "common/error.h"
 #include "common/testing/run_program.h"
-#include "common/text_file.h"
+#include "files/catalog_file.h"
+#include "files/text_file.h"
+#include "spcalc/formulas/cartridge_record.h"
 #include "spcalc/formulas/working.h"
 #include "spcalc/gameguide/lvl_file.h"
-#include "spcalc/spine/catalog.h"
 #include "tools/catalog_build.h"
 
 namespace tools::testing {
@@ -32,6 +33,8 @@ inline int catalog_kind(const CatalogPlan& plan) {
   return static_cast<int>(&plan - kCatalogs.data()) + 1;
 }
 inline constexpr int kReferenceKind = 5;
+
+inline constexpr int kReadFile = 1;  // the file number the fixture reads through
 
 inline std::string shipped_path(const std::string& name) {
   return common::testing::source_path("data/" + name).string();
@@ -59,22 +62,24 @@ inline ReadFile read_shipped(const std::string& name, int kind) {
   ReadFile file;
   const std::string bytes = shipped_bytes(name);
   EXPECT_FALSE(bytes.empty()) << name;
-  common::FileTable files;
-  spcalc::Working w;
-  spcalc::CatalogFile catalog(files, w);
+  files::FileTable table;
+  files::CatalogReader reader(table, kReadFile);
+  files::CatalogHeader header;
+  files::CatalogRecord record;
   try {
-    catalog.open(kind, shipped_path(name));
-    if (kind != kReferenceKind) {
-      file.ranges.assign(w.header.rng.begin(), w.header.rng.begin() + w.header.nrng);
-    }
-    common::ItemReader& in = files.reader(spcalc::kCatalogFile);
+    reader.open(
+        kind == kReferenceKind ? files::CatalogKind::reference : files::CatalogKind::catalog,
+        shipped_path(name), header);
+    file.ranges = header.ranges;
+    files::ItemReader& in = reader.items();
     file.header_bytes = bytes.substr(0, in.offset());
     for (;;) {
       std::uint64_t start = in.offset();
-      catalog.read_record();
+      reader.read_record(record);
       std::string line = bytes.substr(start, in.offset() - start);
-      if (w.cartridge.dia == 100) break;
-      file.records.push_back(w.cartridge);
+      if (files::is_end_record(record)) break;
+      spcalc::Cartridge& c = file.records.emplace_back();
+      spcalc::copy_record(record, c);
       file.record_lines.push_back(line);
     }
     file.after_end = bytes.substr(in.offset());
@@ -89,10 +94,10 @@ inline ReadFile read_shipped(const std::string& name, int kind) {
 /// sixteenth row.
 inline spcalc::GameGuide read_shipped_lvl(std::string* after = nullptr) {
   spcalc::GameGuide guide;
-  common::FileTable files;
+  files::FileTable table;
   try {
-    files.open_read(spcalc::kLimitFile, shipped_path("DEFAULT.LVL"));
-    common::ItemReader& in = files.reader(spcalc::kLimitFile);
+    table.open_read(kReadFile, shipped_path("DEFAULT.LVL"));
+    files::ItemReader& in = table.reader(kReadFile);
     spcalc::lvl_read(in, guide);
     if (after) *after = shipped_bytes("DEFAULT.LVL").substr(in.offset());
   } catch (const common::ProgramError& e) {

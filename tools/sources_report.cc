@@ -120,10 +120,10 @@ void write_checks(std::ostringstream& out, const std::vector<BuiltCatalog>& cata
   for (const ModelCheck& c : checks) {
     const BuiltRow& r = *c.row;
     std::string bc = bc_cell(r) + (r.bc_origin == BcOrigin::typical ? " (typical)" : "");
-    table_row(
-        out, {std::string(c.catalog->plan->file), r.record.name, r.record.description,
-              number_item(r.record.weight), bc, std::to_string(c.range), fixed_text(c.published, 0),
-              fixed_text(c.model, 0), fixed_text(c.error_percent(), 1)});
+    table_row(out, {std::string(c.catalog->plan->file), r.record.name, r.record.description,
+                    files::number_item(r.record.weight), bc, std::to_string(c.range),
+                    fixed_text(c.published, 0), fixed_text(c.model, 0),
+                    fixed_text(c.error_percent(), 1)});
     double e = std::abs(c.error_percent());
     if (c.range == 300) {
       ++count_300;
@@ -158,11 +158,11 @@ void write_catalog(std::ostringstream& out, const BuiltCatalog& catalog, const S
   table_head(out, {"#", "in", "name", "description", "gr", "source", "printed at yd",
                    "computed at yd", "G1 BC", "BC from", "OGW 100 yd lb", "SEL", "CXP", "note"});
   for (const BuiltRow& r : catalog.rows) {
-    table_row(out, {std::to_string(r.source_row + 1), number_item(r.record.diameter), r.record.name,
-                    r.record.description, number_item(r.record.weight), r.source_name,
-                    join_ranges(r, plan, false), join_ranges(r, plan, true), bc_cell(r),
-                    bc_origin_text(r, sources), fixed_text(r.game_weight, 1), r.record.sel,
-                    r.record.cxp + (r.expansion_assumed ? " (assumed)" : ""),
+    table_row(out, {std::to_string(r.source_row + 1), files::number_item(r.record.diameter),
+                    r.record.name, r.record.description, files::number_item(r.record.weight),
+                    r.source_name, join_ranges(r, plan, false), join_ranges(r, plan, true),
+                    bc_cell(r), bc_origin_text(r, sources), fixed_text(r.game_weight, 1),
+                    r.record.sel, r.record.cxp + (r.expansion_assumed ? " (assumed)" : ""),
                     r.note.empty() ? "-" : r.note});
   }
   out << "\n";
@@ -184,7 +184,7 @@ void write_diameter_list(std::ostringstream& out, const std::vector<BuiltCatalog
       records += std::count_if(catalog.rows.begin(), catalog.rows.end(),
                                [&](const BuiltRow& r) { return r.record.diameter == d; });
     }
-    table_row(out, {number_item(d), sources.probul_uses[i], std::to_string(records)});
+    table_row(out, {files::number_item(d), sources.probul_uses[i], std::to_string(records)});
   }
 }
 

@@ -3,6 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/error.h"
+#include "common/text_to_number.h"
+
 namespace tools {
 namespace {
 
@@ -110,6 +113,20 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
 double parse_decimal(const std::string& text, const std::string& what) {
   if (!is_decimal(text)) throw InputError(what + ": not a decimal number: '" + text + "'");
   return std::stod(text);
+}
+
+float source_number(const std::string& text, const std::string& what) {
+  double decimal = parse_decimal(text, what);
+  float value = 0;
+  try {
+    value = common::text_to_number(text);
+  } catch (const common::ProgramError&) {
+    throw InputError(what + ": out of range: " + text);
+  }
+  if (std::stod(files::number_item(value)) != decimal) {
+    throw InputError(what + ": more than 7 significant digits: " + text);
+  }
+  return value;
 }
 
 }  // namespace tools

@@ -7,14 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "files/catalog_file.h"
+
 namespace tools {
 
-/// A fault in the builder's input (a missing column, a bad number, an unmatched row); the
-/// builder stops with its message.
-class InputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+/// A fault in the builder's input (a missing column, a bad number, an unmatched row, a
+/// record the catalog writer cannot hold); the builder stops with its message.
+using InputError = files::FormatError;
 
 /// A tab-separated table: one header line, then rows with one cell per header column.
 /// Cells are kept as written, without surrounding blanks; empty cells are "".
@@ -50,6 +49,11 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 /// A decimal number written as digits with at most one point (".308", "0.308", "2820").
 /// Anything else raises InputError naming `what`.
 double parse_decimal(const std::string& text, const std::string& what);
+
+/// A decimal of a source table as the single-precision value a catalog holds. The value
+/// must write back as the same decimal number (so no more than seven significant digits);
+/// otherwise, or when the text is not a decimal, InputError naming `what`.
+float source_number(const std::string& text, const std::string& what);
 
 }  // namespace tools
 

@@ -31,5 +31,33 @@ TEST(Decimal, AcceptsDigitsWithOnePoint) {
   }
 }
 
+TEST(SourceNumber, WritesBackAsTheSameDecimalInThePlainForm) {
+  struct Case {
+    const char* source;
+    const char* item;
+  };
+  for (Case c : {Case{"0.308", ".308"},
+                 {".308", ".308"},
+                 {".500", ".5"},
+                 {"0.0075", ".0075"},
+                 {"2820", "2820"},
+                 {"100", "100"},
+                 {"100.0", "100"},
+                 {"0", "0"},
+                 {"0.000", "0"},
+                 {"1234567", "1234567"},
+                 {".00012345", "1.2345E-4"}}) {
+    EXPECT_EQ(files::number_item(source_number(c.source, "x")), c.item) << c.source;
+  }
+  // The value is the float the programs read from the text.
+  EXPECT_EQ(source_number(".308", "d"), 0.308f);
+}
+
+TEST(SourceNumber, RefusesWhatASingleCannotHoldExactlyOrIsNoDecimal) {
+  for (const char* bad : {"12345678", ".12345678", "1e3", "-5", "", "1.2.3"}) {
+    EXPECT_THROW(source_number(bad, "x"), InputError) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace tools

@@ -25,6 +25,8 @@ class TempDir {
   /// Reads a file of the directory; "" when missing.
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
+  /// The names in the directory, sorted.
+  std::vector<std::string> names() const;
 
  private:
   std::filesystem::path path_;

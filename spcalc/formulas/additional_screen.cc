@@ -135,7 +135,7 @@ const std::array<FormulaRow, 17>& additional_rows() {
   return rows;
 }
 
-void show_additional_screen(common::Console& console, Working& w, common::ItemWriter* lvl) {
+void show_additional_screen(common::Console& console, Working& w, files::ItemWriter* lvl) {
   const auto& rows = additional_rows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     // Only the written rows may reach the file; the write ends after KRUPP IRON.

@@ -59,7 +59,7 @@ void print_class(common::Console& console, const Working& w, const LimitTable& t
 }
 
 void print_row(const FormulaRow& row, Working& w, common::Console& console,
-               common::ItemWriter* lvl) {
+               files::ItemWriter* lvl) {
   float value = run_column(row, w, 0);
   console.print_text(row.label);
   console.tab(row.tab);

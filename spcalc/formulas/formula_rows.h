@@ -10,8 +10,10 @@
 
 namespace common {
 class Console;
-class ItemWriter;
 }  // namespace common
+namespace files {
+class ItemWriter;
+}  // namespace files
 
 namespace spcalc {
 
@@ -96,8 +98,7 @@ void print_class(common::Console& console, const Working& w, const LimitTable& t
 /// Prints one row: column 1 computed, printed, written to lvl (when not null and the row
 /// has an *.LVL column) and rated; then columns 2 and 3 unless the catalog kind is 5; then
 /// the line end.
-void print_row(const FormulaRow& row, Working& w, common::Console& console,
-               common::ItemWriter* lvl);
+void print_row(const FormulaRow& row, Working& w, common::Console& console, files::ItemWriter* lvl);
 
 /// Momentum WGT x VEL / (32.174 x 7000), stored as MOM.
 float momentum(Working& w);
@@ -111,10 +112,10 @@ float gell_pen(Working& w);
 
 /// The twelve stopping-power rows and the five penetration rows; then, while a *.LVL file
 /// is written, the additional rows.
-void show_main_screen(common::Console& console, Working& w, common::ItemWriter* lvl);
+void show_main_screen(common::Console& console, Working& w, files::ItemWriter* lvl);
 
 /// The seventeen additional rows, or the first eleven while a *.LVL file is written.
-void show_additional_screen(common::Console& console, Working& w, common::ItemWriter* lvl);
+void show_additional_screen(common::Console& console, Working& w, files::ItemWriter* lvl);
 
 }  // namespace spcalc
 

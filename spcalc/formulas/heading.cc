@@ -4,8 +4,8 @@
 #include "common/error.h"
 #include "common/mask.h"
 #include "spcalc/formulas/formula_rows.h"
+#include "spcalc/formulas/index_screens.h"
 #include "spcalc/formulas/screens.h"
-#include "spcalc/gameguide/index_screens.h"
 
 namespace spcalc {
 
@@ -84,7 +84,7 @@ void print_range_line(common::Console& console, const Working& w, std::string_vi
   console.line_end();
 }
 
-void run_screen(common::Console& console, Working& w, common::ItemWriter* lvl) {
+void run_screen(common::Console& console, Working& w, files::ItemWriter* lvl) {
   const Display& d = w.display;
   if (d.sw_c == -1 && d.lvlw == 0) {
     show_penetration_screen(console, w);
@@ -98,7 +98,7 @@ void run_screen(common::Console& console, Working& w, common::ItemWriter* lvl) {
 }
 
 // The heading from the sectional density on, then the screen.
-void show_quantities_and_screen(common::Console& console, Working& w, common::ItemWriter* lvl) {
+void show_quantities_and_screen(common::Console& console, Working& w, files::ItemWriter* lvl) {
   static const common::Mask range_mask = common::parse_mask("####");
   static const common::Mask velocity_mask = common::parse_mask("#####");
   Quantities& q = w.q;
@@ -135,7 +135,7 @@ float energy(const Cartridge& c, float vel) {
   return to_single(square(vel) * wgt / divisor);
 }
 
-void show_record(common::Console& console, Working& w, common::ItemWriter* lvl) {
+void show_record(common::Console& console, Working& w, files::ItemWriter* lvl) {
   print_record_lines(console, w);
   select_range_set(w);
   show_quantities_and_screen(console, w, lvl);

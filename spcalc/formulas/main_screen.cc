@@ -149,7 +149,7 @@ float gell_pen(Working& w) {
   return w.side.gel = to_single(divide(5 * gelq, square(xp)));
 }
 
-void show_main_screen(common::Console& console, Working& w, common::ItemWriter* lvl) {
+void show_main_screen(common::Console& console, Working& w, files::ItemWriter* lvl) {
   for (const FormulaRow& row : main_rows()) print_row(row, w, console, lvl);
   if (writing_lvl(w)) show_additional_screen(console, w, lvl);
 }

@@ -1,7 +1,7 @@
 #include <sstream>
 
 #include "common/testing/run_program.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "spcalc/formulas/screen_fixture.h"
 #include "spcalc/formulas/screens.h"
 
@@ -222,7 +222,7 @@ TEST_F(MainScreen, SwitchesChooseTheScreen) {
 
 TEST_F(MainScreen, LimitFileRowHoldsTheTwentyEightFirstColumnValues) {
   std::ostringstream file;
-  common::ItemWriter writer(file);
+  files::ItemWriter writer(file);
   w.display.cat = 5;
   w.display.lvlw = 1;
   w.display.sw_g = -1;  // ignored while the file is written

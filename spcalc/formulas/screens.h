@@ -8,8 +8,10 @@
 
 namespace common {
 class Console;
-class ItemWriter;
 }  // namespace common
+namespace files {
+class ItemWriter;
+}  // namespace files
 
 namespace spcalc {
 
@@ -17,7 +19,7 @@ namespace spcalc {
 /// kind is 5), then the screen the switches choose. While a *.LVL file is written (lvl not
 /// null, display.lvlw 1) the main screen and the first eleven additional rows run and
 /// write the 28 values of one row to lvl. The caller has cleared the screen.
-void show_record(common::Console& console, Working& w, common::ItemWriter* lvl);
+void show_record(common::Console& console, Working& w, files::ItemWriter* lvl);
 
 /// Shows the typed-in cartridge from heading step 4 (its own first line is printed by the
 /// caller), then the screen the switches choose.

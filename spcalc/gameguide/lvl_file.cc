@@ -1,7 +1,7 @@
 #include "spcalc/gameguide/lvl_file.h"
 
 #include "common/mask.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 
 namespace spcalc {
 
@@ -33,7 +33,7 @@ const ColumnMasks& masks_for(Column column) {
 
 }  // namespace
 
-void lvl_read(common::ItemReader& reader, GameGuide& guide) {
+void lvl_read(files::ItemReader& reader, GameGuide& guide) {
   for (int i = 0; i < kColumnCount; ++i) reader.read_text();
   // All sixteen rows are read before any table changes.
   std::array<LimitTable, kColumnCount> lim = guide.lim;
@@ -43,12 +43,12 @@ void lvl_read(common::ItemReader& reader, GameGuide& guide) {
   guide.lim = lim;
 }
 
-void lvl_write_header(common::ItemWriter& writer) {
+void lvl_write_header(files::ItemWriter& writer) {
   for (std::string_view text : kHeaderTexts) writer.write_text(text);
   writer.line_end();
 }
 
-void lvl_write_value(common::ItemWriter& writer, Column column, float value) {
+void lvl_write_value(files::ItemWriter& writer, Column column, float value) {
   const ColumnMasks& masks = masks_for(column);
   writer.write_formatted(value, value < 10 ? masks.small : masks.large);
   if (column == Column::krp) writer.line_end();

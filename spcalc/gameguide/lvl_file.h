@@ -3,23 +3,23 @@
 
 #include "spcalc/gameguide/classes.h"
 
-namespace common {
+namespace files {
 class ItemReader;
 class ItemWriter;
-}  // namespace common
+}  // namespace files
 
 namespace spcalc {
 
 /// Reads a *.LVL file: 28 header items discarded, then 16 rows of 28 numbers into slots
 /// 1 to 16 of the 28 limit tables.
-void lvl_read(common::ItemReader& reader, GameGuide& guide);
+void lvl_read(files::ItemReader& reader, GameGuide& guide);
 
 /// Writes the header line of a *.LVL file (the 28 column keys) and its CR LF.
-void lvl_write_header(common::ItemWriter& writer);
+void lvl_write_header(files::ItemWriter& writer);
 
 /// Writes one value of a *.LVL row: "###.###," below 10, else "#####.#," (OGW column
 /// "####.###," / "######.#,"); the KRUPP column has no comma and ends the line.
-void lvl_write_value(common::ItemWriter& writer, Column column, float value);
+void lvl_write_value(files::ItemWriter& writer, Column column, float value);
 
 }  // namespace spcalc
 

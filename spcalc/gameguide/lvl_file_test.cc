@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "common/testing/run_program.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 
 namespace spcalc {
 namespace {
@@ -17,7 +17,7 @@ constexpr char kHeader[] =
 
 std::string written(Column column, float value) {
   std::ostringstream out;
-  common::ItemWriter writer(out);
+  files::ItemWriter writer(out);
   lvl_write_value(writer, column, value);
   writer.finish();
   return out.str();
@@ -25,7 +25,7 @@ std::string written(Column column, float value) {
 
 TEST(LvlFile, HeaderLine) {
   std::ostringstream out;
-  common::ItemWriter writer(out);
+  files::ItemWriter writer(out);
   lvl_write_header(writer);
   writer.finish();
   EXPECT_EQ(out.str(), kHeader);
@@ -63,7 +63,7 @@ std::string numbered_rows(int rows) {
 
 TEST(LvlFile, ReadsSixteenRowsIntoSlotsOneToSixteen) {
   std::istringstream in(numbered_rows(18));
-  common::ItemReader reader(in.rdbuf());
+  files::ItemReader reader(in.rdbuf());
   GameGuide guide;
   lvl_read(reader, guide);
   for (int c = 0; c < kColumnCount; ++c) {
@@ -75,7 +75,7 @@ TEST(LvlFile, ReadsSixteenRowsIntoSlotsOneToSixteen) {
 
 TEST(LvlFile, ShortFileLeavesTheTablesAsTheyWere) {
   std::istringstream in(numbered_rows(15));
-  common::ItemReader reader(in.rdbuf());
+  files::ItemReader reader(in.rdbuf());
   GameGuide guide;
   guide[Column::tlr][1] = 7;
   EXPECT_ERROR(lvl_read(reader, guide), common::ErrorCode::input_past_end);
@@ -85,7 +85,7 @@ TEST(LvlFile, ShortFileLeavesTheTablesAsTheyWere) {
 
 TEST(LvlFile, WrittenRowsReadBack) {
   std::ostringstream out;
-  common::ItemWriter writer(out);
+  files::ItemWriter writer(out);
   lvl_write_header(writer);
   // Values the masks hold exactly: three decimals below 10, one from 10 on.
   auto value = [](int row, int column) {
@@ -99,7 +99,7 @@ TEST(LvlFile, WrittenRowsReadBack) {
   }
   writer.finish();
   std::istringstream in(out.str());
-  common::ItemReader reader(in.rdbuf());
+  files::ItemReader reader(in.rdbuf());
   GameGuide guide;
   lvl_read(reader, guide);
   for (int i = 1; i <= 16; ++i) {

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "spcalc/formulas/screens.h"
 #include "spcalc/spine/session.h"
 

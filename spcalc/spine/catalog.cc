@@ -1,10 +1,12 @@
 #include "spcalc/spine/catalog.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/console.h"
 #include "common/error.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
+#include "spcalc/formulas/cartridge_record.h"
 #include "spcalc/formulas/screens.h"
 #include "spcalc/spine/session.h"
 
@@ -20,78 +22,47 @@ constexpr std::array<const char*, 3> kBuiltInCatalogs{"RIFLE.DAT", "PISTOL.DAT",
 
 void CatalogFile::open(int kind, const std::string& name) {
   kind_ = kind;
-  name_ = name;
-  record_starts_.clear();
-  open_file();
-}
-
-void CatalogFile::open_file() {
-  files_.open_read(kCatalogFile, name_);
-  position_ = 0;
-  CatalogHeader& header = w_.header;
-  if (kind_ == kChkKind) {
-    header.rng[0] = 0;
-    w_.q.r0 = 0;
-    return;
-  }
-  common::ItemReader& in = files_.reader(kCatalogFile);
-  float count = read_number(in, "number of ranges");
-  int stored = 0;
-  // The ranges run from slot 0 up to count - 1; the list has eleven slots.
-  for (int i = 0; i <= count - 1; ++i) {
-    float range = read_number(in, "range", i);
-    if (i >= static_cast<int>(header.rng.size()))
-      common::raise(common::ErrorCode::subscript_out_of_range);
-    header.rng[i] = range;
-    stored = i + 1;
-  }
-  header.nrng = stored;
+  const files::CatalogKind format =
+      kind == kChkKind ? files::CatalogKind::reference : files::CatalogKind::catalog;
+  read_into_working(true, [&] { reader_.open(format, name, header_); });
 }
 
 void CatalogFile::read_record() {
-  common::ItemReader& in = files_.reader(kCatalogFile);
-  if (record_starts_.size() == static_cast<std::size_t>(position_)) {
-    record_starts_.push_back(in.offset());
-  }
-  ++position_;
-  Cartridge& c = w_.cartridge;
-  c.dia = read_number(in, "diameter");
-  c.name = in.read_text();
-  c.sel = in.read_text();
-  c.cxp = in.read_text();
-  c.desc = in.read_text();
-  c.wgt = read_number(in, "weight");
-  if (kind_ == kChkKind) {
-    c.v[0] = read_number(in, "velocity", 0);
-    c.gamewt = read_number(in, "game weight");
-    return;
-  }
-  for (int i = 0; i < w_.header.nrng; ++i) c.v[i] = read_number(in, "velocity", i);
-}
-
-float CatalogFile::read_number(common::ItemReader& in, std::string_view field, int slot) {
-  float value = in.read_number();
-  if (check_) check_(field, slot, in.number_text());
-  return value;
+  read_into_working(false, [&] { reader_.read_record(record_); });
 }
 
 void CatalogFile::rewind(int skip) {
-  files_.close(kCatalogFile);
-  open_file();
-  if (skip < 1) return;
-  int known = static_cast<int>(record_starts_.size());
-  if (skip < known) {
-    files_.reader(kCatalogFile).seek(record_starts_[skip]);
-    position_ = skip;
-    return;
+  read_into_working(true, [&] { reader_.reopen(header_); });
+  read_into_working(false, [&] { reader_.skip_to(skip, record_); });
+}
+
+template <typename Step>
+void CatalogFile::read_into_working(bool with_header, Step step) {
+  Cartridge& c = w_.cartridge;
+  copy_cartridge(c, record_);
+  // The header is read again from its start: ranges read before an error are kept, the
+  // range count only when the whole header was read.
+  auto copy_back = [&](bool header_read) {
+    copy_record(record_, c);
+    if (!with_header) return;
+    CatalogHeader& header = w_.header;
+    std::copy(header_.ranges.begin(), header_.ranges.end(), header.rng.begin());
+    if (!header_read) return;
+    if (kind_ == kChkKind) {
+      // A *.CHK file shows only range 0, at 0 yd.
+      header.rng[0] = 0;
+      w_.q.r0 = 0;
+    } else {
+      header.nrng = static_cast<int>(header_.ranges.size());
+    }
+  };
+  try {
+    step();
+  } catch (...) {
+    copy_back(false);
+    throw;
   }
-  // Records never read since the file was opened are read and discarded from the last
-  // known start on.
-  if (known > 0) {
-    files_.reader(kCatalogFile).seek(record_starts_[known - 1]);
-    position_ = known - 1;
-  }
-  while (position_ < skip) read_record();
+  copy_back(true);
 }
 
 void Session::menu_catalogs() {

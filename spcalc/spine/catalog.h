@@ -1,18 +1,10 @@
 #ifndef SPCALC_SPINE_CATALOG_H_
 #define SPCALC_SPINE_CATALOG_H_
 
-#include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "files/catalog_file.h"
 #include "spcalc/formulas/working.h"
-
-namespace common {
-class FileTable;
-class ItemReader;
-}  // namespace common
 
 namespace spcalc {
 
@@ -25,11 +17,11 @@ inline constexpr int kLimitFile = 2;
 inline constexpr int kCheckFile = 3;
 
 /// File 1 of the browser: a cartridge catalog (kinds 1 to 4) or a *.CHK file (kind 5)
-/// read record by record. It remembers where each record read so far starts, so that
-/// stepping back costs the same anywhere in the file.
+/// read record by record by the catalog reader, each item copied into the current
+/// cartridge and header. Stepping back costs the same anywhere in the file.
 class CatalogFile {
  public:
-  CatalogFile(common::FileTable& files, Working& w) : files_(files), w_(w) {}
+  CatalogFile(files::FileTable& files, Working& w) : reader_(files, kCatalogFile), w_(w) {}
 
   /// Opens a catalog as file 1 and reads its header into the range list; a *.CHK file
   /// has no header and shows only range 0, which is set to 0 yd. Forgets the record
@@ -45,27 +37,19 @@ class CatalogFile {
   void rewind(int skip);
 
   /// Records read since the file was last opened or rewound, skipped ones included.
-  int position() const { return position_; }
-
-  /// A check of every number item as it is read, for a reader stricter than the
-  /// calculator's (which takes each item as its leading number): the field the item fills
-  /// ("number of ranges", "range", "diameter", "weight", "velocity", "game weight"), its
-  /// range slot (-1 when it has none) and its text. A check stops reading by throwing.
-  using NumberCheck =
-      std::function<void(std::string_view field, int slot, const std::string& text)>;
-  void set_number_check(NumberCheck check) { check_ = std::move(check); }
+  int position() const { return reader_.position(); }
 
  private:
-  void open_file();
-  float read_number(common::ItemReader& in, std::string_view field, int slot = -1);
+  // Runs a step of the reader on copies of the cartridge and the header and copies back
+  // what it read, also when the step raises an error part way.
+  template <typename Step>
+  void read_into_working(bool with_header, Step step);
 
-  common::FileTable& files_;
+  files::CatalogReader reader_;
   Working& w_;
   int kind_ = 1;
-  std::string name_;
-  std::vector<std::uint64_t> record_starts_;  // [i]: offset of record i + 1
-  int position_ = 0;
-  NumberCheck check_;
+  files::CatalogHeader header_;
+  files::CatalogRecord record_;
 };
 
 }  // namespace spcalc

@@ -6,7 +6,7 @@
 
 #include "common/error.h"
 #include "common/testing/run_program.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 
 namespace spcalc {
 namespace {
@@ -28,7 +28,7 @@ class Catalog : public ::testing::Test {
   void SetUp() override { dir_.write("C.DAT", six_records()); }
   std::string path(const std::string& name) const { return (dir_.path() / name).string(); }
   TempDir dir_;
-  common::FileTable files_;
+  files::FileTable files_;
   Working w_;
   CatalogFile catalog_{files_, w_};
 };

@@ -3,7 +3,7 @@
 #include "common/console.h"
 #include "common/error.h"
 #include "common/replacement_file.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "spcalc/gameguide/lvl_file.h"
 #include "spcalc/spine/session.h"
 
@@ -51,9 +51,16 @@ void Session::write_limit_file() {
   // The rows go to a new file that replaces the old one only once the end record of the
   // *.CHK file has been read; on any error the old file is left untouched.
   common::ReplacementFile replacement(w_.settings.lvl_file);
-  files_.open_write(kLimitFile, replacement.name());
+  files_.attach_write(kLimitFile, replacement.stream());
   lvl_write_header(files_.writer(kLimitFile));
   browse();
+  files_.close(kLimitFile);
+  // A device or FIFO named as the *.LVL file is written in place: there is no old file to
+  // keep.
+  if (replacement.in_place()) {
+    replacement.commit();
+    return;
+  }
   // A *.CHK file with fewer than sixteen reference cartridges (of 0.1 inch and more) gives
   // fewer than sixteen rows, a file that would end the program at its next load: the old
   // file is kept instead.

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "common/error.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "spcalc/formulas/working.h"
 #include "spcalc/spine/catalog.h"
 
@@ -89,7 +89,7 @@ class Session {
   void lvl_load();
 
   common::Console& console_;
-  common::FileTable files_;
+  files::FileTable files_;
   Working w_;
   CatalogFile catalog_;
   float ch_ = 1;  // the main-menu choice

@@ -2,9 +2,9 @@
 
 #include "common/console.h"
 #include "common/error.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
+#include "spcalc/formulas/settings_file.h"
 #include "spcalc/spine/session.h"
-#include "spcalc/spine/settings_file.h"
 
 namespace spcalc {
 

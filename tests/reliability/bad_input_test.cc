@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/testing/run_program.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "spcalc/gameguide/lvl_file.h"
 #include "spcalc/spine/spine_fixtures.h"
 
@@ -381,7 +381,7 @@ std::map<std::string, std::string> files_in(const std::filesystem::path& dir) {
 // Reads a *.LVL file the way the calculator loads it; false when it does not load.
 bool limit_file_loads(const std::string& text) {
   std::stringbuf buffer(text, std::ios::in);
-  common::ItemReader reader(&buffer);
+  files::ItemReader reader(&buffer);
   spcalc::GameGuide guide;
   try {
     spcalc::lvl_read(reader, guide);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/error.h"
-#include "common/text_file.h"
+#include "files/text_file.h"
 #include "spcalc/gameguide/lvl_file.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
       ++failed;
       continue;
     }
-    common::ItemReader reader(&file);
+    files::ItemReader reader(&file);
     spcalc::GameGuide guide;
     try {
       spcalc::lvl_read(reader, guide);

@@ -1,4 +1,4 @@
-#include "common/text_file.h"
+#include "files/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,11 @@
 
 #include "common/testing/run_program.h"
 
-namespace common {
+namespace files {
 namespace {
 
-using testing::TempDir;
+using common::ErrorCode;
+using common::testing::TempDir;
 
 // A reader over bytes held in memory.
 struct Source {
@@ -305,4 +306,4 @@ TEST(FileTable, ReopeningANumberStartsAfresh) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace files

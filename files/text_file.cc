@@ -1,4 +1,4 @@
-#include "common/text_file.h"
+#include "files/text_file.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -7,7 +7,10 @@
 #include "common/number_form.h"
 #include "common/text_to_number.h"
 
-namespace common {
+namespace files {
+
+using common::ErrorCode;
+using common::raise;
 
 namespace {
 
@@ -66,7 +69,7 @@ float ItemReader::read_number() {
     if (c != '\t') item_ += static_cast<char>(c);
     take();
   }
-  float value = text_to_number(item_);
+  float value = common::text_to_number(item_);
   skip_separator();
   return value;
 }
@@ -103,14 +106,14 @@ void ItemWriter::put(std::string_view text) {
 
 void ItemWriter::write_text(std::string_view text) { put(text); }
 
-void ItemWriter::write_number(float value) { put(plain_number(value)); }
+void ItemWriter::write_number(float value) { put(common::plain_number(value)); }
 
-void ItemWriter::write_formatted(double value, const Mask& mask) {
-  put(format_masked(value, mask));
+void ItemWriter::write_formatted(double value, const common::Mask& mask) {
+  put(common::format_masked(value, mask));
 }
 
 void ItemWriter::write_formatted(double value, std::string_view mask) {
-  put(format_masked(value, mask));
+  put(common::format_masked(value, mask));
 }
 
 void ItemWriter::next_zone() { put(kZoneBlanks.substr(line_length_ % kZoneWidth)); }
@@ -159,6 +162,13 @@ void FileTable::open_write(int number, const std::string& name) {
   files_[number] = std::move(file);
 }
 
+void FileTable::attach_write(int number, std::ostream& out) {
+  close(number);
+  auto file = std::make_unique<OpenFile>();
+  file->writer = std::make_unique<ItemWriter>(out);
+  files_[number] = std::move(file);
+}
+
 void FileTable::close(int number) {
   auto found = files_.find(number);
   if (found == files_.end()) return;
@@ -172,7 +182,7 @@ void FileTable::close_all() {
   while (!files_.empty()) {
     try {
       close(files_.begin()->first);
-    } catch (const ProgramError&) {
+    } catch (const common::ProgramError&) {
       failed = true;  // the others are closed all the same
     }
   }
@@ -193,4 +203,4 @@ ItemWriter& FileTable::writer(int number) {
   return *found->second->writer;
 }
 
-}  // namespace common
+}  // namespace files

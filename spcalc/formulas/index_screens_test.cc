@@ -1,4 +1,4 @@
-#include "spcalc/gameguide/index_screens.h"
+#include "spcalc/formulas/index_screens.h"
 
 #include "spcalc/formulas/screen_fixture.h"
 #include "spcalc/formulas/screens.h"

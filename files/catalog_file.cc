@@ -1,21 +1,18 @@
-#include "tools/catalog_file.h"
+#include "files/catalog_file.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "common/error.h"
 #include "common/number_form.h"
-#include "common/text_file.h"
-#include "common/text_to_number.h"
-#include "tools/tsv_table.h"
+#include "files/text_file.h"
 
-namespace tools {
+namespace files {
 namespace {
 
 constexpr std::string_view kSeparator = ", ";
 
 // One file line: the items with ", " between them, then CR LF.
-void write_line(common::ItemWriter& out, const std::vector<std::string>& items) {
+void write_line(ItemWriter& out, const std::vector<std::string>& items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out.write_text(kSeparator);
     out.write_text(items[i]);
@@ -33,9 +30,9 @@ std::vector<std::string> record_items(const CatalogRecord& record) {
 
 void check_velocity_count(const CatalogRecord& record, std::size_t count) {
   if (record.velocities.size() != count) {
-    throw InputError(record.name + ", " + record.description + ": " +
-                     std::to_string(record.velocities.size()) + " velocities for " +
-                     std::to_string(count) + " ranges");
+    throw FormatError(record.name + ", " + record.description + ": " +
+                      std::to_string(record.velocities.size()) + " velocities for " +
+                      std::to_string(count) + " ranges");
   }
 }
 
@@ -50,20 +47,6 @@ std::string number_item(float value) {
   return text;
 }
 
-float source_number(const std::string& text, const std::string& what) {
-  double decimal = parse_decimal(text, what);
-  float value = 0;
-  try {
-    value = common::text_to_number(text);
-  } catch (const common::ProgramError&) {
-    throw InputError(what + ": out of range: " + text);
-  }
-  if (std::stod(number_item(value)) != decimal) {
-    throw InputError(what + ": more than 7 significant digits: " + text);
-  }
-  return value;
-}
-
 std::string text_item(std::string_view text) {
   std::string item(text);
   std::replace(item.begin(), item.end(), '"', '\'');
@@ -74,7 +57,7 @@ std::string text_item(std::string_view text) {
 std::string catalog_text(const std::vector<float>& ranges,
                          const std::vector<CatalogRecord>& records) {
   std::ostringstream bytes;
-  common::ItemWriter out(bytes);
+  ItemWriter out(bytes);
   std::vector<std::string> header{float_count(ranges.size())};
   for (float range : ranges) header.push_back(number_item(range));
   write_line(out, header);
@@ -82,29 +65,29 @@ std::string catalog_text(const std::vector<float>& ranges,
     check_velocity_count(record, ranges.size());
     write_line(out, record_items(record));
   }
-  CatalogRecord end{100, "END", "-", "-", "-", 0, std::vector<float>(ranges.size(), 0)};
+  CatalogRecord end{kEndDiameter, "END", "-", "-", "-", 0, std::vector<float>(ranges.size(), 0)};
   write_line(out, record_items(end));
   return bytes.str();
 }
 
-std::string reference_file_text(const std::vector<ReferenceRecord>& references) {
+std::string reference_file_text(const std::vector<CatalogRecord>& references) {
   std::ostringstream bytes;
-  common::ItemWriter out(bytes);
-  ReferenceRecord end{{100, "END", "-", "-", "-", 0, {0}}, 0};
-  auto write_reference = [&](const ReferenceRecord& reference) {
-    check_velocity_count(reference.record, 1);
-    std::vector<std::string> items = record_items(reference.record);
+  ItemWriter out(bytes);
+  CatalogRecord end{kEndDiameter, "END", "-", "-", "-", 0, {0}, 0};
+  auto write_reference = [&](const CatalogRecord& reference) {
+    check_velocity_count(reference, 1);
+    std::vector<std::string> items = record_items(reference);
     items.push_back(number_item(reference.game_weight));
     write_line(out, items);
   };
-  for (const ReferenceRecord& reference : references) write_reference(reference);
+  for (const CatalogRecord& reference : references) write_reference(reference);
   write_reference(end);
   return bytes.str();
 }
 
 std::string diameter_list_text(const std::vector<float>& diameters) {
   std::ostringstream bytes;
-  common::ItemWriter out(bytes);
+  ItemWriter out(bytes);
   out.write_text(float_count(diameters.size()));
   out.line_end();
   for (float d : diameters) {
@@ -114,4 +97,4 @@ std::string diameter_list_text(const std::vector<float>& diameters) {
   return bytes.str();
 }
 
-}  // namespace tools
+}  // namespace files

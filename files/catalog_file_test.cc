@@ -1,39 +1,9 @@
-#include "tools/catalog_file.h"
+#include "files/catalog_file.h"
 
 #include <gtest/gtest.h>
 
-#include "tools/tsv_table.h"
-
-namespace tools {
+namespace files {
 namespace {
-
-TEST(SourceNumber, WritesBackAsTheSameDecimalInThePlainForm) {
-  struct Case {
-    const char* source;
-    const char* item;
-  };
-  for (Case c : {Case{"0.308", ".308"},
-                 {".308", ".308"},
-                 {".500", ".5"},
-                 {"0.0075", ".0075"},
-                 {"2820", "2820"},
-                 {"100", "100"},
-                 {"100.0", "100"},
-                 {"0", "0"},
-                 {"0.000", "0"},
-                 {"1234567", "1234567"},
-                 {".00012345", "1.2345E-4"}}) {
-    EXPECT_EQ(number_item(source_number(c.source, "x")), c.item) << c.source;
-  }
-  // The value is the float the programs read from the text.
-  EXPECT_EQ(source_number(".308", "d"), 0.308f);
-}
-
-TEST(SourceNumber, RefusesWhatASingleCannotHoldExactlyOrIsNoDecimal) {
-  for (const char* bad : {"12345678", ".12345678", "1e3", "-5", "", "1.2.3"}) {
-    EXPECT_THROW(source_number(bad, "x"), InputError) << bad;
-  }
-}
 
 TEST(TextItem, QuotesOnlyWhatHoldsAComma) {
   EXPECT_EQ(text_item("308 WIN"), "308 WIN");
@@ -63,7 +33,7 @@ TEST(CatalogText, EndRecordHasAVelocityPerRange) {
 
 TEST(CatalogText, RefusesARecordWithTheWrongNumberOfVelocities) {
   std::vector<CatalogRecord> records{{.308f, "308 WIN", "2", "1.5", "PSP", 150, {2820}}};
-  EXPECT_THROW(catalog_text({0, 100}, records), InputError);
+  EXPECT_THROW(catalog_text({0, 100}, records), FormatError);
 }
 
 TEST(DiameterListText, CountThenOnePerLine) {
@@ -71,4 +41,4 @@ TEST(DiameterListText, CountThenOnePerLine) {
 }
 
 }  // namespace
-}  // namespace tools
+}  // namespace files

@@ -1,5 +1,5 @@
-#ifndef SPCALC_GAMEGUIDE_INDEX_SCREENS_H_
-#define SPCALC_GAMEGUIDE_INDEX_SCREENS_H_
+#ifndef SPCALC_FORMULAS_INDEX_SCREENS_H_
+#define SPCALC_FORMULAS_INDEX_SCREENS_H_
 
 #include "spcalc/formulas/working.h"
 
@@ -40,4 +40,4 @@ void show_penetration_screen(common::Console& console, Working& w);
 
 }  // namespace spcalc
 
-#endif  // SPCALC_GAMEGUIDE_INDEX_SCREENS_H_
+#endif  // SPCALC_FORMULAS_INDEX_SCREENS_H_

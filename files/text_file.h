@@ -1,5 +1,5 @@
-#ifndef COMMON_TEXT_FILE_H_
-#define COMMON_TEXT_FILE_H_
+#ifndef FILES_TEXT_FILE_H_
+#define FILES_TEXT_FILE_H_
 
 #include <cstdint>
 #include <fstream>
@@ -11,7 +11,7 @@
 
 #include "common/mask.h"
 
-namespace common {
+namespace files {
 
 /// Reads number and text items from a text file. Character 26 (Ctrl-Z) counts as the end
 /// of the file; reading an item at the end raises error 62. A line feed ends a number or
@@ -55,7 +55,7 @@ class ItemWriter {
 
   void write_text(std::string_view text);
   void write_number(float value);
-  void write_formatted(double value, const Mask& mask);
+  void write_formatted(double value, const common::Mask& mask);
   void write_formatted(double value, std::string_view mask);
   /// Writes 14 - (p mod 14) blanks, p being the characters already on the line.
   void next_zone();
@@ -80,6 +80,9 @@ class FileTable {
   void open_read(int number, const std::string& name);
   /// Creates or truncates a file for writing; failure raises error 61... or 53 for a bad path.
   void open_write(int number, const std::string& name);
+  /// Writes file `number` to a stream owned elsewhere (a replacement file), which must
+  /// outlive it; close() flushes it.
+  void attach_write(int number, std::ostream& out);
   /// Closes one file (flushing a written one); closing a number that is not open does nothing.
   void close(int number);
   void close_all();
@@ -95,6 +98,6 @@ class FileTable {
   std::map<int, std::unique_ptr<OpenFile>> files_;
 };
 
-}  // namespace common
+}  // namespace files
 
-#endif  // COMMON_TEXT_FILE_H_
+#endif  // FILES_TEXT_FILE_H_

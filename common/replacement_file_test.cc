@@ -1,0 +1,135 @@
+#include "common/replacement_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/testing/run_program.h"
+
+namespace common {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+TEST(ReplacementFile, TakesThePlaceOfTheOldFileOnlyOnCommit) {
+  TempDir dir;
+  dir.write("A.LVL", "old");
+  const std::string target = (dir.path() / "A.LVL").string();
+  {
+    ReplacementFile file(target);
+    EXPECT_FALSE(file.in_place());
+    EXPECT_NE(file.name(), target);
+    EXPECT_EQ(fs::path(file.name()).parent_path(), dir.path());
+    file.stream() << "new";
+    EXPECT_EQ(dir.read("A.LVL"), "old");
+  }
+  EXPECT_EQ(dir.read("A.LVL"), "old");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"A.LVL"});
+  {
+    ReplacementFile file(target);
+    file.stream() << "new";
+    file.commit();
+  }
+  EXPECT_EQ(dir.read("A.LVL"), "new");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"A.LVL"});
+}
+
+TEST(ReplacementFile, TwoAtOnceGetNamesOfTheirOwn) {
+  TempDir dir;
+  const std::string target = (dir.path() / "B.CSV").string();
+  ReplacementFile first(target);
+  ReplacementFile second(target);
+  EXPECT_NE(first.name(), second.name());
+}
+
+// A target that cannot be made fails at once, with the error the user sees and the reason.
+TEST(ReplacementFile, FailsCleanlyWhenTheFileCannotBeMade) {
+  TempDir dir;
+  dir.write("plain", "x");
+  fs::create_directory(dir.path() / "folder");
+  struct Case {
+    std::string target;
+    ErrorCode code;
+    int reason;
+  };
+  const Case cases[] = {
+      {(dir.path() / "missing" / "A.LVL").string(), ErrorCode::file_not_found, ENOENT},
+      {(dir.path() / "plain" / "A.LVL").string(), ErrorCode::file_not_found, ENOTDIR},
+      {(dir.path() / "folder").string(), ErrorCode::file_not_found, EISDIR},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReplacementFile file(c.target);
+      ADD_FAILURE() << c.target << " was made";
+    } catch (const FileWriteError& error) {
+      EXPECT_EQ(error.code(), c.code) << c.target;
+      EXPECT_EQ(error.system_error(), c.reason) << c.target;
+    }
+  }
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"folder", "plain"}));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
+}
+
+// /dev/full is written in place, and its full disk shows when the content is flushed.
+TEST(ReplacementFile, AFailedWriteRaisesDiskFull) {
+  ReplacementFile file("/dev/full");
+  EXPECT_TRUE(file.in_place());
+  file.stream() << "rows";
+  try {
+    file.commit();
+    ADD_FAILURE() << "the write to /dev/full did not fail";
+  } catch (const FileWriteError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::disk_full);
+    EXPECT_EQ(error.system_error(), ENOSPC);
+  }
+  struct stat info;
+  ASSERT_EQ(stat("/dev/full", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+// A program without handlers of its own (the report): the signal removes the temporary
+// and ends the program with 130.
+TEST(ReplacementFileDeathTest, SignalRemovesTheTemporary) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    TempDir dir;
+    dir.write("C.CSV", "old");
+    const std::string target = (dir.path() / "C.CSV").string();
+    EXPECT_EXIT(
+        {
+          signal(signal_number, SIG_DFL);
+          ReplacementFile file(target);
+          file.stream() << "half written";
+          file.flush();
+          ::raise(signal_number);
+        },
+        ::testing::ExitedWithCode(kExitInterrupted), "")
+        << signal_number;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"C.CSV"}) << signal_number;
+    EXPECT_EQ(dir.read("C.CSV"), "old");
+  }
+}
+
+// The handlers are there only while a temporary is: afterwards a signal acts as before.
+TEST(ReplacementFile, HandlersGoWithTheLastTemporary) {
+  TempDir dir;
+  struct sigaction before, during, after;
+  sigaction(SIGTERM, nullptr, &before);
+  ASSERT_EQ(before.sa_handler, SIG_DFL);
+  {
+    ReplacementFile file((dir.path() / "D.CSV").string());
+    sigaction(SIGTERM, nullptr, &during);
+    EXPECT_NE(during.sa_handler, SIG_DFL);
+  }
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_DFL);
+}
+
+}  // namespace
+}  // namespace common

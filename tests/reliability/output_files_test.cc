@@ -1,0 +1,235 @@
+// The files the programs replace: ggreport's outputs and the *.LVL file of spcalc's menu (6).
+// A name that stands for a device, FIFO or socket is written in place and stays what it
+// is; a link planted where a temporary might go is never followed; a rewritten file keeps
+// its permission bits; an interrupted write leaves no temporary behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/testing/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using common::testing::program_path;
+using common::testing::run_program;
+using common::testing::source_path;
+using common::testing::TempDir;
+
+std::string shipped(const std::string& name) {
+  std::ifstream in(source_path("data/" + name), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_shipped(const TempDir& dir) {
+  for (const char* name : {"DEFAULT.DFT", "DEFAULT.LVL", "RIFLE.DAT", "DEFAULT.CHK"}) {
+    dir.write(name, shipped(name));
+  }
+}
+
+struct stat stat_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+// ggreport --csv NAME on the shipped rifle catalog, for a character device: the name is
+// written in place and is still the same node afterwards. A scratch node comes first; the
+// machine's /dev/null is tried only when the scratch node came through unharmed.
+TEST(OutputFiles, ReportWritesDevicesInPlace) {
+  TempDir dir;
+  write_shipped(dir);
+  const fs::path node = dir.path() / "null-node";
+  ASSERT_EQ(mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << "mknod needs root";
+  for (const std::string& target : {node.string(), std::string("/dev/null")}) {
+    const struct stat before = stat_of(target);
+    ASSERT_TRUE(S_ISCHR(before.st_mode)) << target;
+    auto run = run_program("ggreport", dir.path(), "",
+                           {"--csv", target, "--html", "page.html", "RIFLE.DAT"});
+    EXPECT_EQ(run.status, 0) << target << ": " << run.errors;
+    const struct stat after = stat_of(target);
+    ASSERT_TRUE(S_ISCHR(after.st_mode)) << target << " was replaced";
+    EXPECT_EQ(after.st_ino, before.st_ino) << target;
+    EXPECT_EQ(after.st_rdev, before.st_rdev) << target;
+    EXPECT_EQ(after.st_mode, before.st_mode) << target;
+    EXPECT_NE(dir.read("page.html").find("</html>"), std::string::npos);
+  }
+}
+
+// A FIFO as the output: the report goes through it to the reader at the other end.
+TEST(OutputFiles, ReportWritesThroughAFifo) {
+  TempDir dir;
+  write_shipped(dir);
+  const fs::path fifo = dir.path() / "table.csv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The reader end is open before the program starts; it reads until the writer closes,
+  // or until the run is over when no writer ever came.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::atomic<bool> run_over = false;
+  auto received = std::async(std::launch::async, [&] {
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+      pollfd ready{reader, POLLIN, 0};
+      if (poll(&ready, 1, 100) == 0) {
+        if (run_over) break;
+        continue;
+      }
+      ssize_t got = read(reader, buffer, sizeof buffer);
+      if (got > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 && (!text.empty() || run_over)) {
+        break;
+      } else if (got == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    return text;
+  });
+  auto run = run_program("ggreport", dir.path(), "", {"--csv", "table.csv", "RIFLE.DAT"}, 20);
+  run_over = true;
+  const std::string csv = received.get();
+  close(reader);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(S_ISFIFO(stat_of(fifo).st_mode)) << "the FIFO was replaced";
+  EXPECT_NE(csv.find("308"), std::string::npos) << csv.substr(0, 200);
+  EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 60);
+}
+
+// Links planted under every name a temporary could have had with the process id as its
+// mark (the next few hundred process ids): none is followed, the file they point to is
+// unchanged, and the output is a regular file of its own.
+TEST(OutputFiles, PlantedLinksAreNotFollowed) {
+  TempDir dir;
+  write_shipped(dir);
+  const fs::path victim = dir.path() / "victim.txt";
+  dir.write("victim.txt", "keep me\n");
+  std::ifstream last_pid_file("/proc/sys/kernel/ns_last_pid");
+  long last_pid = 0;
+  last_pid_file >> last_pid;
+  ASSERT_GT(last_pid, 0);
+  const std::vector<std::string> outputs = {"out.csv", "DEFAULT.LVL"};
+  for (long pid = last_pid + 1; pid <= last_pid + 400; ++pid) {
+    for (const std::string& name : outputs) {
+      fs::create_symlink(victim, dir.path() / (name + "." + std::to_string(pid) + ".tmp"));
+    }
+  }
+  auto report = run_program("ggreport", dir.path(), "", {"--csv", "out.csv", "RIFLE.DAT"});
+  EXPECT_EQ(report.status, 0) << report.errors;
+  auto calculator = run_program("spcalc", dir.path(), "6\ny\ny\n8\n");
+  EXPECT_EQ(calculator.status, 0) << calculator.errors;
+  EXPECT_TRUE(dir.read("victim.txt") == "keep me\n") << "a planted link was followed";
+  for (const std::string& name : outputs) {
+    EXPECT_TRUE(S_ISREG(stat_of(dir.path() / name).st_mode)) << name;
+  }
+  EXPECT_NE(dir.read("out.csv").find("308"), std::string::npos);
+}
+
+// A rewritten output keeps the permission bits the user gave it.
+TEST(OutputFiles, RewriteKeepsPermissionBits) {
+  struct Case {
+    const char* program;
+    const char* file;
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const Case cases[] = {
+      {"ggreport", "out.csv", {"--csv", "out.csv", "RIFLE.DAT"}, ""},
+      {"spcalc", "DEFAULT.LVL", {}, "6\ny\ny\n8\n"},
+  };
+  for (const Case& c : cases) {
+    for (mode_t mode : {0600, 0640, 0664}) {
+      TempDir dir;
+      write_shipped(dir);
+      dir.write(c.file, "old\r\n");
+      ASSERT_EQ(chmod((dir.path() / c.file).c_str(), mode), 0);
+      auto run = run_program(c.program, dir.path(), c.input, c.args);
+      EXPECT_EQ(run.status, 0) << c.program << run.errors;
+      EXPECT_NE(dir.read(c.file), "old\r\n") << c.program << ": not rewritten";
+      EXPECT_EQ(stat_of(dir.path() / c.file).st_mode & 07777, mode) << c.program << " " << mode;
+    }
+  }
+}
+
+// A catalog of cartridges large enough that writing its *.LVL file takes a while.
+std::string large_check_file() {
+  std::string text;
+  const std::string record = "0.3080, OGW 308, 2, 1.5, OPTIMUM GAME WEIGHT, 150, 2820, 200\r\n";
+  for (int i = 0; i < 200000; ++i) text += record;
+  return text + "100, END, , , , 0, 0, 0\r\n";
+}
+
+bool has_temporary(const TempDir& dir) {
+  for (const std::string& name : dir.names()) {
+    if (name.rfind("DEFAULT.LVL.", 0) == 0) return true;
+  }
+  return false;
+}
+
+// SIGTERM, SIGINT or SIGHUP while menu (6) writes the *.LVL file: the program ends with
+// 130, the temporary is gone and the old file is as it was.
+TEST(OutputFiles, SignalDuringLimitWriteRemovesTheTemporary) {
+  const std::string check = large_check_file();
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    TempDir dir;
+    write_shipped(dir);
+    dir.write("DEFAULT.CHK", check);
+    const std::vector<std::string> before = dir.names();
+    const std::string old_limits = dir.read("DEFAULT.LVL");
+    int answers[2];
+    ASSERT_EQ(pipe(answers), 0);
+    const std::string exe = program_path("spcalc").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(answers[0], 0);
+      close(answers[0]);
+      close(answers[1]);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      if (chdir(dir.path().c_str()) != 0) _exit(127);
+      // The signals reach the program with their default actions, as from a shell.
+      for (int s : {SIGTERM, SIGINT, SIGHUP}) signal(s, SIG_DFL);
+      execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(answers[0]);
+    const std::string input = "6\ny\ny\n8\n";
+    ASSERT_EQ(write(answers[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!has_temporary(dir) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const bool seen = has_temporary(dir);
+    kill(child, signal_number);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(answers[1]);
+    EXPECT_TRUE(seen) << "the write ended before the signal";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 130) << signal_number;
+    EXPECT_EQ(dir.names(), before) << signal_number;
+    EXPECT_EQ(dir.read("DEFAULT.LVL"), old_limits) << signal_number;
+  }
+}
+
+}  // namespace
