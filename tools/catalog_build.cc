@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
+#include <stdexcept>
 #include <tuple>
 
 #include "common/error.h"
 
 namespace tools {
+
+using ballistics::BallisticCoefficient;
+
 namespace {
 
 std::string row_label(const TsvTable& table, std::size_t row, const CatalogPlan& plan) {
@@ -16,8 +21,8 @@ std::string row_label(const TsvTable& table, std::size_t row, const CatalogPlan&
          table.cell(row, "weight_gr") + " gr)";
 }
 
-// Whole ft/s, half up.
-float whole_velocity(double value) { return common::to_single(std::floor(value + 0.5)); }
+// Whole ft/s, half up, as every velocity of the suite.
+float whole_velocity(double value) { return common::to_single(ballistics::whole_fps(value)); }
 
 double round3(double value) { return std::floor(value * 1000 + 0.5) / 1000; }
 
@@ -121,10 +126,11 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
     }
   }
 
+  if (!(built.bc > 0)) throw InputError(label + ": BC must be positive");
   BallisticCoefficient coefficient(built.bc);
   const std::string bands = assumed ? typical.cell(*assumed, "bc_bands") : "";
   if (!bands.empty()) {
-    coefficient = BallisticCoefficient::parse_bands(bands, label + " bc_bands");
+    coefficient = parse_bc_bands(bands, label + " bc_bands");
     if (coefficient.at(v0) != built.bc) {
       throw InputError(label + ": the band of the muzzle velocity does not hold the row's BC");
     }
@@ -152,7 +158,7 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
   }
   // Velocities: the source's figure at each range, the model's where it has none.
   std::vector<int> ranges(model_ranges.begin(), model_ranges.end());
-  std::vector<double> model = velocities_at(sources.drag, v0, coefficient, ranges);
+  std::vector<double> model = model_velocities(v0, coefficient, ranges);
   for (std::size_t i = 0; i < ranges.size(); ++i) built.model[ranges[i]] = model[i];
 
   files::CatalogRecord& record = built.record;
@@ -184,6 +190,58 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
 }
 
 }  // namespace
+
+void check_drag_table(const TsvTable& table) {
+  std::span<const ballistics::DragFunction::Point> own =
+      ballistics::standard_drag(ballistics::DragModel::g1).points();
+  if (table.size() != own.size()) {
+    throw InputError(table.origin() + ": " + std::to_string(table.size()) + " points, not " +
+                     std::to_string(own.size()));
+  }
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    if (parse_decimal(table.cell(row, "mach"), "G1 Mach number") != own[row].mach ||
+        parse_decimal(table.cell(row, "cd"), "G1 drag coefficient") != own[row].cd) {
+      throw InputError(table.origin() + " row " + std::to_string(row + 1) +
+                       ": not the solver's G1 point");
+    }
+  }
+}
+
+std::vector<double> model_velocities(double muzzle_velocity, const BallisticCoefficient& bc,
+                                     const std::vector<int>& ranges_yd) {
+  ballistics::Trajectory flight =
+      ballistics::solve(ballistics::Load{muzzle_velocity, bc, ballistics::DragModel::g1},
+                        kCatalogAir, ranges_yd, {}, ballistics::kFlatFireSteps);
+  if (flight.points.size() != ranges_yd.size()) {
+    throw InputError("the bullet stops short of " + std::to_string(ranges_yd.back()) + " yd");
+  }
+  std::vector<double> velocities;
+  for (const ballistics::RangePoint& point : flight.points) {
+    velocities.push_back(point.velocity_fps);
+  }
+  return velocities;
+}
+
+BallisticCoefficient parse_bc_bands(const std::string& text, const std::string& what) {
+  std::vector<BallisticCoefficient::Band> bands;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string band = text.substr(start, end - start);
+    start = end + 1;
+    if (band.empty()) continue;
+    std::size_t colon = band.find(':');
+    if (colon == std::string::npos) throw InputError(what + ": band without ':': " + band);
+    bands.push_back(
+        {parse_decimal(band.substr(0, colon), what), parse_decimal(band.substr(colon + 1), what)});
+  }
+  try {
+    return BallisticCoefficient(std::move(bands));
+  } catch (const std::invalid_argument& e) {
+    throw InputError(what + ": " + e.what());
+  }
+}
 
 std::vector<BuiltCatalog> build_catalogs(const Sources& sources) {
   Assumptions assumptions(sources.typical);
@@ -226,8 +284,8 @@ std::string catalog_file_text(const BuiltCatalog& catalog) {
 }
 
 Sources Sources::read(const std::filesystem::path& folder) {
-  Sources sources{{}, G1Drag::from_table(TsvTable::read(folder / "g1-drag.tsv")),
-                  {}, TsvTable::read(folder / "typical_bc.tsv"),
+  check_drag_table(TsvTable::read(folder / "g1-drag.tsv"));
+  Sources sources{{}, {}, TsvTable::read(folder / "typical_bc.tsv"),
                   {}, {},
                   {}};
   for (const CatalogPlan& plan : kCatalogs) {

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ballistics/drag.h"
+#include "ballistics/trajectory.h"
 #include "files/catalog_file.h"
-#include "tools/g1_drag.h"
 #include "tools/record_texts.h"
 #include "tools/tsv_table.h"
 
@@ -45,7 +46,6 @@ struct BulletForm {
 /// Everything the builder reads from the sources folder.
 struct Sources {
   std::map<std::string, TsvTable, std::less<>> tables;  // rifle, pistol, muzzle, british
-  G1Drag drag;
   std::map<std::string, BulletForm, std::less<>> forms;
   TsvTable typical;  // per-row assumptions: form, typical BC, expansion
   std::map<std::string, std::string, std::less<>> source_names;  // url -> name
@@ -56,6 +56,24 @@ struct Sources {
   /// typical_bc.tsv, source_names.tsv and probul_diameters.tsv from a folder.
   static Sources read(const std::filesystem::path& folder);
 };
+
+/// The G1 table of the sources folder (columns "mach" and "cd") must be the solver's own,
+/// point for point; otherwise InputError.
+void check_drag_table(const TsvTable& table);
+
+/// The air of the shipped catalogs' computed velocities: ICAO standard sea level with the
+/// density and speed of sound as usually quoted.
+inline constexpr ballistics::Air kCatalogAir{0.0764742, 1116.45};
+
+/// The model velocities (ft/s, unrounded) of the shipped catalogs: flat fire (the velocity
+/// along the path, dv/dx = -(rho pi / 1152) Cd_G1(v / a) v / BC(v)) in kCatalogAir, with
+/// steps of 0.05 ft from the muzzle to each range (yd, rising).
+std::vector<double> model_velocities(double muzzle_velocity,
+                                     const ballistics::BallisticCoefficient& bc,
+                                     const std::vector<int>& ranges_yd);
+
+/// Reads bands written as "2400:.119 1800:.153 0:.186" (above 2400 ft/s .119, and so on).
+ballistics::BallisticCoefficient parse_bc_bands(const std::string& text, const std::string& what);
 
 /// Where the ballistic coefficient of a row comes from.
 enum class BcOrigin { source_table, typical };
@@ -73,9 +91,9 @@ struct BuiltRow {
   double weight = 0;
   std::size_t source_row = 0;  // 0-based data row of the source table
   std::string source_name;
-  std::vector<bool> computed;                        // per catalog range: velocity from the model
-  double bc = 0;                                     // at the muzzle velocity
-  std::vector<BallisticCoefficient::Band> bc_bands;  // empty: bc at every velocity
+  std::vector<bool> computed;  // per catalog range: velocity from the model
+  double bc = 0;               // at the muzzle velocity
+  std::vector<ballistics::BallisticCoefficient::Band> bc_bands;  // empty: bc at every velocity
   BcOrigin bc_origin = BcOrigin::source_table;
   std::string form;  // assumed form, "" when none is stated
   double sectional_density = 0;

@@ -78,7 +78,7 @@ TEST_F(CatalogBuildTest, PrintedVelocitiesStayAndTheModelFillsTheRest) {
   std::vector<BuiltCatalog> all = build();
   const BuiltRow& row = catalog(all, "RIFLE.DAT").rows.at(0);
   std::vector<double> model =
-      velocities_at(sources_->drag, 2820, BallisticCoefficient(0.338), {100, 300, 400, 500});
+      model_velocities(2820, ballistics::BallisticCoefficient(0.338), {100, 300, 400, 500});
   auto whole = [](double v) { return static_cast<float>(std::floor(v + 0.5)); };
   EXPECT_EQ(row.record.velocities, (std::vector<float>{2820, whole(model[0]), 2263, whole(model[1]),
                                                        whole(model[2]), whole(model[3])}));
@@ -182,7 +182,8 @@ TEST_F(CatalogBuildTest, BandedCoefficientMustHoldTheTableFigureAtTheMuzzle) {
   std::vector<BuiltCatalog> all = build();
   const BuiltRow& row = catalog(all, "PISTOL.DAT").rows.at(0);
   ASSERT_EQ(row.bc_bands.size(), 2u);
-  double single = velocities_at(sources_->drag, 1240, BallisticCoefficient(0.206), {150})[0];
+  double single = model_velocities(1240,
+                                            ballistics::BallisticCoefficient(0.206), {150})[0];
   EXPECT_LT(row.model.at(150), single);  // below 1200 ft/s the lower .180 holds
 
   files_["typical_bc.tsv"] = std::string(kTypicalHead) + kSixHundred + kBall +
@@ -199,6 +200,26 @@ TEST_F(CatalogBuildTest, CatalogFileTextHoldsEveryRecord) {
       << text;
   EXPECT_TRUE(text.ends_with("\r\n100, END, -, -, -, 0, 0, 0, 0, 0, 0, 0\r\n")) << text;
   EXPECT_EQ(sources_->probul_diameters, (std::vector<float>{.308f, .5f}));
+}
+
+TEST_F(CatalogBuildTest, ADragTableOtherThanTheSolversIsRefused) {
+  std::string& drag = files_["g1-drag.tsv"];
+  std::size_t at = drag.find("0.4805");
+  ASSERT_NE(at, std::string::npos);
+  drag.replace(at, 6, "0.4806");
+  EXPECT_THROW(build(), InputError);
+}
+
+TEST(ParseBcBands, ReadsBandsAndRefusesBadOnes) {
+  ballistics::BallisticCoefficient bc = parse_bc_bands("2400:.119 1800:.153 0:.186", "t");
+  ASSERT_EQ(bc.bands().size(), 3u);
+  EXPECT_DOUBLE_EQ(bc.at(2570), 0.119);
+  EXPECT_DOUBLE_EQ(bc.at(2000), 0.153);
+  EXPECT_DOUBLE_EQ(bc.at(100), 0.186);
+  EXPECT_THROW(parse_bc_bands("1800:.153 2400:.119 0:.186", "t"), InputError);
+  EXPECT_THROW(parse_bc_bands("2400:.119", "t"), InputError);
+  EXPECT_THROW(parse_bc_bands("2400 .119 0:.186", "t"), InputError);
+  EXPECT_THROW(parse_bc_bands("2400:.119 0:0", "t"), InputError);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::string join_ranges(const BuiltRow& row, const CatalogPlan& plan, bool compu
 std::string bc_cell(const BuiltRow& row) {
   if (row.bc_bands.size() < 2) return bc_text(row.bc);
   std::string text;
-  for (const BallisticCoefficient::Band& band : row.bc_bands) {
+  for (const ballistics::BallisticCoefficient::Band& band : row.bc_bands) {
     if (!text.empty()) text += ", ";
     text += bc_text(band.bc) + " above " + fixed_text(band.above, 0) + " ft/s";
   }

@@ -1,0 +1,98 @@
+#include "ballistics/drag.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/testing/run_program.h"
+
+namespace ballistics {
+namespace {
+
+// The (Mach, Cd) points of a two-column table of the shared data folder beside the
+// repository.
+std::vector<DragFunction::Point> shared_table(const std::string& name) {
+  const std::string path = common::testing::source_path("../shared/data/" + name);
+  std::ifstream in(path);
+  std::vector<DragFunction::Point> points;
+  std::string header;
+  if (!std::getline(in, header) || header != "mach\tcd") {
+    ADD_FAILURE() << "cannot read the table header of " << path;
+    return points;
+  }
+  double mach, cd;
+  while (in >> mach >> cd) points.push_back({mach, cd});
+  EXPECT_TRUE(in.eof()) << "unreadable line in " << path;
+  return points;
+}
+
+TEST(StandardDrag, CompiledTablesAreTheSharedOnesPointForPoint) {
+  for (auto [model, file, count] : {std::tuple{DragModel::g1, "g1-drag.tsv", 79u},
+                                    std::tuple{DragModel::g7, "g7-drag.tsv", 84u}}) {
+    std::vector<DragFunction::Point> shared = shared_table(file);
+    std::span<const DragFunction::Point> own = standard_drag(model).points();
+    EXPECT_EQ(shared.size(), count) << file;
+    ASSERT_EQ(own.size(), shared.size()) << file;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      EXPECT_EQ(own[i].mach, shared[i].mach) << file << " point " << i + 1;
+      EXPECT_EQ(own[i].cd, shared[i].cd) << file << " point " << i + 1;
+    }
+  }
+}
+
+TEST(StandardDrag, InterpolatesLinearlyAndHoldsTheEnds) {
+  const DragFunction& g1 = standard_drag(DragModel::g1);
+  EXPECT_DOUBLE_EQ(g1.cd(0.0), 0.2629);
+  EXPECT_DOUBLE_EQ(g1.cd(1.0), 0.4805);
+  // No 0.65 point: halfway between 0.60 (0.2034) and 0.70 (0.2165).
+  EXPECT_NEAR(g1.cd(0.65), 0.20995, 1e-12);
+  EXPECT_NEAR(g1.cd(1.0125), (0.4805 + 0.5136) / 2, 1e-12);
+  EXPECT_DOUBLE_EQ(g1.cd(-1.0), 0.2629);
+  EXPECT_DOUBLE_EQ(g1.cd(7.0), 0.4988);
+
+  const DragFunction& g7 = standard_drag(DragModel::g7);
+  EXPECT_DOUBLE_EQ(g7.cd(1.0), 0.3803);
+  // No 1.45 point: a quarter of the way from 1.40 (0.3580) to 1.50 (0.3440) at 1.425.
+  EXPECT_NEAR(g7.cd(1.425), 0.3580 - (0.3580 - 0.3440) / 4, 1e-12);
+  EXPECT_NEAR(g7.cd(1.45), (0.3580 + 0.3440) / 2, 1e-12);
+  EXPECT_DOUBLE_EQ(g7.cd(9.0), 0.1618);
+  // The boat-tail shape has far less drag than the flat base at every speed.
+  for (double mach : {0.5, 0.9, 1.2, 2.0, 3.0}) EXPECT_LT(g7.cd(mach), g1.cd(mach)) << mach;
+}
+
+TEST(DragFunction, RefusesPointsThatDoNotRise) {
+  const std::vector<DragFunction::Point> flat{{0.0, 0.2}, {0.0, 0.3}};
+  const std::vector<DragFunction::Point> one{{0.5, 0.2}};
+  EXPECT_THROW(DragFunction{flat}, std::invalid_argument);
+  EXPECT_THROW(DragFunction{one}, std::invalid_argument);
+}
+
+TEST(DragModel, NamedEitherCase) {
+  EXPECT_EQ(drag_model_named("G1"), DragModel::g1);
+  EXPECT_EQ(drag_model_named("g7"), DragModel::g7);
+  EXPECT_EQ(drag_model_named("G2"), std::nullopt);
+  EXPECT_EQ(drag_model_named(""), std::nullopt);
+  EXPECT_EQ(drag_model_name(DragModel::g7), "G7");
+}
+
+TEST(BallisticCoefficient, BandsHoldAboveTheirVelocity) {
+  BallisticCoefficient bc({{2400, 0.119}, {1800, 0.153}, {0, 0.186}});
+  EXPECT_DOUBLE_EQ(bc.at(2570), 0.119);
+  EXPECT_DOUBLE_EQ(bc.at(2400), 0.153);
+  EXPECT_DOUBLE_EQ(bc.at(1801), 0.153);
+  EXPECT_DOUBLE_EQ(bc.at(1800), 0.186);
+  EXPECT_DOUBLE_EQ(bc.at(0), 0.186);
+  EXPECT_THROW(BallisticCoefficient({{1800, 0.153}, {2400, 0.119}, {0, 0.186}}),
+               std::invalid_argument);
+  EXPECT_THROW(BallisticCoefficient({{2400, 0.119}}), std::invalid_argument);
+  EXPECT_THROW(BallisticCoefficient(0.0), std::invalid_argument);
+  EXPECT_THROW(BallisticCoefficient(-0.3), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace ballistics

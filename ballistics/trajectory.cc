@@ -1,0 +1,203 @@
+#include "ballistics/trajectory.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace ballistics {
+namespace {
+
+constexpr double kFastestMuzzleVelocity = 100000;  // ft/s: far beyond any firearm
+constexpr double kLargestBoreAngle = 0.5;          // radians, about 29 degrees
+constexpr int kZeroIterations = 40;
+constexpr double kZeroTolerance = 1e-7;  // ft
+
+// The bullet's state; the range down the line of sight is the free variable.
+struct State {
+  double t;           // s
+  double y, z;        // ft: up from the bore line at the muzzle, right
+  double vx, vy, vz;  // ft/s: down the range, up, right
+};
+
+class Flight {
+ public:
+  Flight(const DragFunction& drag, const Load& load, const Air& air, const Shot& shot,
+         const Steps& steps)
+      : drag_(drag),
+        bc_(load.bc),
+        air_factor_(air.density * std::numbers::pi / 1152.0),
+        speed_of_sound_(air.speed_of_sound),
+        gravity_(steps.gravity ? kGravity : 0),
+        wind_(shot.cross_wind_fps),
+        sight_height_(shot.sight_height_in / 12),
+        longest_step_(steps.longest_ft),
+        muzzle_velocity_(load.muzzle_velocity) {}
+
+  // The trajectory at a bore angle; the zero is not looked at.
+  Trajectory fly(double bore_angle, const std::vector<int>& ranges_yd) const {
+    Trajectory result;
+    result.bore_angle = bore_angle;
+    State s{
+        0, 0, 0, muzzle_velocity_ * std::cos(bore_angle), muzzle_velocity_ * std::sin(bore_angle),
+        0};
+    double x = 0;  // ft
+    auto note_subsonic = [&] {
+      if (!result.subsonic_at_yd && air_speed(s) < speed_of_sound_) result.subsonic_at_yd = x / 3;
+    };
+    note_subsonic();
+    int previous = 0;
+    for (int range : ranges_yd) {
+      // Equal steps from the last range to this one; 1e-9 keeps a division that comes out a
+      // hair above a whole number from costing a step.
+      const double distance = (range - previous) * 3.0;
+      const long count = static_cast<long>(std::ceil(distance / longest_step_ - 1e-9));
+      const double h = count > 0 ? distance / count : 0;
+      for (long i = 0; i < count; ++i) {
+        if (!(s.vx >= kLowestSpeed)) {
+          result.stopped_at_yd = x / 3;
+          return result;
+        }
+        step(s, h);
+        x = previous * 3.0 + (i + 1) * h;
+        note_subsonic();
+      }
+      previous = range;
+      result.points.push_back({range, std::sqrt(s.vx * s.vx + s.vy * s.vy + s.vz * s.vz), s.t,
+                               (s.y - sight_height_) * 12, s.z * 12});
+    }
+    return result;
+  }
+
+ private:
+  double air_speed(const State& s) const {
+    const double rz = s.vz - wind_;
+    return std::sqrt(s.vx * s.vx + s.vy * s.vy + rz * rz);
+  }
+
+  // d(state)/dx. The drag deceleration is d times the velocity through the air.
+  State slope(const State& s) const {
+    const double rz = s.vz - wind_;
+    const double speed = std::sqrt(s.vx * s.vx + s.vy * s.vy + rz * rz);
+    const double d =
+        air_factor_ * drag_.cd(speed / speed_of_sound_, drag_hint_) * speed / bc_.at(speed);
+    const double per_x = 1 / s.vx;  // dt/dx
+    return State{per_x, s.vy * per_x, s.vz * per_x,
+                 // In flat fire this is the velocity's own -(rho pi / 1152) Cd v / BC.
+                 -d, (-d * s.vy - gravity_) * per_x, -d * rz * per_x};
+  }
+
+  static State plus(const State& s, double h, const State& k) {
+    return State{s.t + h * k.t,   s.y + h * k.y,   s.z + h * k.z,
+                 s.vx + h * k.vx, s.vy + h * k.vy, s.vz + h * k.vz};
+  }
+
+  static double rk4(double value, double sixth, double k1, double k2, double k3, double k4) {
+    return value + sixth * (k1 + 2 * k2 + 2 * k3 + k4);
+  }
+
+  void step(State& s, double h) const {
+    const State k1 = slope(s);
+    const State k2 = slope(plus(s, h / 2, k1));
+    const State k3 = slope(plus(s, h / 2, k2));
+    const State k4 = slope(plus(s, h, k3));
+    const double sixth = h / 6;
+    s = State{
+        rk4(s.t, sixth, k1.t, k2.t, k3.t, k4.t),      rk4(s.y, sixth, k1.y, k2.y, k3.y, k4.y),
+        rk4(s.z, sixth, k1.z, k2.z, k3.z, k4.z),      rk4(s.vx, sixth, k1.vx, k2.vx, k3.vx, k4.vx),
+        rk4(s.vy, sixth, k1.vy, k2.vy, k3.vy, k4.vy), rk4(s.vz, sixth, k1.vz, k2.vz, k3.vz, k4.vz)};
+  }
+
+  const DragFunction& drag_;
+  const BallisticCoefficient& bc_;
+  double air_factor_;
+  double speed_of_sound_;
+  double gravity_;
+  double wind_;
+  double sight_height_;  // ft
+  double longest_step_;  // ft
+  mutable std::size_t drag_hint_ = 0;
+  double muzzle_velocity_;
+};
+
+void check_input(const Load& load, const Air& air, const std::vector<int>& ranges_yd,
+                 const Shot& shot, const Steps& steps) {
+  if (!(load.muzzle_velocity > 0 && load.muzzle_velocity <= kFastestMuzzleVelocity)) {
+    throw std::invalid_argument("muzzle velocity must be above 0 and at most 100000 ft/s");
+  }
+  if (!(air.density >= 0 && std::isfinite(air.density))) {
+    throw std::invalid_argument("air density must be 0 or more");
+  }
+  if (!(air.speed_of_sound > 0 && std::isfinite(air.speed_of_sound))) {
+    throw std::invalid_argument("speed of sound must be above 0");
+  }
+  int previous = 0;
+  for (int range : ranges_yd) {
+    if (range < previous) throw std::invalid_argument("ranges must rise from 0");
+    if (range > kLongestRange) throw std::invalid_argument("range beyond 10000 yd");
+    previous = range;
+  }
+  if (!std::isfinite(shot.sight_height_in) || !std::isfinite(shot.cross_wind_fps)) {
+    throw std::invalid_argument("sight height and wind must be finite");
+  }
+  if (shot.zero_yd && !(*shot.zero_yd > 0 && *shot.zero_yd <= kLongestRange)) {
+    throw std::invalid_argument("zero range must be above 0 and at most 10000 yd");
+  }
+  if (!(steps.longest_ft >= 0.001 && steps.longest_ft <= 300)) {
+    throw std::invalid_argument("steps must be 0.001 to 300 ft");
+  }
+}
+
+}  // namespace
+
+Trajectory solve(const DragFunction& drag, const Load& load, const Air& air,
+                 const std::vector<int>& ranges_yd, const Shot& shot, const Steps& steps) {
+  check_input(load, air, ranges_yd, shot, steps);
+  Flight flight(drag, load, air, shot, steps);
+  double angle = 0;
+  if (shot.zero_yd && steps.gravity) {
+    // Newton's method on the bore angle, the path at the zero changing by x / cos^2 per
+    // radian; it starts from the straight line through the sight at the zero.
+    const int zero = *shot.zero_yd;
+    const double x = zero * 3.0;
+    angle = std::atan(shot.sight_height_in / 12 / x);
+    bool met = false;
+    for (int i = 0; i < kZeroIterations && !met; ++i) {
+      Trajectory at_zero = flight.fly(angle, {zero});
+      if (at_zero.points.empty()) {
+        throw std::domain_error("the bullet does not reach the zero range of " +
+                                std::to_string(zero) + " yd");
+      }
+      const double miss = at_zero.points[0].path_in / 12;
+      met = std::abs(miss) < kZeroTolerance;
+      if (!met) angle -= miss * std::cos(angle) * std::cos(angle) / x;
+      if (!(std::abs(angle) < kLargestBoreAngle)) break;
+    }
+    if (!met) {
+      throw std::domain_error("the bullet cannot be zeroed at " + std::to_string(zero) + " yd");
+    }
+  }
+  return flight.fly(angle, ranges_yd);
+}
+
+Trajectory solve(const Load& load, const Air& air, const std::vector<int>& ranges_yd,
+                 const Shot& shot, const Steps& steps) {
+  return solve(standard_drag(load.drag), load, air, ranges_yd, shot, steps);
+}
+
+int whole_fps(double velocity) { return static_cast<int>(std::floor(velocity + 0.5)); }
+
+std::vector<int> velocities_at(const Load& load, const Air& air,
+                               const std::vector<int>& ranges_yd) {
+  std::vector<int> velocities;
+  for (const RangePoint& point : solve(load, air, ranges_yd).points) {
+    velocities.push_back(whole_fps(point.velocity_fps));
+  }
+  return velocities;
+}
+
+double energy_ftlbf(double weight_gr, double velocity_fps) {
+  return weight_gr * velocity_fps * velocity_fps / (2 * kGravity * 7000);
+}
+
+}  // namespace ballistics
