@@ -96,7 +96,7 @@ class CatalogReader {
 
  private:
   void open_file(CatalogHeader& header);
-  float read_number(std::string_view field, int slot = -1);
+  float read_number(ItemReader& in, std::string_view field, int slot = -1);
 
   FileTable& files_;
   int number_;

@@ -21,9 +21,10 @@ void CatalogReader::open_file(CatalogHeader& header) {
     velocity_count_ = 1;
     return;
   }
-  float count = read_number("number of ranges");
+  ItemReader& in = items();
+  float count = read_number(in, "number of ranges");
   for (int i = 0; i <= count - 1; ++i) {
-    float range = read_number("range", i);
+    float range = read_number(in, "range", i);
     if (i >= kMaxRanges) common::raise(common::ErrorCode::subscript_out_of_range);
     header.ranges.push_back(range);
   }
@@ -36,21 +37,20 @@ void CatalogReader::read_record(CatalogRecord& record) {
     record_starts_.push_back(in.offset());
   }
   ++position_;
-  record.diameter = read_number("diameter");
+  record.diameter = read_number(in, "diameter");
   record.name = in.read_text();
   record.sel = in.read_text();
   record.cxp = in.read_text();
   record.description = in.read_text();
-  record.weight = read_number("weight");
+  record.weight = read_number(in, "weight");
   record.velocities.resize(velocity_count_);
   for (std::size_t i = 0; i < velocity_count_; ++i) {
-    record.velocities[i] = read_number("velocity", static_cast<int>(i));
+    record.velocities[i] = read_number(in, "velocity", static_cast<int>(i));
   }
-  if (kind_ == CatalogKind::reference) record.game_weight = read_number("game weight");
+  if (kind_ == CatalogKind::reference) record.game_weight = read_number(in, "game weight");
 }
 
-float CatalogReader::read_number(std::string_view field, int slot) {
-  ItemReader& in = items();
+float CatalogReader::read_number(ItemReader& in, std::string_view field, int slot) {
   float value = in.read_number();
   if (check_) check_(field, slot, in.number_text());
   return value;

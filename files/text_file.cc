@@ -1,7 +1,11 @@
 #include "files/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
 #include "common/error.h"
 #include "common/number_form.h"
@@ -66,7 +70,7 @@ float ItemReader::read_number() {
   item_.clear();
   // A line feed ends the number as a CR does, so "150\n2820" is two numbers.
   for (int c = peek(); c >= 0 && c != ',' && c != ' ' && c != '\r' && c != '\n'; c = peek()) {
-    if (c != '\t') item_ += static_cast<char>(c);
+    if (c != '\t' && item_.size() < kLongestItem) item_ += static_cast<char>(c);
     take();
   }
   float value = common::text_to_number(item_);
@@ -80,13 +84,13 @@ std::string ItemReader::read_text() {
   if (peek() == '"') {
     take();
     for (int c = peek(); c >= 0 && c != '"'; c = peek()) {
-      text += static_cast<char>(c);
+      if (text.size() < kLongestItem) text += static_cast<char>(c);
       take();
     }
     if (peek() == '"') take();
   } else {
     for (int c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
-      if (c != '\t') text += static_cast<char>(c);
+      if (c != '\t' && text.size() < kLongestItem) text += static_cast<char>(c);
       take();
     }
   }
@@ -125,8 +129,85 @@ void ItemWriter::finish() {
   if (!out_) raise(ErrorCode::disk_full);
 }
 
+namespace {
+
+// Reads a regular file through its descriptor. A name that is not a regular file (a FIFO,
+// a device, a socket, a folder, or a link to one of them) is not read: the open does not
+// wait for a FIFO's writer, and an endless device cannot fill the memory.
+class RegularFileBuffer : public std::streambuf {
+ public:
+  RegularFileBuffer() = default;
+  RegularFileBuffer(const RegularFileBuffer&) = delete;
+  RegularFileBuffer& operator=(const RegularFileBuffer&) = delete;
+  ~RegularFileBuffer() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool open(const std::string& name) {
+    int fd;
+    do {
+      fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return false;
+    }
+    fd_ = fd;
+    return true;
+  }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    ssize_t got;
+    do {
+      got = ::read(fd_, data_, sizeof data_);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) return traits_type::eof();
+    setg(data_, data_, data_ + got);
+    return traits_type::to_int_type(*gptr());
+  }
+
+  pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+    const int whence = dir == std::ios_base::beg   ? SEEK_SET
+                       : dir == std::ios_base::cur ? SEEK_CUR
+                                                   : SEEK_END;
+    // The descriptor stands past what is buffered and not yet read.
+    if (dir == std::ios_base::cur) offset -= egptr() - gptr();
+    const off_t at = lseek(fd_, offset, whence);
+    setg(data_, data_, data_);
+    return at < 0 ? pos_type(off_type(-1)) : pos_type(at);
+  }
+
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+  }
+
+ private:
+  int fd_ = -1;
+  char data_[1 << 16];
+};
+
+}  // namespace
+
+std::string read_regular_file(const std::string& name, std::size_t limit) {
+  RegularFileBuffer file;
+  std::string bytes;
+  if (!file.open(name)) return bytes;
+  char part[1 << 16];
+  while (bytes.size() < limit) {
+    const std::streamsize got =
+        file.sgetn(part, static_cast<std::streamsize>(std::min(sizeof part, limit - bytes.size())));
+    if (got <= 0) break;
+    bytes.append(part, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
 struct FileTable::OpenFile {
-  std::filebuf input;
+  RegularFileBuffer input;
   std::unique_ptr<ItemReader> reader;
   std::ofstream output;
   std::unique_ptr<ItemWriter> writer;
@@ -139,11 +220,7 @@ FileTable::~FileTable() = default;
 void FileTable::open_read(int number, const std::string& name) {
   close(number);
   auto file = std::make_unique<OpenFile>();
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error) ||
-      file->input.open(name, std::ios::in | std::ios::binary) == nullptr) {
-    raise(ErrorCode::file_not_found);
-  }
+  if (!file->input.open(name)) raise(ErrorCode::file_not_found);
   file->reader = std::make_unique<ItemReader>(&file->input);
   files_[number] = std::move(file);
 }

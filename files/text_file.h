@@ -16,8 +16,14 @@ namespace files {
 /// Reads number and text items from a text file. Character 26 (Ctrl-Z) counts as the end
 /// of the file; reading an item at the end raises error 62. A line feed ends a number or
 /// an unquoted text item as a CR does, so LF-only files read like CR LF files.
+///
+/// An item keeps at most kLongestItem bytes: the rest of a longer one is read and dropped up
+/// to its separator, so that a file without separators cannot fill the memory.
 class ItemReader {
  public:
+  /// Far beyond any item of the suite's files (a catalog line is under 200 bytes).
+  static constexpr std::size_t kLongestItem = 4096;
+
   explicit ItemReader(std::streambuf* source);
 
   /// Skips blanks, collects up to a comma, blank, CR, LF or the end, converts the text
@@ -46,6 +52,10 @@ class ItemReader {
   std::uint64_t offset_ = 0;
   std::string item_;  // the text of a number item, reused
 };
+
+/// The first `limit` bytes of a regular file; "" for a missing file or a name that is not a
+/// regular file (a FIFO or device is never waited on or read).
+std::string read_regular_file(const std::string& name, std::size_t limit);
 
 /// Writes text, number and formatted items, print zones and CR LF line ends to a text
 /// file. A write that fails (a full disk) raises error 61.

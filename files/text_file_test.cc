@@ -1,7 +1,9 @@
 #include "files/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -136,10 +138,40 @@ TEST(ItemReader, SeekReturnsToARememberedRecord) {
   EXPECT_EQ(source.reader.read_text(), "B");
 }
 
+// An item keeps its first kLongestItem bytes; the rest of it, up to its separator, is read
+// and dropped, and the next item reads as it stands.
+TEST(ItemReader, LongItemsAreCut) {
+  const std::size_t longest = ItemReader::kLongestItem;
+  const std::string huge(10 << 20, 'A');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"text", huge + ",NEXT", longest},
+      {"quoted text", "\"" + huge + "\",NEXT", longest},
+      {"text of blanks", "A" + std::string(1 << 20, ' ') + "\r\nNEXT", longest},
+      {"text of NUL bytes", std::string(1 << 20, '\0') + "\nNEXT", longest},
+      {"just long enough", std::string(longest, 'A') + ",NEXT", longest},
+      {"one short", std::string(longest - 1, 'A') + ",NEXT", longest - 1},
+  };
+  for (const Case& c : cases) {
+    Source source(c.bytes);
+    EXPECT_EQ(source.reader.read_text().size(), c.kept) << c.name;
+    EXPECT_EQ(source.reader.read_text(), "NEXT") << c.name;
+    EXPECT_EQ(source.reader.offset(), c.bytes.size()) << c.name;
+  }
+  Source number(std::string(1 << 20, '0') + "5,7");
+  EXPECT_EQ(number.reader.read_number(), 0);  // the 5 is beyond the cut
+  EXPECT_EQ(number.reader.number_text().size(), longest);
+  EXPECT_EQ(number.reader.read_number(), 7);
+}
+
 TEST(ItemReader, HugeLinesAndBinaryBytes) {
   std::string text(10 << 20, 'A');
   Source long_text(text);
-  EXPECT_EQ(long_text.reader.read_text().size(), text.size());
+  EXPECT_EQ(long_text.reader.read_text().size(), ItemReader::kLongestItem);
   EXPECT_TRUE(long_text.reader.at_end());
 
   Source long_number(std::string(10 << 20, '9') + ",7");
@@ -292,6 +324,27 @@ TEST(FileTable, ErrorNumbers) {
   EXPECT_ERROR(files.writer(1), ErrorCode::bad_file_number);  // opened for reading
   EXPECT_ERROR(files.reader(2), ErrorCode::bad_file_number);  // opened for writing
   EXPECT_EQ(files.reader(1).read_number(), 1);
+}
+
+// Only a regular file is read: a FIFO, a device or a link to one is a missing file, and
+// opening it never waits for a writer.
+TEST(FileTable, OnlyRegularFilesAreRead) {
+  TempDir dir;
+  dir.write("REAL.DAT", "1,2");
+  const std::filesystem::path fifo = dir.path() / "FIFO.DAT";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "ZERO.DAT");
+  std::filesystem::create_symlink(dir.path() / "REAL.DAT", dir.path() / "LINK.DAT");
+  FileTable files;
+  for (const char* name : {"FIFO.DAT", "ZERO.DAT"}) {
+    EXPECT_ERROR(files.open_read(1, (dir.path() / name).string()), ErrorCode::file_not_found);
+    EXPECT_FALSE(files.is_open(1)) << name;
+  }
+  EXPECT_ERROR(files.open_read(1, "/dev/null"), ErrorCode::file_not_found);
+  files.open_read(1, (dir.path() / "LINK.DAT").string());  // a link to a regular file is read
+  EXPECT_EQ(files.reader(1).read_number(), 1);
+  EXPECT_EQ(files.reader(1).read_number(), 2);
+  EXPECT_TRUE(files.reader(1).at_end());
 }
 
 TEST(FileTable, ReopeningANumberStartsAfresh) {

@@ -1,6 +1,11 @@
 #include "report/catalog_report.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -140,10 +145,16 @@ void rate_load(spcalc::Working& w, const std::vector<Figure>& figures, int posit
 }
 
 // The bytes of a file around an offset, through a window that follows a reader moving
-// forward, so that the file is never held whole.
+// forward, so that the file is never held whole. Only a regular file is read: the open
+// does not wait for a FIFO's writer (the catalog itself is refused then).
 class FileBytes {
  public:
-  explicit FileBytes(const std::string& name) : in_(name, std::ios::binary) {}
+  explicit FileBytes(const std::string& name) : name_(name) {}
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() {
+    if (fd_ >= 0) close(fd_);
+  }
 
   // The bytes from `from` up to `to` that the file holds; fewer at its end.
   std::string_view view(std::uint64_t from, std::uint64_t to) {
@@ -157,17 +168,36 @@ class FileBytes {
   static constexpr std::uint64_t kChunk = 64 * 1024;
 
   void load(std::uint64_t from, std::uint64_t to) {
+    if (fd_ < 0 && !opened_) open_file();
     // Some bytes before the requested ones stay, for a look back at the item just read.
     base_ = from > kChunk / 4 ? from - kChunk / 4 : 0;
     window_.resize(std::max<std::uint64_t>(to - base_, kChunk));
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(base_));
-    in_.read(window_.data(), static_cast<std::streamsize>(window_.size()));
-    window_.resize(in_ ? window_.size()
-                       : static_cast<std::size_t>(std::max<std::streamsize>(in_.gcount(), 0)));
+    std::size_t got = 0;
+    while (fd_ >= 0 && got < window_.size()) {
+      const ssize_t n =
+          pread(fd_, window_.data() + got, window_.size() - got, static_cast<off_t>(base_ + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    window_.resize(got);
   }
 
-  std::ifstream in_;
+  void open_file() {
+    opened_ = true;
+    do {
+      fd_ = open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    struct stat info;
+    if (fd_ >= 0 && (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+
+  std::string name_;
+  int fd_ = -1;
+  bool opened_ = false;
   std::string window_;
   std::uint64_t base_ = 0;
 };

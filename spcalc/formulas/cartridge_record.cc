@@ -16,15 +16,4 @@ void copy_record(const files::CatalogRecord& record, Cartridge& c) {
   c.gamewt = record.game_weight;
 }
 
-void copy_cartridge(const Cartridge& c, files::CatalogRecord& record) {
-  record.diameter = c.dia;
-  record.name = c.name;
-  record.sel = c.sel;
-  record.cxp = c.cxp;
-  record.description = c.desc;
-  record.weight = c.wgt;
-  record.velocities.assign(c.v.begin(), c.v.end());
-  record.game_weight = c.gamewt;
-}
-
 }  // namespace spcalc

@@ -10,9 +10,6 @@ namespace spcalc {
 /// velocities of the record's slots (the other slots keep theirs).
 void copy_record(const files::CatalogRecord& record, Cartridge& c);
 
-/// The current cartridge as a record with all eleven velocity slots.
-void copy_cartridge(const Cartridge& c, files::CatalogRecord& record);
-
 }  // namespace spcalc
 
 #endif  // SPCALC_FORMULAS_CARTRIDGE_RECORD_H_

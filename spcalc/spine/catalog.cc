@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "common/console.h"
 #include "common/error.h"
 #include "files/text_file.h"
-#include "spcalc/formulas/cartridge_record.h"
 #include "spcalc/formulas/screens.h"
 #include "spcalc/spine/session.h"
 
@@ -17,6 +17,19 @@ namespace {
 constexpr int kChkKind = 5;
 constexpr int kUserKind = 4;
 constexpr std::array<const char*, 3> kBuiltInCatalogs{"RIFLE.DAT", "PISTOL.DAT", "MUZZLE.DAT"};
+
+// The items other than the velocities change places between the current cartridge and the
+// reader's record; done before and after a read, the cartridge gets the items read and
+// keeps its own for the others, without copying a text.
+void exchange_items(Cartridge& c, files::CatalogRecord& record) {
+  std::swap(c.dia, record.diameter);
+  std::swap(c.name, record.name);
+  std::swap(c.sel, record.sel);
+  std::swap(c.cxp, record.cxp);
+  std::swap(c.desc, record.description);
+  std::swap(c.wgt, record.weight);
+  std::swap(c.gamewt, record.game_weight);
+}
 
 }  // namespace
 
@@ -39,11 +52,13 @@ void CatalogFile::rewind(int skip) {
 template <typename Step>
 void CatalogFile::read_into_working(bool with_header, Step step) {
   Cartridge& c = w_.cartridge;
-  copy_cartridge(c, record_);
+  exchange_items(c, record_);
+  record_.velocities.assign(c.v.begin(), c.v.end());
   // The header is read again from its start: ranges read before an error are kept, the
   // range count only when the whole header was read.
   auto copy_back = [&](bool header_read) {
-    copy_record(record_, c);
+    exchange_items(c, record_);
+    std::copy(record_.velocities.begin(), record_.velocities.end(), c.v.begin());
     if (!with_header) return;
     CatalogHeader& header = w_.header;
     std::copy(header_.ranges.begin(), header_.ranges.end(), header.rng.begin());

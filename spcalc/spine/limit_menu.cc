@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "common/console.h"
 #include "common/error.h"
@@ -42,6 +44,16 @@ void Session::menu_limit_file() {
   if (d.lvlw == 0) {
     lvl_load();
     browse();
+    return;
+  }
+  // A *.LVL name that stands for the *.CHK file being read (the same name or a link to it)
+  // would replace the references with a limit table.
+  std::error_code error;
+  if (std::filesystem::equivalent(w_.settings.lvl_file, w_.settings.chk_file, error)) {
+    close_catalog_files();
+    d.lvlw = 0;
+    console_.print_text(" THE *.LVL FILE IS THE *.CHK FILE BEING READ, IT IS KEPT");
+    console_.line_end();
     return;
   }
   write_limit_file();

@@ -209,6 +209,32 @@ TEST_F(LimitMenu, OnlyExactYesAnswersWrite) {
   }
 }
 
+// A *.LVL name that stands for the *.CHK file being read (the same name, a hard link, a
+// symbolic link) is refused with a message, and the *.CHK file is kept as it was.
+TEST_F(LimitMenu, RefusesToWriteOverTheCheckFile) {
+  std::filesystem::create_hard_link(dir_.path() / "DEFAULT.CHK", dir_.path() / "HARD.LVL");
+  std::filesystem::create_symlink("DEFAULT.CHK", dir_.path() / "SOFT.LVL");
+  const std::set<std::string> before = files();
+  for (const char* name : {"DEFAULT.CHK", "HARD.LVL", "SOFT.LVL"}) {
+    SCOPED_TRACE(name);
+    auto result = run_session(dir_, {"4", name, "6", "y", "y", "8"});
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(lines_from(result.output,
+                         " WARNING, THE OLD DISK FILE WILL BE OVER WRITTEN, CONTINUE (y/N)? y", 6),
+              (Lines{" WARNING, THE OLD DISK FILE WILL BE OVER WRITTEN, CONTINUE (y/N)? y", "",
+                     " THE *.LVL FILE IS THE *.CHK FILE BEING READ, IT IS KEPT", "", "",
+                     " (1) CARTRIDGE CATALOGS"}));
+    EXPECT_EQ(headings_of(result.output), Lines{});
+    EXPECT_EQ(dir_.read("DEFAULT.CHK"), check_file(true));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "SOFT.LVL"));
+    EXPECT_EQ(files(), before);
+  }
+  // Another name is written as before.
+  auto other = run_session(dir_, {"6", "y", "y", "8"});
+  EXPECT_EQ(other.status, 0);
+  EXPECT_NE(dir_.read("DEFAULT.LVL"), limit_file_fixture());
+}
+
 TEST_F(LimitMenu, MissingCheckFileWritesNothing) {
   std::filesystem::remove(dir_.path() / "DEFAULT.CHK");
   auto result = run_spcalc(dir_, "6\n8\n");

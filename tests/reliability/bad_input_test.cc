@@ -4,6 +4,7 @@
 // seconds and leave every file as it was, except the *.LVL file that a complete menu (6)
 // run writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -124,6 +125,10 @@ Outcome ended_by(int error) {
 // The batch programs' report of an error no handler takes.
 Outcome unhandled(int error) { return {1, {"Error " + std::to_string(error) + "\n"}}; }
 
+// What stands at the file's name: a regular file with the row's content, or (with no
+// content) a FIFO nobody writes to, or a link to the endless /dev/zero.
+enum class Node { regular, fifo, zero_device };
+
 struct Row {
   const char* name;
   Kind kind;
@@ -131,6 +136,7 @@ struct Row {
   std::string input;
   Outcome outcome;
   int rows_written = 0;  // a menu (6) run that ends at the end record replaces DEFAULT.LVL
+  Node node = Node::regular;
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
@@ -165,6 +171,8 @@ std::vector<Row> matrix() {
   return {
       // DEFAULT.DFT, read at start-up.
       {"settings_missing", Kind::settings, nullptr, kStartAndEnd, kNotFound},
+      {"settings_fifo", Kind::settings, nullptr, kStartAndEnd, kNotFound, 0, Node::fifo},
+      {"settings_dev_zero", Kind::settings, nullptr, kStartAndEnd, kNotFound, 0, Node::zero_device},
       {"settings_empty", Kind::settings, [] { return ""; }, kStartAndEnd, ended_by(62)},
       {"settings_blanks", Kind::settings, [=] { return blanks; }, kStartAndEnd, ended_by(62)},
       // The third item is 0, and so is the wet-pack ratio it is divided by (0/0).
@@ -177,11 +185,12 @@ std::vector<Row> matrix() {
        [] { return replaced(settings(), "1, 0.5", "\"1, 0.5"); },
        kStartAndEnd,
        {0, {", GELL MUL= 0 , MIN=-1 , LIMIT= Y\n"}}},
+      // An item keeps its first 4096 bytes, here all zeros: the gel multiplier reads as 0.
       {"settings_10mb_line",
        Kind::settings,
        [] { return std::string(kTenMegabytes, '0') + settings(); },
        kStartAndEnd,
-       {0, {", GELL MUL= 1 , MIN=-1 , LIMIT= Y\n"}}},
+       {0, {", GELL MUL= 0 , MIN=-1 , LIMIT= Y\n"}}},
       {"settings_cr_only",
        Kind::settings,
        [] { return all_replaced(settings(), "\r\n", "\r"); },
@@ -215,6 +224,8 @@ std::vector<Row> matrix() {
 
       // RIFLE.DAT, opened by menu (1).
       {"catalog_missing", Kind::catalog, nullptr, "1\n1\n8\n", kNotFound},
+      {"catalog_fifo", Kind::catalog, nullptr, "1\n1\n8\n", kNotFound, 0, Node::fifo},
+      {"catalog_dev_zero", Kind::catalog, nullptr, "1\n1\n8\n", kNotFound, 0, Node::zero_device},
       {"catalog_empty", Kind::catalog, [] { return ""; }, kBrowseFirst, ended_by(62)},
       {"catalog_blanks", Kind::catalog, [=] { return blanks; }, kBrowseFirst, ended_by(62)},
       {"catalog_binary", Kind::catalog, binary_bytes, kBrowseFirst, ended_by(62)},
@@ -234,7 +245,8 @@ std::vector<Row> matrix() {
        Kind::catalog,
        [] { return replaced(catalog(), "375 H&H", ten_mb_name()); },
        kBrowseAll,
-       {0, {"150 GRAIN, .308 INCH", "NNNNNNNNNN\n, SP, 300 GRAIN, .375 INCH"}}},
+       // The name keeps its first 4096 bytes: 51 lines of 80 and 16 more.
+       {0, {"150 GRAIN, .308 INCH", "\n" + std::string(16, 'N') + ", SP, 300 GRAIN, .375 INCH"}}},
       {"catalog_10mb_of_blanks", Kind::catalog,
        [] { return replaced(catalog(), ".375,", ten_mb_blanks() + ".375,"); }, kBrowseAll,
        kBothShown},
@@ -258,6 +270,8 @@ std::vector<Row> matrix() {
 
       // DEFAULT.LVL, loaded by menu (1).
       {"limits_missing", Kind::limits, nullptr, "1\n8\n", kNotFound},
+      {"limits_fifo", Kind::limits, nullptr, "1\n8\n", kNotFound, 0, Node::fifo},
+      {"limits_dev_zero", Kind::limits, nullptr, "1\n8\n", kNotFound, 0, Node::zero_device},
       {"limits_empty", Kind::limits, [] { return ""; }, kBrowseFirst, ended_by(62)},
       {"limits_blanks", Kind::limits, [=] { return blanks; }, kBrowseFirst, ended_by(62)},
       {"limits_binary", Kind::limits, binary_bytes, kBrowseFirst, ended_by(62)},
@@ -290,6 +304,8 @@ std::vector<Row> matrix() {
 
       // DEFAULT.CHK, read by menu (6) while it writes DEFAULT.LVL.
       {"check_missing", Kind::check, nullptr, kWriteLimits, kNotFound},
+      {"check_fifo", Kind::check, nullptr, kWriteLimits, kNotFound, 0, Node::fifo},
+      {"check_dev_zero", Kind::check, nullptr, kWriteLimits, kNotFound, 0, Node::zero_device},
       {"check_empty", Kind::check, [] { return ""; }, kWriteLimits, ended_by(62)},
       {"check_blanks", Kind::check, [=] { return blanks; }, kWriteLimits, ended_by(62)},
       {"check_binary", Kind::check, binary_bytes, kWriteLimits, ended_by(62)},
@@ -329,6 +345,9 @@ std::vector<Row> matrix() {
 
       // PROBUL.DTA, read by probul before it prints anything.
       {"diameters_missing", Kind::diameters, nullptr, kNoRepeat, unhandled(53)},
+      {"diameters_fifo", Kind::diameters, nullptr, kNoRepeat, unhandled(53), 0, Node::fifo},
+      {"diameters_dev_zero", Kind::diameters, nullptr, kNoRepeat, unhandled(53), 0,
+       Node::zero_device},
       {"diameters_empty", Kind::diameters, [] { return ""; }, kNoRepeat, unhandled(62)},
       {"diameters_blanks", Kind::diameters, [=] { return blanks; }, kNoRepeat, unhandled(62)},
       {"diameters_binary",
@@ -370,6 +389,11 @@ std::vector<Row> matrix() {
 std::map<std::string, std::string> files_in(const std::filesystem::path& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file()) {
+      // A FIFO or a link to a device: that it is still there is what counts.
+      files[entry.path().filename().string()] = entry.is_fifo() ? "<fifo>" : "<other>";
+      continue;
+    }
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -406,6 +430,12 @@ TEST_P(BadInputTest, EndsAsTheRowSays) {
   const std::string name = file_name(row.kind);
   std::filesystem::remove(dir.path() / name);
   if (row.content) dir.write(name, row.content());
+  if (row.node == Node::fifo) {
+    ASSERT_EQ(mkfifo((dir.path() / name).c_str(), 0600), 0);
+  }
+  if (row.node == Node::zero_device) {
+    std::filesystem::create_symlink("/dev/zero", dir.path() / name);
+  }
   const auto before = files_in(dir.path());
 
   const auto start = std::chrono::steady_clock::now();
@@ -438,5 +468,51 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(matrix()),
                          [](const ::testing::TestParamInfo<Row>& info) {
                            return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// The report's inputs: a FIFO nobody writes to, or a link to the endless /dev/zero, as the
+// catalog, the *.LVL or the DEFAULT.DFT file is a file that cannot be read; the run ends at
+// once and leaves the name as it was.
+TEST(ReportInputs, OnlyRegularFilesAreRead) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    Node node;
+  };
+  const Case cases[] = {
+      {"IN.DAT", {"--csv", "out.csv", "IN.DAT"}, Node::fifo},
+      {"IN.DAT", {"--csv", "out.csv", "IN.DAT"}, Node::zero_device},
+      {"IN.LVL", {"--csv", "out.csv", "--lvl", "IN.LVL", "RIFLE.DAT"}, Node::fifo},
+      {"IN.LVL", {"--csv", "out.csv", "--lvl", "IN.LVL", "RIFLE.DAT"}, Node::zero_device},
+      {"IN.DFT", {"--csv", "out.csv", "--dft", "IN.DFT", "RIFLE.DAT"}, Node::fifo},
+      {"IN.DFT", {"--csv", "out.csv", "--dft", "IN.DFT", "RIFLE.DAT"}, Node::zero_device},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("DEFAULT.DFT", settings());
+    dir.write("DEFAULT.LVL", limits());
+    dir.write("RIFLE.DAT", catalog());
+    const std::filesystem::path path = dir.path() / c.name;
+    if (c.node == Node::fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", path);
+    }
+    const auto before = files_in(dir.path());
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = run_program("ggreport", dir.path(), "", c.args, 3 * kSecondsAllowed);
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string kind = c.node == Node::fifo ? " (FIFO)" : " (/dev/zero)";
+    EXPECT_LT(seconds, kSecondsAllowed) << c.name << kind;
+    EXPECT_EQ(result.status, 1) << c.name << kind << result.errors;
+    EXPECT_EQ(result.errors, "ggreport: " + std::string(c.name) + ": cannot be read\n")
+        << c.name << kind;
+    EXPECT_TRUE(files_in(dir.path()) == before) << c.name << kind;
+  }
+}
 
 }  // namespace
