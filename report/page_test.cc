@@ -93,7 +93,7 @@ TEST_F(PageInChromium, LoadsWithoutConsoleMessagesWithOneChartPerFigure) {
   EXPECT_EQ(count(run.output, "<svg class=\"chart\""), figures);
   EXPECT_EQ(count(run.output, "<figure class=\"chart\""), figures);
   // One summary row per load of the catalog.
-  EXPECT_EQ(count(run.output, "<tr data-load="), 66u);
+  EXPECT_EQ(count(run.output, "<tr data-load="), 215u);
 }
 
 TEST_F(PageInChromium, ClickOnALoadMarksItEverywhere) {

@@ -31,8 +31,8 @@ TEST(ReportProgram, WritesBothFilesOnTheShippedRifleCatalog) {
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.errors, "");
   const auto csv = testing::parse_csv(dir.read("rifle.csv"));
-  // A header and six ranges for each of the 66 loads.
-  EXPECT_EQ(csv.size(), 1u + 66u * 6u);
+  // A header and six ranges for each of the 215 loads.
+  EXPECT_EQ(csv.size(), 1u + 215u * 6u);
   const std::string html = dir.read("rifle.html");
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_NE(html.find("</html>"), std::string::npos);
