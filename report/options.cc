@@ -48,7 +48,7 @@ constexpr std::string_view kAbout =
     "  --diameter MIN:MAX  only loads of a diameter from MIN to MAX inch\n"
     "  --weight MIN:MAX    only loads of a weight from MIN to MAX grain (an end\n"
     "                  may be left out: 150: or :180)\n"
-    "  --max-loads N   loads the page shows at most, 1 to 100 (80): those that\n"
+    "  --max-loads N   loads the page shows at most, 1 to 100 (60): those that\n"
     "                  reach the class out to the longest range by the most figures\n"
     "  --sort FIGURE   rank them instead by the range one figure reaches: TLR,\n"
     "                  GRAYS, \"WGT_IDX 1.40\" ... as the CSV's header names them\n"

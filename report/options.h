@@ -12,7 +12,7 @@ namespace ggreport {
 
 /// Loads the page shows when --max-loads does not say; the most it may say, which keeps
 /// the page of any catalog under 8 MB.
-inline constexpr std::size_t kDefaultMaxLoads = 80;
+inline constexpr std::size_t kDefaultMaxLoads = 60;
 inline constexpr std::size_t kMostLoads = 100;
 
 /// Everything the command line asks for.

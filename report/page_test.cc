@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "report/figures.h"
+#include "report/options.h"
 #include "report/report_fixtures.h"
 
 namespace ggreport {
@@ -92,8 +93,8 @@ TEST_F(PageInChromium, LoadsWithoutConsoleMessagesWithOneChartPerFigure) {
   const std::size_t figures = report_figures(guide).size();
   EXPECT_EQ(count(run.output, "<svg class=\"chart\""), figures);
   EXPECT_EQ(count(run.output, "<figure class=\"chart\""), figures);
-  // One summary row per load of the catalog.
-  EXPECT_EQ(count(run.output, "<tr data-load="), 215u);
+  // One summary row per load shown: the catalog holds more than the page shows.
+  EXPECT_EQ(count(run.output, "<tr data-load="), kDefaultMaxLoads);
 }
 
 TEST_F(PageInChromium, ClickOnALoadMarksItEverywhere) {
@@ -109,7 +110,10 @@ TEST_F(PageInChromium, ClickOnALoadMarksItEverywhere) {
   const auto lines = console_lines(run.errors);
   ASSERT_EQ(lines.size(), 1u) << run.errors;
   // The entry of the list, the row of the table and the load's line in each chart.
-  const std::size_t marked = count(html_, "data-load=\"1\"");
+  const std::size_t first = html_.find("<li data-load=\"");
+  ASSERT_NE(first, std::string::npos);
+  const std::string load = html_.substr(first + 15, html_.find('"', first + 15) - first - 15);
+  const std::size_t marked = count(html_, "data-load=\"" + load + "\"");
   EXPECT_GT(marked, 2u);
   EXPECT_NE(lines[0].find("\"marked " + std::to_string(marked) + " true\""), std::string::npos)
       << lines[0];
@@ -150,12 +154,17 @@ function column(i) {
     function (r) { return r.cells[i].textContent; }).join('|');
 }
 var keys = document.querySelectorAll('table.summary tr.keys th');
-var tlr = Array.prototype.findIndex.call(keys, function (h) { return h.textContent === 'TLR'; });
-keys[tlr].click();
-console.log('down ' + column(tlr));
+// The figure column whose cells differ the most.
+var sorted_by = 3, most = 0;
+for (var i = 3; i < keys.length; ++i) {
+  var distinct = new Set(column(i).split('|')).size;
+  if (distinct > most) { most = distinct; sorted_by = i; }
+}
+keys[sorted_by].click();
+console.log('down ' + column(sorted_by));
 console.log('loads ' + column(0));
-keys[tlr].click();
-console.log('up ' + column(tlr));
+keys[sorted_by].click();
+console.log('up ' + column(sorted_by));
 keys[1].click();
 console.log('names ' + column(1));
 var row = document.querySelector('table.summary tbody tr');
@@ -176,7 +185,7 @@ console.log('marked ' + row.getAttribute('data-load') + ' ' +
     return values;
   };
   const std::vector<double> down = ranges(logged(lines, "down"));
-  ASSERT_EQ(down.size(), 66u);
+  ASSERT_EQ(down.size(), kDefaultMaxLoads);
   EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
   EXPECT_GT(down.front(), down.back());
   // Loads that tie keep the catalog order.
@@ -187,12 +196,12 @@ console.log('marked ' + row.getAttribute('data-load') + ' ' +
     }
   }
   std::vector<double> up = ranges(logged(lines, "up"));
-  ASSERT_EQ(up.size(), 66u);
+  ASSERT_EQ(up.size(), kDefaultMaxLoads);
   const auto blanks = std::count(up.begin(), up.end(), -1.0);
   EXPECT_TRUE(std::all_of(up.end() - blanks, up.end(), [](double v) { return v == -1; }));
   EXPECT_TRUE(std::is_sorted(up.begin(), up.end() - blanks));
   const std::vector<std::string> names = split(logged(lines, "names"), '|');
-  ASSERT_EQ(names.size(), 66u);
+  ASSERT_EQ(names.size(), kDefaultMaxLoads);
   EXPECT_LE(names.front(), names.back());
   // The row that came first is marked: its row, its entry of the list and its chart lines.
   const std::vector<std::string> marked = split(logged(lines, "marked"), ' ');

@@ -191,7 +191,9 @@ TEST(ReportProgram, DashIsStandardOutput) {
   auto csv = run_ggreport(dir, {"--csv", "-", "--html", "p.html", "RIFLE.DAT"});
   EXPECT_EQ(csv.status, 0) << csv.errors;
   EXPECT_EQ(csv.output, dir.read("r.csv"));
-  EXPECT_NE(dir.read("p.html").find("The CSV table on standard output holds all 66"),
+  const std::size_t loads = testing::parse_csv(csv.output).size() / 6;
+  EXPECT_NE(dir.read("p.html").find("The CSV table on standard output holds all " +
+                                    std::to_string(loads) + " "),
             std::string::npos);
   ASSERT_EQ(run_ggreport(dir, {"--html", "q.html", "RIFLE.DAT"}).status, 0);
   auto html = run_ggreport(dir, {"--html", "-", "RIFLE.DAT"});

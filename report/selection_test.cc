@@ -96,6 +96,7 @@ TEST(ReportLoads, FiltersChooseTheLoadsOfBothFiles) {
     }
   }
   ASSERT_GE(expected.size(), 3u);
+  ASSERT_LE(expected.size(), 100u);
   ASSERT_LT(expected.size(), all.size());
   std::set<int> in_csv;
   for (const auto& [position, row] : csv_loads(dir.read("some.csv"))) {
@@ -107,7 +108,8 @@ TEST(ReportLoads, FiltersChooseTheLoadsOfBothFiles) {
   const std::vector<int> shown = page_loads(html);
   EXPECT_EQ(std::set<int>(shown.begin(), shown.end()), expected);
   EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
-  EXPECT_NE(notice(html).find("The catalog holds 66 loads; " + std::to_string(expected.size()) +
+  EXPECT_NE(notice(html).find("The catalog holds " + std::to_string(all.size()) + " loads; " +
+                              std::to_string(expected.size()) +
                               " match the filters (name or bullet contains &quot;wIN&quot;, "
                               "diameter .3 to .36 in, weight from 150 gr); the page shows them "
                               "all, in catalog order."),
@@ -120,15 +122,15 @@ TEST(ReportLoads, NoMatchingLoadIsAMessageAndStatusOne) {
   testing::write_working_files(dir);
   dir.write("old.csv", "old\r\n");
   auto run = testing::run_ggreport(
-      dir, {"--name", "no such load", "--csv", "old.csv", "--html", "new.html", "RIFLE.DAT"});
+      dir, {"--name", "no such load", "--csv", "old.csv", "--html", "new.html", "BRITISH.DAT"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors,
-            "ggreport: no load of RIFLE.DAT (66 loads) matches the filters: name or bullet "
+            "ggreport: no load of BRITISH.DAT (38 loads) matches the filters: name or bullet "
             "contains \"no such load\"\n");
   EXPECT_EQ(dir.read("old.csv"), "old\r\n");
   EXPECT_FALSE(dir.exists("new.html"));
   // Nothing reaches standard output either.
-  auto piped = testing::run_ggreport(dir, {"--weight", "1:2", "--csv", "-", "RIFLE.DAT"});
+  auto piped = testing::run_ggreport(dir, {"--weight", "1:2", "--csv", "-", "BRITISH.DAT"});
   EXPECT_EQ(piped.status, 1);
   EXPECT_EQ(piped.output, "");
 }
@@ -202,9 +204,10 @@ TEST(ReportLoads, DefaultRankingByTheMostFiguresOutToTheLastRange) {
   testing::write_working_files(dir);
   for (const std::string cls : {"2", "3"}) {
     ASSERT_EQ(
-        testing::run_ggreport(dir, {"--class", cls, "--html", "all.html", "RIFLE.DAT"}).status, 0);
+        testing::run_ggreport(dir, {"--class", cls, "--html", "all.html", "BRITISH.DAT"}).status,
+        0);
     auto reach = reach_by_load(dir.read("all.html"));
-    ASSERT_EQ(reach.size(), 66u);
+    ASSERT_EQ(reach.size(), 38u);
     std::vector<std::tuple<int, double, int>> ranked;
     for (const auto& [load, r] : reach) ranked.emplace_back(-r.first, -r.second, load);
     std::sort(ranked.begin(), ranked.end());
@@ -212,11 +215,11 @@ TEST(ReportLoads, DefaultRankingByTheMostFiguresOutToTheLastRange) {
     for (std::size_t i = 0; i < 10; ++i) expected.push_back(std::get<2>(ranked[i]));
     std::sort(expected.begin(), expected.end());
     auto run = testing::run_ggreport(
-        dir, {"--class", cls, "--max-loads", "10", "--html", "ten.html", "RIFLE.DAT"});
+        dir, {"--class", cls, "--max-loads", "10", "--html", "ten.html", "BRITISH.DAT"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string html = dir.read("ten.html");
     EXPECT_EQ(page_loads(html), expected) << "class " << cls;
-    EXPECT_NE(notice(html).find("The catalog holds 66 loads; the page shows 10 of them, in "
+    EXPECT_NE(notice(html).find("The catalog holds 38 loads; the page shows 10 of them, in "
                                 "catalog order: those that reach class " +
                                 cls + " out to the longest range, 500 yd, by the most figures"),
               std::string::npos)
