@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <set>
+#include <sstream>
 
-#include "ballistics/trajectory.h"
 #include "common/text_to_number.h"
 #include "files/catalog_file.h"
 #include "generators/ladder.h"
@@ -149,16 +150,34 @@ TEST(ShippedCatalogs, PrintedDownrangeVelocitiesAreKept) {
   }
 }
 
-// What the solver gives for a load, whole ft/s.
-std::vector<float> solver(double v0, double bc, StandardAir air, const std::vector<int>& ranges) {
-  std::vector<int> v = ballistics::velocities_at(
-      {v0, ballistics::BallisticCoefficient(bc), ballistics::DragModel::g1},
-      ballistics::air_of(standard_weather(air)), ranges);
-  return std::vector<float>(v.begin(), v.end());
+// The velocity column of `spload table --csv` for a load at the ranges, in a standard air.
+std::vector<float> spload_table(float v0, double bc, StandardAir air,
+                                const std::vector<int>& ranges) {
+  std::ostringstream bc_text;
+  bc_text << std::setprecision(17) << bc;
+  std::string range_list;
+  for (int r : ranges) range_list += (range_list.empty() ? "" : ",") + std::to_string(r);
+  common::testing::TempDir dir;
+  common::testing::ProgramResult run = common::testing::run_program(
+      "spload", dir.path(), "",
+      {"table", "--mv", files::number_item(v0), "--bc", bc_text.str(), "--air",
+       air == StandardAir::icao ? "icao" : "asm", "--ranges", range_list, "--csv"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::vector<float> velocities;
+  std::istringstream lines(run.output);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_TRUE(line.starts_with("range_yd,velocity_fps,")) << line;
+  while (std::getline(lines, line)) {
+    std::size_t comma = line.find(',');
+    velocities.push_back(std::stof(line.substr(comma + 1)));
+  }
+  return velocities;
 }
 
-// Every velocity that the source row does not print is the solver's for the row's muzzle
-// velocity, G1 coefficient and air (the ones SOURCES.md names), to the last ft/s.
+// Every velocity that the source row does not print is what `spload table` gives for the
+// row's muzzle velocity, G1 coefficient and air (the ones SOURCES.md names), to the last
+// ft/s.
 TEST(ShippedCatalogs, ComputedVelocitiesAreTheSolvers) {
   const Sources sources = Sources::read(common::testing::source_path("tools/sources"));
   const std::vector<BuiltCatalog> built = build_catalogs(sources);
@@ -175,7 +194,8 @@ TEST(ShippedCatalogs, ComputedVelocitiesAreTheSolvers) {
       const spcalc::Cartridge& r = records[i];
       const BuiltRow& row = catalog.rows[i];
       ASSERT_EQ(r.desc, table.cell(row.source_row, plan.bullet_column));
-      std::vector<float> expected = solver(r.v[0], row.bc, row.air, ranges);
+      std::vector<float> expected = spload_table(r.v[0], row.bc, row.air, ranges);
+      ASSERT_EQ(expected.size(), ranges.size()) << r.name << ", " << r.desc;
       for (std::size_t k = 1; k < ranges.size(); ++k) {
         const std::string column = "v" + std::to_string(ranges[k]);
         if (table.has_column(column) && !table.cell(row.source_row, column).empty()) continue;
