@@ -183,6 +183,9 @@ class Importer {
     } else if (load && !(load_columns_.count("mv") && load_columns_.count("bc"))) {
       add(at, "load columns need both mv and bc");
     }
+    if (velocities && settings_.ranges_given) {
+      add(at, "ranges were given, but the velocity columns name the ranges");
+    }
     if (load) content_.ranges = settings_.ranges;
     if (velocities && std::set<float>(content_.ranges.begin(), content_.ranges.end()).size() !=
                           content_.ranges.size()) {

@@ -48,6 +48,8 @@ struct ImportSettings {
   VelocityModel model;
   /// The ranges of a catalog made from load columns.
   std::vector<float> ranges;
+  /// The ranges were asked for: a CSV whose velocity columns name them is then an error.
+  bool ranges_given = false;
   /// Called after each row with the rows done and the rows in all.
   std::function<void(std::size_t done, std::size_t total)> progress;
 };
