@@ -8,7 +8,7 @@ include(GNUInstallDirs)
 set(SUITE_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME}/data)
 set(SUITE_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/${PROJECT_NAME}/data)
 # Every program of the suite; those whose target does not exist (yet) are left out.
-set(SUITE_PROGRAMS spcalc probul ogwtab dwtab ggreport)
+set(SUITE_PROGRAMS spcalc probul ogwtab dwtab ggreport spload)
 
 # The manual pages name the installed folders as they are under /usr/local; the copy that
 # is installed names them under the chosen prefix.

@@ -140,7 +140,8 @@ for p in $ALL_PROGRAMS; do
   head -n 1 "$work/help.out" | grep -q "^Usage: $p" ||
     fail "$p --help does not start with 'Usage: $p': $(head -c 200 "$work/help.out")"
   [ -s "$work/help.err" ] && fail "$p --help wrote to standard error: $(head -c 200 "$work/help.err")"
-  if [ "$p" != ggreport ]; then
+  # The command-line tools with options of their own do not use the data folder.
+  if [ "$p" != ggreport ] && [ "$p" != spload ]; then
     grep -qF "$PREFIX/$DATADIR" "$work/help.out" ||
       fail "$p --help does not name the installed data folder $PREFIX/$DATADIR"
   fi
