@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "common/error.h"
 #include "common/number_form.h"
@@ -226,26 +227,48 @@ void report_unhandled(Console& console, int number) {
   console.line_end();
 }
 
-int run_program(const std::function<int(Console& console)>& body) {
-  std::unique_ptr<Terminal> terminal = make_standard_terminal();
-  Console console(*terminal);
+namespace {
+
+// Runs the body and reports how it ended on the console; a failed output (OutputFailed)
+// goes on to the caller.
+int run_and_report(std::string_view name, Console& console,
+                   const std::function<int(Console& console)>& body) {
   try {
-    int status = body(console);
-    console.flush();
-    return status;
+    return body(console);
   } catch (const InputEnded&) {
     if (console.column() != 1) console.line_end();
     console.flush();
+    std::cerr << name << ": standard input ended\n";
     return kExitInputEnded;
   } catch (const ProgramError& error) {
     report_unhandled(console, error.number());
-    console.flush();
     return kExitError;
+  } catch (const std::bad_alloc&) {
+    report_unhandled(console, static_cast<int>(ErrorCode::out_of_memory));
+    return kExitError;
+  } catch (const OutputFailed&) {
+    throw;
   } catch (const std::exception& error) {
     // Not one of the program's own errors: still leave the terminal in order.
     if (console.column() != 1) console.line_end();
     console.flush();
-    std::cerr << "internal error: " << error.what() << '\n';
+    std::cerr << name << ": internal error: " << error.what() << '\n';
+    return kExitError;
+  }
+}
+
+}  // namespace
+
+int run_program(std::string_view name, const std::function<int(Console& console)>& body) {
+  std::unique_ptr<Terminal> terminal = make_standard_terminal();
+  Console console(*terminal);
+  try {
+    const int status = run_and_report(name, console, body);
+    // What is still buffered is checked here, and not left to the end of the process.
+    console.flush();
+    return status;
+  } catch (const OutputFailed&) {
+    std::cerr << name << ": cannot write to standard output\n";
     return kExitError;
   }
 }

@@ -262,9 +262,13 @@ void FileTable::open_write(int number, const std::string& name) {
   errno = 0;
   file->output.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!file->output.is_open()) {
-    // A folder that does not exist, or a name that is a folder, is a bad path.
-    bool bad_path = errno == ENOENT || errno == ENOTDIR || errno == EISDIR;
-    raise(bad_path ? ErrorCode::file_not_found : ErrorCode::disk_full);
+    // A folder that does not exist, or a name that is a folder, is a bad path; a folder or
+    // file that may not be written is permission denied.
+    const bool bad_path = errno == ENOENT || errno == ENOTDIR || errno == EISDIR;
+    const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
+    raise(bad_path ? ErrorCode::file_not_found
+          : denied ? ErrorCode::permission_denied
+                   : ErrorCode::disk_full);
   }
   file->writer = std::make_unique<ItemWriter>(file->output);
   files_[number] = std::move(file);

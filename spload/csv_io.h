@@ -48,6 +48,8 @@ struct ImportSettings {
   VelocityModel model;
   /// The ranges of a catalog made from load columns.
   std::vector<float> ranges;
+  /// The ranges were asked for: a CSV whose velocity columns name them is then an error.
+  bool ranges_given = false;
   /// Called after each row with the rows done and the rows in all.
   std::function<void(std::size_t done, std::size_t total)> progress;
 };
@@ -67,7 +69,8 @@ class ImportError : public std::runtime_error {
 /// columns, into a catalog's content. An unknown or repeated column, a bad cell (a number
 /// that is not one, a diameter of 100, which ends a catalog, a text a catalog cannot hold)
 /// and a row of another length than the header raise ImportError with every finding;
-/// empty lines are skipped.
+/// empty lines are skipped. Numbers are taken as the catalog will hold them, to seven
+/// significant digits.
 /// `rows`, when given, gets where the row of each record starts.
 CatalogContent import_csv(std::string_view csv, const ImportSettings& settings,
                           std::vector<CsvPosition>* rows = nullptr);

@@ -8,6 +8,7 @@
 #include "spload/check.h"
 #include "spload/data_file.h"
 #include "spload/text_positions.h"
+#include "spload/units.h"
 
 namespace spload {
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
-constexpr int kBadArgument = 2;
 
 void print(std::ostream& out, const std::string& name, const std::vector<Finding>& findings) {
   for (const Finding& f : findings) out << format_finding(name, f) << '\n';
@@ -96,8 +96,7 @@ int add_to_catalog(const std::string& catalog, const NewLoad& load, bool dry_run
                                                               {"--description", &load.description}};
   for (const auto& [option, text] : texts) {
     if (auto refusal = text_refusal("text", *text)) {
-      err << "spload add: " << option << ": " << *refusal << '\n';
-      return kBadArgument;
+      throw UsageError(std::string(option) + ": " + *refusal);
     }
   }
   CatalogLayout layout;
@@ -193,7 +192,8 @@ int import_catalog(const std::string& csv, const std::string& out_name,
     err << "spload: " << error.what() << '\n';
     return kFailed;
   }
-  out << out_name << ": " << content.records.size() << " records at " << content.ranges.size()
+  out << out_name << ": " << content.records.size()
+      << (content.records.size() == 1 ? " record at " : " records at ") << content.ranges.size()
       << " ranges\n";
   return kDone;
 }

@@ -14,7 +14,8 @@ namespace spload {
 
 /// The subcommands that work on files: check, add, export and import. Each writes its
 /// results to `out`, its messages ("spload: ..." and the findings) to `err`, and returns
-/// the exit status: 0 done, 1 a file problem or errors found, 2 a bad argument.
+/// the exit status: 0 done, 1 a file problem or errors found. A bad argument raises
+/// UsageError.
 
 /// Checks each file by the kind its name tells (*.DAT, *.CHK, *.LVL, *.DFT) and lists the
 /// findings on `out`. 1 when any file has an error or cannot be read.
@@ -32,7 +33,7 @@ struct NewLoad {
 /// Adds the load to a catalog before its end record, with its velocities at the catalog's
 /// ranges; the other bytes of the file stay as they were. A catalog with check errors is
 /// not changed (the findings are listed). With `dry_run` the record line is printed
-/// instead.
+/// instead. A text the catalog cannot hold raises UsageError naming its option.
 int add_to_catalog(const std::string& catalog, const NewLoad& load, bool dry_run, std::ostream& out,
                    std::ostream& err);
 

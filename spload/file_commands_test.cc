@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/testing/run_program.h"
+#include "spload/units.h"
 
 namespace spload {
 namespace {
@@ -122,8 +123,12 @@ TEST_F(FileCommands, AddChangesNothingWhenItCannot) {
   EXPECT_EQ(dir_.read("BROKEN.DAT"), broken);
   load.description = "TAB\tHERE";
   err_.str("");
-  EXPECT_EQ(add_to_catalog(at("ODD.DAT"), load, false, out_, err_), 2);
-  EXPECT_EQ(err_.str(), "spload add: --description: the text holds a control character\n");
+  try {
+    add_to_catalog(at("ODD.DAT"), load, false, out_, err_);
+    ADD_FAILURE() << "a tab in the description was taken";
+  } catch (const UsageError& error) {
+    EXPECT_STREQ(error.what(), "--description: the text holds a control character");
+  }
   EXPECT_EQ(dir_.names(),
             (std::vector<std::string>{"BROKEN.DAT", "DIR.DAT", "FAR.DAT", "ODD.DAT", "PIPE.DAT"}));
 }
