@@ -218,6 +218,22 @@ TEST(ShippedCatalogs, ComputedVelocitiesAreTheSolvers) {
   EXPECT_GT(computed, 1000);
 }
 
+// `spload check` reads every shipped file it knows the way spcalc reads it and finds
+// nothing: no error and no warning.
+TEST(ShippedFiles, SploadCheckFindsNothing) {
+  std::vector<std::string> args{"check"};
+  for (const CatalogPlan& plan : kCatalogs)
+    args.push_back(testing::shipped_path(std::string(plan.file)));
+  for (const char* name : {"DEFAULT.CHK", "DEFAULT.LVL", "DEFAULT.DFT"}) {
+    args.push_back(testing::shipped_path(name));
+  }
+  common::testing::TempDir dir;
+  common::testing::ProgramResult run = common::testing::run_program("spload", dir.path(), "", args);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "");
+}
+
 // DEFAULT.CHK: the sixteen rows of the optimum-game-weight table of ogwtab's defaults, in
 // ladder order, then the end record.
 TEST(ShippedReferenceCartridges, SixteenClassBoundariesInLadderOrder) {
