@@ -24,7 +24,10 @@ class Console {
   int column() const { return column_; }
   Terminal& terminal() { return terminal_; }
 
-  /// A text item under the fit rule. On a terminal, control characters are shown as "?".
+  /// A text item under the fit rule. On a terminal, control characters are shown as "?":
+  /// C0 controls, DEL, U+0080 to U+009F in UTF-8 (one "?" for the character) and bytes
+  /// 0x80 to 0x9F that are not part of a valid UTF-8 sequence. To a file or pipe every byte
+  /// goes as it is.
   void print_text(std::string_view text);
   /// A single-precision value in the plain number form, under the fit rule.
   void print_number(float value);

@@ -202,6 +202,44 @@ TEST(ConsoleOutput, ControlCharactersOfTextsShowAsMarksOnATerminal) {
   EXPECT_EQ(file.terminal.output, text);
 }
 
+// The C1 controls as well: U+0080 to U+009F in UTF-8 (C2 9B is a CSI on many terminals)
+// and bytes 0x80 to 0x9F that are not part of a valid UTF-8 sequence. Other UTF-8 text and
+// other lone bytes (Latin-1 letters) pass; a file or pipe gets every byte as it is.
+TEST(ConsoleOutput, C1ControlsShowAsMarksOnATerminal) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"A\xc2\x9b"
+       "31mB",
+       "A?31mB"},
+      {"\xc2\x80|\xc2\x9f", "?|?"},
+      {"\x9b"
+       "2J|\x85|\x80\x9f",
+       "?2J|?|??"},
+      {"\xc2\xa0|\xc3\xa9|\xe2\x82\xac", "\xc2\xa0|\xc3\xa9|\xe2\x82\xac"},
+      {"\xe2\x80\x9c|\xf0\x9f\x98\x80", "\xe2\x80\x9c|\xf0\x9f\x98\x80"},
+      {"\xe9|\xe9\x80|\xc1\x9b|\xc2", "\xe9|\xe9?|\xc1?|\xc2"},
+      {"\xe0\x82\x9b|\xed\xa0\x80", "\xe0??|\xed\xa0?"},
+  };
+  for (const Case& c : cases) {
+    Screen terminal(false, true);
+    terminal.console.print_text(c.text);
+    EXPECT_EQ(terminal.terminal.output, c.shown) << c.text;
+    EXPECT_EQ(terminal.console.column(), 1 + static_cast<int>(c.shown.size())) << c.text;
+
+    Screen file(false, false);
+    file.console.print_text(c.text);
+    EXPECT_EQ(file.terminal.output, c.text);
+  }
+  // The echo of a line read in stream mode is shown the same way.
+  Screen echo(false, true);
+  echo.terminal.lines = {"X\xc2\x9bY"};
+  EXPECT_EQ(echo.console.line_input(), "X\xc2\x9bY");
+  EXPECT_EQ(echo.terminal.output, "? X?Y\n");
+}
+
 TEST(FirstItem, Examples) {
   struct Case {
     std::string_view line;

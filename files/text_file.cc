@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "common/error.h"
@@ -213,20 +212,6 @@ class RegularFileBuffer : public std::streambuf {
 };
 
 }  // namespace
-
-std::string read_regular_file(const std::string& name, std::size_t limit) {
-  RegularFileBuffer file;
-  std::string bytes;
-  if (!file.open(name)) return bytes;
-  char part[1 << 16];
-  while (bytes.size() < limit) {
-    const std::streamsize got =
-        file.sgetn(part, static_cast<std::streamsize>(std::min(sizeof part, limit - bytes.size())));
-    if (got <= 0) break;
-    bytes.append(part, static_cast<std::size_t>(got));
-  }
-  return bytes;
-}
 
 struct FileTable::OpenFile {
   std::unique_ptr<std::streambuf> memory;

@@ -68,10 +68,6 @@ class ItemReader {
   std::function<void(const ItemSpan&)> observer_;
 };
 
-/// The first `limit` bytes of a regular file; "" for a missing file or a name that is not a
-/// regular file (a FIFO or device is never waited on or read).
-std::string read_regular_file(const std::string& name, std::size_t limit);
-
 /// Writes text, number and formatted items, print zones and CR LF line ends to a text
 /// file. A write that fails (a full disk) raises error 61.
 class ItemWriter {
