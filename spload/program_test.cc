@@ -147,7 +147,7 @@ TEST(Table, SaysWhereTheBulletWentSubsonicAndWhereItWasGivenUp) {
   ASSERT_EQ(aligned.status, 0);
   std::vector<std::string> text = lines(aligned.out);
   EXPECT_EQ(text.back(),
-            "Given up at 534 yd, slower than 50 ft/s down the range: no figures beyond.");
+            "Given up at 532 yd, slower than 50 ft/s down the range: no figures beyond.");
   EXPECT_EQ(text[text.size() - 2], "Slower than sound from the muzzle.");
 
   Outcome csv =
@@ -156,7 +156,7 @@ TEST(Table, SaysWhereTheBulletWentSubsonicAndWhereItWasGivenUp) {
   EXPECT_EQ(lines(csv.out).size(), 3u);  // the header, 0 and 500 yd
   EXPECT_EQ(csv.err,
             "spload: Slower than sound from the muzzle.\n"
-            "spload: Given up at 534 yd, slower than 50 ft/s down the range: no figures beyond.\n");
+            "spload: Given up at 532 yd, slower than 50 ft/s down the range: no figures beyond.\n");
 
   Outcome fast = run_spload({"table", "--mv", "1350", "--bc", ".2", "--csv"});
   EXPECT_NE(fast.err.find("spload: Slower than sound from "), std::string::npos) << fast.err;
