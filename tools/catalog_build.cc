@@ -285,9 +285,7 @@ std::string catalog_file_text(const BuiltCatalog& catalog) {
 
 Sources Sources::read(const std::filesystem::path& folder) {
   check_drag_table(TsvTable::read(folder / "g1-drag.tsv"));
-  Sources sources{{}, {}, TsvTable::read(folder / "typical_bc.tsv"),
-                  {}, {},
-                  {}};
+  Sources sources{{}, {}, TsvTable::read(folder / "typical_bc.tsv"), {}, {}, {}};
   for (const CatalogPlan& plan : kCatalogs) {
     std::string name(plan.table);
     sources.tables.emplace(name, TsvTable::read(folder / (name + ".tsv")));
