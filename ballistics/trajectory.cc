@@ -52,8 +52,13 @@ class Flight {
       return x0 + (std::isfinite(part) ? std::clamp(part, 0.0, 1.0) : 1.0) * (x1 - x0);
     };
     if (air_speed(s) < speed_of_sound_) result.subsonic_at_yd = 0;
-    std::optional<double> given_up;  // ft
-    if (!(s.vx >= kLowestSpeed)) given_up = 0;
+    if (!(s.vx >= kLowestSpeed)) {
+      result.stopped_at_yd = 0;
+      if (!ranges_yd.empty() && ranges_yd.front() == 0) {
+        result.points.push_back({0, muzzle_velocity_, 0, -sight_height_ * 12, 0});
+      }
+      return result;
+    }
     int previous = 0;
     for (int range : ranges_yd) {
       // Equal steps from the last range to this one; 1e-9 keeps a division that comes out a
@@ -62,10 +67,6 @@ class Flight {
       const long count = static_cast<long>(std::ceil(distance / longest_step_ - 1e-9));
       const double h = count > 0 ? distance / count : 0;
       for (long i = 0; i < count; ++i) {
-        if (given_up) {
-          result.stopped_at_yd = *given_up / 3;
-          return result;
-        }
         const State before = s;
         const double x0 = x;
         step(s, h);
@@ -74,7 +75,12 @@ class Flight {
           result.subsonic_at_yd =
               crossing(air_speed(before), air_speed(s), speed_of_sound_, x0, x) / 3;
         }
-        if (!(s.vx >= kLowestSpeed)) given_up = crossing(before.vx, s.vx, kLowestSpeed, x0, x);
+        if (!(s.vx >= kLowestSpeed) || !finite(s)) {
+          // Given up within this step: the range at its end is not reached.
+          result.stopped_at_yd =
+              (finite(s) ? crossing(before.vx, s.vx, kLowestSpeed, x0, x) : x0) / 3;
+          return result;
+        }
       }
       previous = range;
       result.points.push_back({range, std::sqrt(s.vx * s.vx + s.vy * s.vy + s.vz * s.vz), s.t,
@@ -84,6 +90,8 @@ class Flight {
   }
 
  private:
+  static bool finite(const State& s) { return std::isfinite(s.t + s.y + s.z + s.vx + s.vy + s.vz); }
+
   double air_speed(const State& s) const {
     const double rz = s.vz - wind_;
     return std::sqrt(s.vx * s.vx + s.vy * s.vy + rz * rz);

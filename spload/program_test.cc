@@ -66,6 +66,7 @@ TEST(Program, BadArgumentsGiveOneLineNamingThemAndStatusTwo) {
       {{"table", "--mv", "2700", "--bc", ".5", "--zero", "150.5"}, "--zero"},
       {{"table", "--mv", "2700", "--bc", ".5", "--sight-height", "-1"}, "--sight-height"},
       {{"table", "--mv", "2700", "--bc", ".5", "--wind", "10kn"}, "--wind: '10kn'"},
+      {{"table", "--mv", "2700", "--bc", ".5", "--wind", "-300"}, "--wind: above 200 mph"},
       {{"table", "--mv", "2700", "--bc", ".5", "extra"}, "'extra'"},
       // A zero the bullet does not reach.
       {{"table", "--mv", "400", "--bc", ".05", "--zero", "5000"}, "--zero"},
