@@ -37,10 +37,10 @@ struct Steps {
   bool gravity;
 };
 
-/// The solver as `spload table` and catalog velocities use it: steps of at most 12 ft,
+/// The solver as `spload table` and catalog velocities use it: steps of at most 6 ft,
 /// gravity counted. Ten times finer steps change no velocity by 0.1 ft/s (the benchmark
 /// measures it).
-inline constexpr Steps kTableSteps{12, true};
+inline constexpr Steps kTableSteps{6, true};
 
 /// Flat fire with steps of 0.05 ft, the velocity along the path only: the catalog builder's
 /// model of the shipped catalogs.

@@ -127,9 +127,10 @@ done
 # subtracted, fastest run from fastest run (runs of one build differ by where the program
 # is loaded, by up to a sixth, which a difference of medians would carry over). Each pair
 # is one reverse step, one record read and two screens, whose cost depends on the
-# cartridges shown: records 99,989 and 99,990 are other cartridges than records 9 and 10,
-# and records 99,933 and 99,934 are the same ones again (the catalog repeats the RIFLE.DAT
-# records), so record 99,934 is measured as well.
+# cartridges shown: records 99,989 and 99,990 are other cartridges than records 9 and 10
+# (unless the period divides 99,980), and the catalog repeats the RIFLE.DAT records, so the
+# last record that is record 10 again (99,934 with 66 records, 99,985 with 215) is measured
+# as well.
 period=$(awk -F, 'NR > 1 && NF > 1 && $1 + 0 != 100' "$ROOT/data/RIFLE.DAT" | wc -l)
 same_as_10=$((10 + (99990 - 10) / period * period))
 positions="10 99990 $same_as_10"

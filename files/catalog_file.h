@@ -67,6 +67,10 @@ class CatalogReader {
   /// is taken as a number: the ranges run from slot 0 up to count - 1.
   void open(CatalogKind kind, const std::string& name, CatalogHeader& header);
 
+  /// As open, for a file the caller has already opened under the reader's number (bytes
+  /// in memory, for instance); such a file cannot be reopened.
+  void start(CatalogKind kind, CatalogHeader& header);
+
   /// Reads the next record: diameter, the four texts, weight, then one velocity per range
   /// (a *.CHK record: one velocity and the game weight). Velocities beyond the count are
   /// dropped from the record; the other items not read keep what they held.
@@ -96,6 +100,7 @@ class CatalogReader {
 
  private:
   void open_file(CatalogHeader& header);
+  void read_header(CatalogHeader& header);
   float read_number(ItemReader& in, std::string_view field, int slot = -1);
 
   FileTable& files_;

@@ -13,8 +13,19 @@ void CatalogReader::open(CatalogKind kind, const std::string& name, CatalogHeade
 
 ItemReader& CatalogReader::items() { return files_.reader(number_); }
 
+void CatalogReader::start(CatalogKind kind, CatalogHeader& header) {
+  kind_ = kind;
+  name_.clear();
+  record_starts_.clear();
+  read_header(header);
+}
+
 void CatalogReader::open_file(CatalogHeader& header) {
   files_.open_read(number_, name_);
+  read_header(header);
+}
+
+void CatalogReader::read_header(CatalogHeader& header) {
   position_ = 0;
   header.ranges.clear();
   if (kind_ == CatalogKind::reference) {

@@ -61,6 +61,18 @@ TEST_F(CatalogFileRoundTrip, CatalogReadsBackAsWritten) {
   EXPECT_EQ(reader_.position(), 4);
 }
 
+TEST_F(CatalogFileRoundTrip, StartReadsAFileOpenedByTheCaller) {
+  const std::string bytes = "1, 0\r\n.3, NEW, 2, 1, SP, 150, 2800\r\n100, END, -, -, -, 0, 0\r\n";
+  table_.open_memory(1, bytes);
+  reader_.start(CatalogKind::catalog, header_);
+  EXPECT_EQ(header_.ranges, std::vector<float>{0});
+  reader_.read_record(record_);
+  expect_same(record_, CatalogRecord{.3f, "NEW", "2", "1", "SP", 150, {2800}});
+  reader_.read_record(record_);
+  EXPECT_TRUE(is_end_record(record_));
+  EXPECT_EQ(reader_.position(), 2);
+}
+
 TEST_F(CatalogFileRoundTrip, ReferenceFileReadsBackWithItsGameWeights) {
   const std::vector<CatalogRecord> references{
       {.2429f, "OGW 2300 FPS", "2L", "1.5", "PROP 1.35 RIFLE", 74, {2300}, 100},

@@ -67,6 +67,7 @@ void ItemReader::skip_separator() {
 
 float ItemReader::read_number() {
   skip_leading_blanks();
+  const std::uint64_t start = offset_;
   item_.clear();
   // A line feed ends the number as a CR does, so "150\n2820" is two numbers.
   for (int c = peek(); c >= 0 && c != ',' && c != ' ' && c != '\r' && c != '\n'; c = peek()) {
@@ -74,12 +75,15 @@ float ItemReader::read_number() {
     take();
   }
   float value = common::text_to_number(item_);
+  const std::uint64_t end = offset_;
   skip_separator();
+  if (observer_) observer_(ItemSpan{start, end, offset_, true, item_});
   return value;
 }
 
 std::string ItemReader::read_text() {
   skip_leading_blanks();
+  const std::uint64_t start = offset_;
   std::string text;
   if (peek() == '"') {
     take();
@@ -94,7 +98,9 @@ std::string ItemReader::read_text() {
       take();
     }
   }
+  const std::uint64_t end = offset_;
   skip_separator();
+  if (observer_) observer_(ItemSpan{start, end, offset_, false, text});
   return text;
 }
 
@@ -130,6 +136,22 @@ void ItemWriter::finish() {
 }
 
 namespace {
+
+// Bytes in memory as a stream to read; seeks within them.
+class MemoryBuffer : public std::streambuf {
+ public:
+  explicit MemoryBuffer(std::string_view bytes) {
+    char* begin = const_cast<char*>(bytes.data());
+    setg(begin, begin, begin + bytes.size());
+  }
+
+ protected:
+  pos_type seekpos(pos_type position, std::ios_base::openmode) override {
+    if (position < 0 || position > egptr() - eback()) return pos_type(off_type(-1));
+    setg(eback(), eback() + position, egptr());
+    return position;
+  }
+};
 
 // Reads a regular file through its descriptor. A name that is not a regular file (a FIFO,
 // a device, a socket, a folder, or a link to one of them) is not read: the open does not
@@ -207,6 +229,7 @@ std::string read_regular_file(const std::string& name, std::size_t limit) {
 }
 
 struct FileTable::OpenFile {
+  std::unique_ptr<std::streambuf> memory;
   RegularFileBuffer input;
   std::unique_ptr<ItemReader> reader;
   std::ofstream output;
@@ -222,6 +245,14 @@ void FileTable::open_read(int number, const std::string& name) {
   auto file = std::make_unique<OpenFile>();
   if (!file->input.open(name)) raise(ErrorCode::file_not_found);
   file->reader = std::make_unique<ItemReader>(&file->input);
+  files_[number] = std::move(file);
+}
+
+void FileTable::open_memory(int number, std::string_view bytes) {
+  close(number);
+  auto file = std::make_unique<OpenFile>();
+  file->memory = std::make_unique<MemoryBuffer>(bytes);
+  file->reader = std::make_unique<ItemReader>(file->memory.get());
   files_[number] = std::move(file);
 }
 

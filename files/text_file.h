@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <streambuf>
@@ -37,6 +38,19 @@ class ItemReader {
   /// True when nothing but the end of the file is left at the read position.
   bool at_end();
 
+  /// Where an item stood: its first byte (after the blanks skipped before it), the byte
+  /// after its own text (after a closing quote), the byte after its separator, and its
+  /// text as read (a number's text before the conversion).
+  struct ItemSpan {
+    std::uint64_t start = 0, end = 0, next = 0;
+    bool number = false;
+    std::string_view text;
+  };
+  /// Called after every item read, for a checker that reports where items stand.
+  void set_observer(std::function<void(const ItemSpan&)> observer) {
+    observer_ = std::move(observer);
+  }
+
   /// Bytes consumed since the start of the file.
   std::uint64_t offset() const { return offset_; }
   /// Moves the read position to an offset returned by offset().
@@ -51,6 +65,7 @@ class ItemReader {
   std::streambuf* source_;
   std::uint64_t offset_ = 0;
   std::string item_;  // the text of a number item, reused
+  std::function<void(const ItemSpan&)> observer_;
 };
 
 /// The first `limit` bytes of a regular file; "" for a missing file or a name that is not a
@@ -88,6 +103,8 @@ class FileTable {
 
   /// Opens an existing file for reading; a missing one raises error 53.
   void open_read(int number, const std::string& name);
+  /// Opens bytes held in memory for reading as a file; they must outlive it.
+  void open_memory(int number, std::string_view bytes);
   /// Creates or truncates a file for writing; failure raises error 61... or 53 for a bad path.
   void open_write(int number, const std::string& name);
   /// Writes file `number` to a stream owned elsewhere (a replacement file), which must

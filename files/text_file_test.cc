@@ -83,6 +83,32 @@ TEST(ItemReader, TextItems) {
   for (const ReadCase& c : cases) expect_items(c);
 }
 
+// The spans say where each item stood: after the blanks before it, up to the end of its
+// own text (a closing quote included), and past its separator.
+TEST(ItemReader, ObserverSeesWhereEachItemStands) {
+  Source source("  12 ,\"A, B\"x\r\n 3\tTAB,last");
+  std::vector<ItemReader::ItemSpan> spans;
+  std::vector<std::string> texts;
+  source.reader.set_observer([&](const ItemReader::ItemSpan& span) {
+    spans.push_back(span);
+    texts.emplace_back(span.text);
+  });
+  source.reader.read_number();
+  source.reader.read_text();
+  source.reader.read_text();
+  source.reader.read_text();
+  ASSERT_EQ(spans.size(), 4u);
+  EXPECT_EQ(texts, (std::vector<std::string>{"12", "A, B", "x", "3TAB"}));
+  const std::uint64_t expected[4][3] = {{2, 4, 6}, {6, 12, 12}, {12, 13, 15}, {16, 21, 22}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(spans[i].start, expected[i][0]) << i;
+    EXPECT_EQ(spans[i].end, expected[i][1]) << i;
+    EXPECT_EQ(spans[i].next, expected[i][2]) << i;
+  }
+  EXPECT_TRUE(spans[0].number);
+  EXPECT_FALSE(spans[1].number);
+}
+
 TEST(ItemReader, CtrlZEndsTheFile) {
   const ReadCase cases[] = {
       {"between items",
@@ -269,6 +295,21 @@ TEST(FileTable, OpenReadWriteAndClose) {
   files.close_all();
   EXPECT_FALSE(files.is_open(1));
   files.close(7);  // not open: nothing happens
+}
+
+TEST(FileTable, BytesInMemoryReadAndSeekAsAFile) {
+  const std::string bytes = "1, 2\r\nthree\r\n";
+  FileTable table;
+  table.open_memory(1, bytes);
+  ItemReader& in = table.reader(1);
+  EXPECT_EQ(in.read_number(), 1);
+  const std::uint64_t second = in.offset();
+  EXPECT_EQ(in.read_number(), 2);
+  EXPECT_EQ(in.read_text(), "three");
+  EXPECT_TRUE(in.at_end());
+  in.seek(second);
+  EXPECT_EQ(in.read_number(), 2);
+  EXPECT_ERROR(in.seek(bytes.size() + 1), ErrorCode::device_io_error);
 }
 
 TEST(FileTable, SeekInAFileReturnsToARecord) {

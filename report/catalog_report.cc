@@ -1,11 +1,17 @@
 #include "report/catalog_report.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
+#include <memory>
 
 #include "common/error.h"
 #include "common/text_to_number.h"
@@ -128,16 +134,73 @@ void check_record(const std::string& name, int position, const spcalc::Working& 
   }
 }
 
-Load rate_load(spcalc::Working& w, const std::vector<Figure>& figures, int position) {
-  Load load;
+void rate_load(spcalc::Working& w, const std::vector<Figure>& figures, int position, Load& load) {
   load.position = position;
   load.cartridge = w.cartridge;
   set_cartridge_quantities(w);
+  load.ranges.resize(static_cast<std::size_t>(w.header.nrng));
   for (int slot = 0; slot < w.header.nrng; ++slot) {
-    load.ranges.push_back(compute_range(w, figures, slot));
+    compute_range(w, figures, slot, load.ranges[static_cast<std::size_t>(slot)]);
   }
-  return load;
 }
+
+// The bytes of a file around an offset, through a window that follows a reader moving
+// forward, so that the file is never held whole. Only a regular file is read: the open
+// does not wait for a FIFO's writer (the catalog itself is refused then).
+class FileBytes {
+ public:
+  explicit FileBytes(const std::string& name) : name_(name) {}
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  // The bytes from `from` up to `to` that the file holds; fewer at its end.
+  std::string_view view(std::uint64_t from, std::uint64_t to) {
+    if (from < base_ || to > base_ + window_.size()) load(from, to);
+    const std::uint64_t end = std::min<std::uint64_t>(to, base_ + window_.size());
+    if (from >= end) return {};
+    return std::string_view(window_).substr(from - base_, end - from);
+  }
+
+ private:
+  static constexpr std::uint64_t kChunk = 64 * 1024;
+
+  void load(std::uint64_t from, std::uint64_t to) {
+    if (fd_ < 0 && !opened_) open_file();
+    // Some bytes before the requested ones stay, for a look back at the item just read.
+    base_ = from > kChunk / 4 ? from - kChunk / 4 : 0;
+    window_.resize(std::max<std::uint64_t>(to - base_, kChunk));
+    std::size_t got = 0;
+    while (fd_ >= 0 && got < window_.size()) {
+      const ssize_t n =
+          pread(fd_, window_.data() + got, window_.size() - got, static_cast<off_t>(base_ + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    window_.resize(got);
+  }
+
+  void open_file() {
+    opened_ = true;
+    do {
+      fd_ = open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    struct stat info;
+    if (fd_ >= 0 && (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+
+  std::string name_;
+  int fd_ = -1;
+  bool opened_ = false;
+  std::string window_;
+  std::uint64_t base_ = 0;
+};
 
 // The check of a catalog's number items: each must be a number in full, up to the comma
 // or line end that ends it. The calculator's reader ends a number at a blank, so that
@@ -146,9 +209,7 @@ Load rate_load(spcalc::Working& w, const std::vector<Figure>& figures, int posit
 class NumberItems {
  public:
   NumberItems(const std::string& name, files::CatalogReader& catalog, const spcalc::Working& w)
-      : name_(name), catalog_(catalog), w_(w) {
-    bytes_ = files::read_regular_file(name, kLargestChecked);
-  }
+      : name_(name), catalog_(catalog), w_(w), bytes_(name) {}
 
   void operator()(std::string_view field, int slot, const std::string& text) {
     if (end_record_ && field != "diameter") return;
@@ -169,39 +230,52 @@ class NumberItems {
   // The item just read as the file holds it: the number text, and a text that follows it
   // after a blank up to the next comma or line end.
   std::string item_in_file(const std::string& text) const {
-    const std::size_t at = catalog_.items().offset();
-    if (at == 0 || at >= bytes_.size() || bytes_[at] == kEndOfFile) return text;
-    const char before = bytes_[at - 1];
+    const std::uint64_t at = catalog_.items().offset();
+    if (at == 0) return text;
+    const std::string_view around = bytes_.view(at - 1, at + 1);
+    if (around.size() < 2 || around[1] == kEndOfFile) return text;
+    const char before = around[0];
     if (before == ',' || before == '\r' || before == '\n') return text;
     // Numbers may stand apart by blanks alone: "2820 2533 2263" are three items.
-    const char next = bytes_[at];
+    const char next = around[1];
     if ((next >= '0' && next <= '9') || next == '.' || next == '+' || next == '-') return text;
-    std::size_t end = bytes_.find_first_of(",\r\n\x1a", at);
-    if (end == std::string::npos) end = bytes_.size();
-    std::size_t start = text.empty() ? at : bytes_.rfind(text, at);
-    if (start == std::string::npos) start = at;
-    std::string item = bytes_.substr(start, end - start);
+    std::uint64_t end = at;
+    for (;;) {
+      const std::string_view rest = bytes_.view(end, end + kLook);
+      const std::size_t found = rest.find_first_of(",\r\n\x1a");
+      if (found != std::string_view::npos) {
+        end += found;
+        break;
+      }
+      end += rest.size();
+      if (rest.size() < kLook) break;
+    }
+    // The number's text stands before the blanks that ended it.
+    const std::uint64_t back = std::min<std::uint64_t>(at, text.size() + kLook);
+    const std::string_view before_at = bytes_.view(at - back, at + text.size());
+    std::uint64_t start = at;
+    if (text.empty()) {
+      start = at;
+    } else if (std::size_t found = before_at.rfind(text, back); found != std::string_view::npos) {
+      start = at - back + found;
+    }
+    std::string item(bytes_.view(start, end));
     while (!item.empty() && item.back() == ' ') item.pop_back();
     return item;
   }
 
   static constexpr char kEndOfFile = 26;  // Ctrl-Z ends a file
-  // Far beyond any catalog; items past it are not looked at as the file holds them.
-  static constexpr std::size_t kLargestChecked = 64 << 20;
+  static constexpr std::uint64_t kLook = 4096;
 
   std::string name_;
   files::CatalogReader& catalog_;
   const spcalc::Working& w_;
-  std::string bytes_;
+  mutable FileBytes bytes_;
   bool end_record_ = false;
 };
 
-void read_catalog(files::FileTable& files, const std::string& name, Report& report) {
-  spcalc::Working& w = report.working;
-  files::CatalogReader catalog(files, kCatalogFile);
-  files::CatalogHeader header;
-  files::CatalogRecord record;
-  catalog.set_number_check(NumberItems(name, catalog, w));
+void open_catalog(files::CatalogReader& catalog, const std::string& name,
+                  files::CatalogHeader& header) {
   try {
     catalog.open(files::CatalogKind::catalog, name, header);
   } catch (const ProgramError& error) {
@@ -211,49 +285,83 @@ void read_catalog(files::FileTable& files, const std::string& name, Report& repo
     }
     throw DataError(name + ": the header cannot be used: " + what_went_wrong(error));
   }
-  std::copy(header.ranges.begin(), header.ranges.end(), w.header.rng.begin());
-  w.header.nrng = static_cast<int>(header.ranges.size());
-  report.ranges = header.ranges;
-  for (;;) {
-    const int position = catalog.position() + 1;
-    if (catalog.items().at_end()) {
-      const std::string last = position == 1 ? "its header" : place(position - 1);
-      throw DataError(name + ": the file ends after " + last +
-                      " without the end record (a record with diameter 100)");
-    }
-    try {
-      catalog.read_record(record);
-    } catch (const ProgramError& error) {
-      if (error.code() == ErrorCode::input_past_end) {
-        throw DataError(name + ": " + place(position) + ": the file ends inside the record");
-      }
-      throw DataError(name + ": " + place(position) + ": " + what_went_wrong(error));
-    }
-    spcalc::copy_record(record, w.cartridge);
-    if (files::is_end_record(record)) break;
-    check_record(name, position, w);
-    try {
-      report.loads.push_back(rate_load(w, report.figures, position));
-    } catch (const ProgramError& error) {
-      throw DataError(name + ": " + place(position) + " (" + w.cartridge.name +
-                      "): the figures cannot be worked out: " + what_went_wrong(error));
-    }
-  }
-  files.close(kCatalogFile);
 }
 
 }  // namespace
 
-Report build_report(const ReportInput& input) {
-  Report report;
-  report.input = input;
-  spcalc::Working& w = report.working;
-  files::FileTable files;
-  read_settings(files, input, w);
+struct CatalogReader::Files {
+  Files(const spcalc::Working& w, const std::string& name)
+      : catalog(table, kCatalogFile), numbers(name, catalog, w) {}
+
+  files::FileTable table;
+  files::CatalogReader catalog;
+  files::CatalogHeader header;
+  files::CatalogRecord record;
+  NumberItems numbers;
+};
+
+CatalogReader::CatalogReader(const ReportInput& input) {
+  frame_.input = input;
+  spcalc::Working& w = frame_.working;
+  files_ = std::make_unique<Files>(w, input.catalog);
+  read_settings(files_->table, input, w);
   apply_settings(input, w.settings);
-  read_limits(files, input.lvl, w);
-  report.figures = report_figures(w.guide);
-  read_catalog(files, input.catalog, report);
+  read_limits(files_->table, input.lvl, w);
+  frame_.figures = report_figures(w.guide);
+  NumberItems& numbers = files_->numbers;
+  files_->catalog.set_number_check(
+      [&numbers](std::string_view field, int slot, const std::string& text) {
+        numbers(field, slot, text);
+      });
+  open_catalog(files_->catalog, input.catalog, files_->header);
+  const std::vector<float>& ranges = files_->header.ranges;
+  std::copy(ranges.begin(), ranges.end(), w.header.rng.begin());
+  w.header.nrng = static_cast<int>(ranges.size());
+  frame_.ranges = ranges;
+}
+
+CatalogReader::~CatalogReader() = default;
+
+bool CatalogReader::next(Load& load) {
+  if (ended_) return false;
+  const std::string& name = frame_.input.catalog;
+  spcalc::Working& w = frame_.working;
+  files::CatalogReader& catalog = files_->catalog;
+  const int position = catalog.position() + 1;
+  if (catalog.items().at_end()) {
+    const std::string last = position == 1 ? "its header" : place(position - 1);
+    throw DataError(name + ": the file ends after " + last +
+                    " without the end record (a record with diameter 100)");
+  }
+  try {
+    catalog.read_record(files_->record);
+  } catch (const ProgramError& error) {
+    if (error.code() == ErrorCode::input_past_end) {
+      throw DataError(name + ": " + place(position) + ": the file ends inside the record");
+    }
+    throw DataError(name + ": " + place(position) + ": " + what_went_wrong(error));
+  }
+  spcalc::copy_record(files_->record, w.cartridge);
+  if (files::is_end_record(files_->record)) {
+    ended_ = true;
+    files_->table.close(kCatalogFile);
+    return false;
+  }
+  check_record(name, position, w);
+  try {
+    rate_load(w, frame_.figures, position, load);
+  } catch (const ProgramError& error) {
+    throw DataError(name + ": " + place(position) + " (" + w.cartridge.name +
+                    "): the figures cannot be worked out: " + what_went_wrong(error));
+  }
+  return true;
+}
+
+Report build_report(const ReportInput& input) {
+  CatalogReader reader(input);
+  Report report = reader.frame();
+  Load load;
+  while (reader.next(load)) report.loads.push_back(load);
   return report;
 }
 

@@ -1,6 +1,7 @@
 #ifndef REPORT_CATALOG_REPORT_H_
 #define REPORT_CATALOG_REPORT_H_
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,7 +28,7 @@ struct ReportInput {
   std::optional<std::string> limit;
 };
 
-/// A whole catalog rated: the settings and tables used, the figures and every load.
+/// A catalog rated: the settings and tables used, the figures and the loads.
 struct Report {
   ReportInput input;
   spcalc::Working working;    // settings and game-guide tables as used
@@ -36,10 +37,33 @@ struct Report {
   std::vector<Load> loads;
 };
 
-/// Reads the settings file (and, with a gel multiplier, its penetration limits again as
-/// menu (7) does), applies the settings, loads the limit file and works out every figure
-/// of every load of the catalog at every range. Number items must be numbers in full,
-/// diameters and weights above 0 and velocities not below 0. Raises DataError.
+/// Reads a catalog load by load and works out every figure of each at every range, so
+/// that a catalog of any size is rated in the memory of one load. Number items must be
+/// numbers in full, diameters and weights above 0 and velocities not below 0. Raises
+/// DataError.
+class CatalogReader {
+ public:
+  /// Reads the settings file (and, with a gel multiplier, its penetration limits again as
+  /// menu (7) does), applies the settings, loads the limit file, opens the catalog and
+  /// reads its header.
+  explicit CatalogReader(const ReportInput& input);
+  ~CatalogReader();
+
+  /// The settings, tables, ranges and figures; no loads.
+  const Report& frame() const { return frame_; }
+
+  /// Reads and rates the next load into `load` (its storage is reused); false at the end
+  /// record, after which the catalog is closed.
+  bool next(Load& load);
+
+ private:
+  struct Files;
+  Report frame_;
+  std::unique_ptr<Files> files_;
+  bool ended_ = false;
+};
+
+/// The whole catalog rated, every load in memory: for catalogs of a size that fits.
 Report build_report(const ReportInput& input);
 
 }  // namespace ggreport

@@ -1,61 +1,51 @@
 #include "report/csv_table.h"
 
-#include <vector>
-
-#include "report/text_forms.h"
+#include "common/csv_writer.h"
 
 namespace ggreport {
 
-namespace {
-
-void add_row(std::string& out, const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out += ',';
-    out += csv_field(fields[i]);
-  }
-  out += "\r\n";
+CsvTable::CsvTable(const std::vector<Figure>& figures) : figures_(figures) {
+  for (int cls = 0; cls <= 15; ++cls) class_codes_.push_back(class_code(cls));
 }
 
-}  // namespace
-
-std::string csv_field(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+void CsvTable::header(std::string& out) const {
+  common::CsvWriter csv(out);
+  for (const char* name :
+       {"position", "name", "description", "diameter", "weight", "range", "velocity", "energy"}) {
+    csv.text(name);
   }
-  quoted += '"';
-  return quoted;
+  for (const Figure& figure : figures_) {
+    csv.text(figure.key);
+    if (figure.rated()) csv.text(figure.key + " class");
+  }
+  csv.end_row();
+}
+
+void CsvTable::rows(const Load& load, std::string& out) const {
+  const spcalc::Cartridge& c = load.cartridge;
+  common::CsvWriter csv(out);
+  for (const RangeFigures& at : load.ranges) {
+    csv.number(static_cast<long>(load.position));
+    csv.text(c.name);
+    csv.text(c.desc);
+    csv.number(c.dia);
+    csv.number(c.wgt);
+    csv.number(at.range);
+    csv.number(at.velocity);
+    csv.number(at.energy);
+    for (std::size_t i = 0; i < figures_.size(); ++i) {
+      csv.number(at.figures[i].value);
+      if (figures_[i].rated()) csv.text(class_codes_[static_cast<std::size_t>(at.figures[i].cls)]);
+    }
+    csv.end_row();
+  }
 }
 
 std::string csv_table(const Report& report) {
+  const CsvTable table(report.figures);
   std::string out;
-  std::vector<std::string> fields{"position", "name",  "description", "diameter",
-                                  "weight",   "range", "velocity",    "energy"};
-  for (const Figure& figure : report.figures) {
-    fields.push_back(figure.key);
-    if (figure.rated()) fields.push_back(figure.key + " class");
-  }
-  add_row(out, fields);
-  for (const Load& load : report.loads) {
-    const spcalc::Cartridge& c = load.cartridge;
-    for (const RangeFigures& at : load.ranges) {
-      fields = {whole(load.position),
-                c.name,
-                c.desc,
-                round_trip(c.dia),
-                round_trip(c.wgt),
-                round_trip(at.range),
-                round_trip(at.velocity),
-                round_trip(at.energy)};
-      for (std::size_t i = 0; i < report.figures.size(); ++i) {
-        fields.push_back(round_trip(at.figures[i].value));
-        if (report.figures[i].rated()) fields.push_back(class_code(at.figures[i].cls));
-      }
-      add_row(out, fields);
-    }
-  }
+  table.header(out);
+  for (const Load& load : report.loads) table.rows(load, out);
   return out;
 }
 

@@ -2,52 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <random>
-
 #include "report/report_fixtures.h"
-#include "report/text_forms.h"
 
 namespace ggreport {
 namespace {
 
 using common::testing::TempDir;
-
-TEST(CsvField, QuotedOnlyWhenItMustBe) {
-  EXPECT_EQ(csv_field("308 WIN"), "308 WIN");
-  EXPECT_EQ(csv_field(""), "");
-  EXPECT_EQ(csv_field(".50 in-line, two pellets"), "\".50 in-line, two pellets\"");
-  EXPECT_EQ(csv_field("6.5\" Creedmoor"), "\"6.5\"\" Creedmoor\"");
-  EXPECT_EQ(csv_field("two\nlines"), "\"two\nlines\"");
-  EXPECT_EQ(csv_field("cr\r"), "\"cr\r\"");
-  EXPECT_EQ(csv_field(" blanks kept "), " blanks kept ");
-}
-
-TEST(RoundTrip, ShortestTextThatReadsBackToTheSameSingle) {
-  EXPECT_EQ(round_trip(0.1f), "0.1");
-  EXPECT_EQ(round_trip(0.0075f), "0.0075");
-  EXPECT_EQ(round_trip(150), "150");
-  EXPECT_EQ(round_trip(0), "0");
-  EXPECT_EQ(round_trip(-1), "-1");
-  // Fixed and exponent forms of the same length: the fixed one.
-  EXPECT_EQ(round_trip(1.0029e9f), "1002899968");
-  EXPECT_EQ(round_trip(1e-7f), "1e-07");
-  std::mt19937 random_bits(12345);
-  std::uniform_int_distribution<std::uint32_t> any;
-  for (int i = 0; i < 100000; ++i) {
-    std::uint32_t bits = any(random_bits);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    if (!std::isfinite(value)) continue;
-    const std::string text = round_trip(value);
-    float back = std::numeric_limits<float>::quiet_NaN();
-    std::from_chars(text.data(), text.data() + text.size(), back);
-    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
-  }
-}
 
 // A catalog whose texts need quoting, rated in this process.
 TEST(CsvTable, HeaderRowsAndQuotedTexts) {

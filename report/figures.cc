@@ -100,8 +100,7 @@ void set_cartridge_quantities(Working& w) {
   w.q.area = spcalc::frontal_area(w.cartridge);
 }
 
-RangeFigures compute_range(Working& w, const std::vector<Figure>& figures, int slot) {
-  RangeFigures out;
+void compute_range(Working& w, const std::vector<Figure>& figures, int slot, RangeFigures& out) {
   const float vel = w.cartridge.v[slot];
   out.range = w.header.rng[slot];
   out.velocity = vel;
@@ -109,8 +108,9 @@ RangeFigures compute_range(Working& w, const std::vector<Figure>& figures, int s
   // The range is shown as the first column of the screens.
   w.q.v0 = vel;
   w.q.e0 = out.energy;
-  out.figures.reserve(figures.size());
-  for (const Figure& figure : figures) {
+  out.figures.resize(figures.size());
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const Figure& figure = figures[i];
     Rated rated;
     if (figure.kind == FigureKind::formula) {
       rated.value = spcalc::run_column(*figure.row, w, 0);
@@ -139,17 +139,26 @@ RangeFigures compute_range(Working& w, const std::vector<Figure>& figures, int s
       }
     }
     if (figure.rated()) rated.cls = w.cls.ggn;
-    out.figures.push_back(rated);
+    out.figures[i] = rated;
   }
-  return out;
+}
+
+std::vector<std::size_t> shortest_first(const std::vector<float>& ranges) {
+  std::vector<std::size_t> order(ranges.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return ranges[a] < ranges[b]; });
+  return order;
 }
 
 std::optional<float> longest_range(const Load& load, std::size_t figure, int cls) {
-  std::vector<std::size_t> order(load.ranges.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return load.ranges[a].range < load.ranges[b].range;
-  });
+  std::vector<float> ranges;
+  for (const RangeFigures& r : load.ranges) ranges.push_back(r.range);
+  return longest_range(load, shortest_first(ranges), figure, cls);
+}
+
+std::optional<float> longest_range(const Load& load, const std::vector<std::size_t>& order,
+                                   std::size_t figure, int cls) {
   std::optional<float> longest;
   for (std::size_t i : order) {
     if (load.ranges[i].figures[figure].cls < cls) break;

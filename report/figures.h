@@ -50,10 +50,12 @@ struct RangeFigures {
   std::vector<Rated> figures;  // in the order of the figure list
 };
 
-/// Works out every figure of the current cartridge of `w` at its velocity slot `slot`,
-/// with the same routines, settings and tables as the screens. The cartridge's sectional
-/// density and area must have been set (set_cartridge_quantities).
-RangeFigures compute_range(spcalc::Working& w, const std::vector<Figure>& figures, int slot);
+/// Works out every figure of the current cartridge of `w` at its velocity slot `slot` into
+/// `out` (whose storage is reused), with the same routines, settings and tables as the
+/// screens. The cartridge's sectional density and area must have been set
+/// (set_cartridge_quantities).
+void compute_range(spcalc::Working& w, const std::vector<Figure>& figures, int slot,
+                   RangeFigures& out);
 
 /// Sets the sectional density and frontal area of the current cartridge.
 void set_cartridge_quantities(spcalc::Working& w);
@@ -69,6 +71,13 @@ struct Load {
 /// the ranges are taken from the shortest on, and the first one where the load falls
 /// short ends the run. None when it falls short at the shortest range already.
 std::optional<float> longest_range(const Load& load, std::size_t figure, int cls);
+
+/// The places of ranges from the shortest on (equal ranges in their order).
+std::vector<std::size_t> shortest_first(const std::vector<float>& ranges);
+
+/// As above, for a load whose ranges are in the order `order` gives, from the shortest on.
+std::optional<float> longest_range(const Load& load, const std::vector<std::size_t>& order,
+                                   std::size_t figure, int cls);
 
 /// The class code without the blank of the one-digit codes: "P", "1A", "2".
 std::string class_code(int cls);

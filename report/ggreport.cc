@@ -1,25 +1,31 @@
 #include "report/ggreport.h"
 
-#include <cstring>
+#include <cctype>
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "common/error.h"
-#include "common/replacement_file.h"
 #include "report/catalog_report.h"
 #include "report/csv_table.h"
 #include "report/html_page.h"
 #include "report/options.h"
+#include "report/outputs.h"
+#include "report/selection.h"
+#include "report/text_forms.h"
 
 namespace ggreport {
 
 namespace {
 
-// A file to write and what goes into it.
-struct Output {
-  std::string path;
-  std::string text;
+constexpr int kExitUsage = 2;
+// The CSV goes out in pieces of about this size.
+constexpr std::size_t kCsvPiece = 1 << 20;
+
+// An argument that turns out to be wrong once the files are read.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -28,40 +34,77 @@ bool same_file(const std::string& a, const std::string& b) {
 }
 
 // An output must not take the place of a file the report reads.
-void check_outputs(const Options& o, const std::vector<Output>& outputs) {
-  for (const Output& output : outputs) {
+void check_outputs(const Options& o) {
+  for (const std::string* output : {&o.csv, &o.html}) {
+    if (output->empty() || *output == "-") continue;
     for (const std::string* input : {&o.input.catalog, &o.input.lvl, &o.input.dft}) {
-      if (same_file(output.path, *input)) {
-        throw DataError(output.path + ": is read by the report and is not overwritten");
+      if (same_file(*output, *input)) {
+        throw DataError(*output + ": is read by the report and is not overwritten");
       }
     }
   }
 }
 
-[[noreturn]] void cannot_write(const Output& output, const common::FileWriteError& error) {
-  std::string reason = error.system_error() != 0 ? std::strerror(error.system_error()) : "";
-  if (error.code() == common::ErrorCode::device_io_error) {
-    reason = "the new file cannot replace it" + (reason.empty() ? "" : ": " + reason);
-  }
-  throw DataError(output.path +
-                  ": cannot be written: " + (reason.empty() ? "write failed" : reason));
+std::string upper_case(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
 }
 
-// Every output is written in full before any takes the place of its old file.
-void write_all(const std::vector<Output>& outputs) {
-  std::vector<std::unique_ptr<common::ReplacementFile>> files;
-  std::size_t i = 0;
-  try {
-    for (; i < outputs.size(); ++i) {
-      files.push_back(std::make_unique<common::ReplacementFile>(outputs[i].path));
-      files.back()->stream().write(outputs[i].text.data(),
-                                   static_cast<std::streamsize>(outputs[i].text.size()));
-      files.back()->flush();
-    }
-    for (i = 0; i < files.size(); ++i) files[i]->commit();
-  } catch (const common::FileWriteError& error) {
-    cannot_write(outputs[i], error);
+// The rated figure that --sort names, in any case.
+std::size_t sort_figure(const std::vector<Figure>& figures, const std::string& key) {
+  for (std::size_t f = 0; f < figures.size(); ++f) {
+    if (upper_case(figures[f].key) != upper_case(key)) continue;
+    if (!figures[f].rated()) throw UsageError("--sort: " + figures[f].key + " is not rated");
+    return f;
   }
+  throw UsageError("--sort: '" + key + "' is not a figure of the report (TLR, GRAYS, \"WGT_IDX " +
+                   "1.40\" ...: the CSV's header names them)");
+}
+
+int make_report(const Options& o, std::ostream& out) {
+  check_outputs(o);
+  CatalogReader reader(o.input);
+  const Report& frame = reader.frame();
+  Ranking ranking{o.cls, std::nullopt};
+  if (!o.sort.empty()) ranking.figure = sort_figure(frame.figures, o.sort);
+
+  Outputs outputs(out);
+  std::optional<std::size_t> csv_output, html_output;
+  if (!o.csv.empty()) csv_output = outputs.add(o.csv);
+  if (!o.html.empty()) html_output = outputs.add(o.html);
+  const CsvTable table(frame.figures);
+  std::string csv;
+  if (csv_output) table.header(csv);
+  Selection selection(html_output ? o.max_loads : 0, ranking, frame.figures, frame.ranges);
+  long catalog_loads = 0;
+  Load load;
+  while (reader.next(load)) {
+    ++catalog_loads;
+    if (!o.filters.match(load.cartridge)) continue;
+    selection.offer(load);
+    if (!csv_output) continue;
+    table.rows(load, csv);
+    if (csv.size() >= kCsvPiece) {
+      outputs.write(*csv_output, csv);
+      csv.clear();
+    }
+  }
+  if (o.filters.any() && selection.offered() == 0) {
+    throw DataError("no load of " + o.input.catalog + " (" + whole(catalog_loads) +
+                    (catalog_loads == 1 ? " load" : " loads") +
+                    ") matches the filters: " + o.filters.text());
+  }
+  if (csv_output) outputs.write(*csv_output, csv);
+  if (html_output) {
+    PageNotice notice{catalog_loads, selection.offered(), o.filters.text(), ranking.figure,
+                      o.csv == "-" ? "on standard output" : o.csv};
+    Report report = frame;
+    report.loads = selection.take();
+    outputs.write(*html_output, html_page(report, o.cls, notice));
+  }
+  outputs.commit();
+  return common::kExitNormal;
 }
 
 }  // namespace
@@ -69,26 +112,29 @@ void write_all(const std::vector<Output>& outputs) {
 int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   CommandLine line = parse_command_line(args);
   if (!line.run) {
-    (line.status == 0 ? out : err) << line.message;
-    if (line.status == 0 && !out.flush()) {
+    if (line.status != 0) {
+      // One line, which may quote an argument.
+      std::string_view message = line.message;
+      if (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+      err << printable_message(message) << "\n";
+      return line.status;
+    }
+    out << line.message;
+    if (!out.flush()) {
       err << "ggreport: cannot write to standard output\n";
       return common::kExitError;
     }
     return line.status;
   }
-  const Options& o = line.options;
   try {
-    const Report report = build_report(o.input);
-    std::vector<Output> outputs;
-    if (!o.csv.empty()) outputs.push_back({o.csv, csv_table(report)});
-    if (!o.html.empty()) outputs.push_back({o.html, html_page(report, o.cls)});
-    check_outputs(o, outputs);
-    write_all(outputs);
+    return make_report(line.options, out);
+  } catch (const UsageError& error) {
+    err << "ggreport: " << printable_message(error.what()) << "; " << usage_line() << "\n";
+    return kExitUsage;
   } catch (const DataError& error) {
-    err << "ggreport: " << error.what() << "\n";
+    err << "ggreport: " << printable_message(error.what()) << "\n";
     return common::kExitError;
   }
-  return common::kExitNormal;
 }
 
 }  // namespace ggreport

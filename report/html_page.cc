@@ -32,6 +32,49 @@ std::string_view screen_title(std::string_view screen) {
 
 std::string e(std::string_view text) { return html_escaped(text); }
 
+// A catalog text on the page: a long one is cut, so that the page stays small whatever
+// the catalog holds.
+std::string shown(std::string_view text) { return e(shortened_for_page(text, kLongestText)); }
+
+float last_range(const Report& report) {
+  return report.ranges.empty() ? 0 : *std::max_element(report.ranges.begin(), report.ranges.end());
+}
+
+std::string loads_text(long n) { return whole(n) + (n == 1 ? " load" : " loads"); }
+
+void write_notice(std::string& out, const Report& report, int cls, const PageNotice& notice) {
+  const long shown_loads = static_cast<long>(report.loads.size());
+  out += "<p class=\"notice\">The catalog holds " + loads_text(notice.catalog_loads);
+  if (!notice.filters.empty()) {
+    out += "; " + whole(notice.matched) + (notice.matched == 1 ? " matches" : " match") +
+           " the filters (" + e(notice.filters) + ")";
+  }
+  if (notice.matched == 0) {
+    out += ".";
+  } else if (shown_loads == notice.matched) {
+    out += shown_loads == 1 ? ", shown here." : "; the page shows them all, in catalog order.";
+  } else {
+    const std::string goal = "class " + e(class_code(cls)) + " out to the longest range, " +
+                             plain(last_range(report)) + " yd,";
+    out += "; the page shows " + whole(shown_loads) +
+           " of them, in catalog order: those that reach " + goal;
+    if (notice.sort_figure) {
+      out += " by " + e(report.figures[*notice.sort_figure].key) + " (then by the most figures";
+    } else {
+      out += " by the most figures (then";
+    }
+    out += ", by the ranges reached by all figures together, and by the catalog order).";
+  }
+  if (!notice.csv.empty()) {
+    out += " The CSV table " + e(notice.csv) + " holds " +
+           (notice.matched == 1 ? std::string("it") : "all " + whole(notice.matched)) +
+           " with every figure at every range.";
+  } else if (shown_loads < notice.matched) {
+    out += " The CSV table (--csv) holds them all.";
+  }
+  out += " A click on a column's header sorts the table by it.</p>\n";
+}
+
 std::string settings_text(const Report& report) {
   const spcalc::Settings& s = report.working.settings;
   return "RSP " + plain(s.rsp) + ", MATUNAS ET " + plain(s.mat_et) + ", BULLET WEIGHT REMAINING " +
@@ -53,9 +96,10 @@ void write_head(std::string& out, const Report& report, int cls) {
   out += "</head>\n<body>\n";
 }
 
-void write_intro(std::string& out, const Report& report, int cls) {
+void write_intro(std::string& out, const Report& report, int cls, const PageNotice& notice) {
   const spcalc::LimitTable& ggw = report.working.guide.ggw;
   out += "<h1>Game-guide report of " + e(report.input.catalog) + "</h1>\n";
+  write_notice(out, report, cls, notice);
   out +=
       "<p class=\"meta\">" + whole(static_cast<long>(report.loads.size())) + " loads at the ranges";
   for (float range : report.ranges) out += " " + plain(range);
@@ -71,8 +115,7 @@ void write_intro(std::string& out, const Report& report, int cls) {
 
 void write_summary(std::string& out, const Report& report, int cls) {
   const std::vector<Figure>& figures = report.figures;
-  const float last_range =
-      report.ranges.empty() ? 0 : *std::max_element(report.ranges.begin(), report.ranges.end());
+  const float last = last_range(report);
   out += "<h2>How far each load reaches class " + e(class_code(cls)) + " (" +
          class_weights(report.working.guide.ggw, cls) + ")</h2>\n";
   out += "<p>Each cell gives the longest range in yards out to which the load reaches class " +
@@ -105,9 +148,9 @@ void write_summary(std::string& out, const Report& report, int cls) {
     const spcalc::Cartridge& c = load.cartridge;
     const std::string position = whole(load.position);
     out += "<tr data-load=\"" + position + "\"><td class=\"pos\">" + position +
-           "</td><td class=\"name\" title=\"" + e(c.name) + "\">" + e(c.name) +
-           "</td><td class=\"bullet\" title=\"" + e(c.desc) + "\">" + plain(c.wgt) + " gr " +
-           e(c.desc) + "</td>";
+           "</td><td class=\"name\" title=\"" + shown(c.name) + "\">" + shown(c.name) +
+           "</td><td class=\"bullet\" title=\"" + shown(c.desc) + "\">" + plain(c.wgt) + " gr " +
+           shown(c.desc) + "</td>";
     // The shortest range decides the colour.
     std::size_t first = 0;
     for (std::size_t r = 1; r < load.ranges.size(); ++r) {
@@ -118,7 +161,7 @@ void write_summary(std::string& out, const Report& report, int cls) {
       const int reached = load.ranges.empty() ? 0 : load.ranges[first].figures[f].cls;
       const std::optional<float> range = longest_range(load, f, cls);
       out += "<td id=\"s" + position + "-" + whole(static_cast<long>(f)) + "\" class=\"r c" +
-             whole(reached) + (range && *range == last_range ? " all" : "") + "\" title=\"" +
+             whole(reached) + (range && *range == last ? " all" : "") + "\" title=\"" +
              e(figures[f].key) + ": " + e(class_code(reached)) + " at the first range\">" +
              (range ? plain(*range) : "") + "</td>";
     }
@@ -148,10 +191,10 @@ void write_charts(std::string& out, const Report& report, int cls) {
 
 }  // namespace
 
-std::string html_page(const Report& report, int cls) {
+std::string html_page(const Report& report, int cls, const PageNotice& notice) {
   std::string out;
   write_head(out, report, cls);
-  write_intro(out, report, cls);
+  write_intro(out, report, cls, notice);
   write_summary(out, report, cls);
   write_charts(out, report, cls);
   out += "<script>" + std::string(page_script()) + "</script>\n</body>\n</html>\n";

@@ -1,5 +1,6 @@
 #include "report/options.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/command_line.h"
@@ -25,9 +26,9 @@ constexpr std::string_view kAbout =
     "per load and range, and an HTML page: for the chosen class, the longest range\n"
     "at which each load still reaches it by each figure, and a chart per figure.\n"
     "\n"
-    "Files:\n"
-    "  --csv FILE      write the CSV table to FILE\n"
-    "  --html FILE     write the HTML page to FILE\n"
+    "Files (- for standard output):\n"
+    "  --csv FILE      write the CSV table to FILE: every load that matches\n"
+    "  --html FILE     write the HTML page to FILE: the best loads, at most N\n"
     "  --lvl FILE      limit file (DEFAULT.LVL)\n"
     "  --dft FILE      settings file (DEFAULT.DFT)\n"
     "Settings, as spcalc's menus (3) and (7) set them (start values in brackets):\n"
@@ -42,8 +43,18 @@ constexpr std::string_view kAbout =
     "  --limit Y|N     limit WGT_IDX by PEN_IDX (Y)\n"
     "  --class CODE    quarry class of the summary: P, 1A-1G, 2L, 2, 2M, 3, 3D, 4,\n"
     "                  4M or 4H (2)\n"
+    "Loads (for the CSV and the page alike):\n"
+    "  --name TEXT     only loads whose name or bullet contains TEXT, any case\n"
+    "  --diameter MIN:MAX  only loads of a diameter from MIN to MAX inch\n"
+    "  --weight MIN:MAX    only loads of a weight from MIN to MAX grain (an end\n"
+    "                  may be left out: 150: or :180)\n"
+    "  --max-loads N   loads the page shows at most, 1 to 100 (60): those that\n"
+    "                  reach the class out to the longest range by the most figures\n"
+    "  --sort FIGURE   rank them instead by the range one figure reaches: TLR,\n"
+    "                  GRAYS, \"WGT_IDX 1.40\" ... as the CSV's header names them\n"
     "\n"
-    "Exit status: 0 written, 1 a file could not be read or written, 2 bad arguments.\n";
+    "Exit status: 0 written, 1 a file could not be read or written or no load\n"
+    "matches, 2 bad arguments.\n";
 
 using NumberField = std::optional<float> ReportInput::*;
 
@@ -61,8 +72,9 @@ constexpr NumberOption kNumberOptions[] = {
 };
 
 // The options that take a file name or a text.
-constexpr std::string_view kTextOptions[] = {"--lvl",  "--dft",   "--csv",
-                                             "--html", "--limit", "--class"};
+constexpr std::string_view kTextOptions[] = {"--lvl",    "--dft",       "--csv",  "--html",
+                                             "--limit",  "--class",     "--name", "--diameter",
+                                             "--weight", "--max-loads", "--sort"};
 
 CommandLine usage_error(const std::string& what) {
   CommandLine line;
@@ -75,6 +87,35 @@ CommandLine answer(std::string text) {
   CommandLine line;
   line.message = std::move(text);
   return line;
+}
+
+// A number of an option, read as a typed answer is; none when the text is not one.
+std::optional<float> number_of(std::string_view text) {
+  if (!is_number_text(text)) return std::nullopt;
+  try {
+    return common::text_to_number(text);
+  } catch (const common::ProgramError&) {
+    return std::nullopt;
+  }
+}
+
+// "MIN:MAX", either end left out; returns an error text, or "" when the value is good.
+std::string set_interval(Interval& span, std::string_view value) {
+  const std::size_t colon = value.find(':');
+  if (colon == std::string_view::npos || value.find(':', colon + 1) != std::string_view::npos) {
+    return "'" + std::string(value) + "' is not MIN:MAX";
+  }
+  for (auto [text, end] : {std::pair{value.substr(0, colon), &span.low},
+                           std::pair{value.substr(colon + 1), &span.high}}) {
+    if (text.empty()) continue;
+    *end = number_of(text);
+    if (!*end) return "'" + std::string(text) + "' is not a number";
+  }
+  if (!span.low && !span.high) return "'" + std::string(value) + "' gives neither end";
+  if (span.low && span.high && *span.low > *span.high) {
+    return "'" + std::string(value) + "' ends below where it starts";
+  }
+  return "";
 }
 
 // Sets an option's value; returns an error text, or "" when the value is good.
@@ -111,6 +152,24 @@ std::string set_option(Options& o, std::string_view name, std::string_view value
     std::optional<int> cls = parse_class_code(value);
     if (!cls) return "'" + std::string(value) + "' is not a class (P, 1A ... 4H)";
     o.cls = *cls;
+  } else if (name == "--name") {
+    o.filters.name = value;
+  } else if (name == "--diameter") {
+    return set_interval(o.filters.diameter, value);
+  } else if (name == "--weight") {
+    return set_interval(o.filters.weight, value);
+  } else if (name == "--max-loads") {
+    const bool digits = value.size() <= 9 && std::all_of(value.begin(), value.end(), [](char c) {
+                          return c >= '0' && c <= '9';
+                        });
+    const std::size_t n = digits ? std::stoul(std::string(value)) : 0;
+    if (n < 1 || n > kMostLoads) {
+      return "'" + std::string(value) + "' is not a whole number from 1 to " +
+             whole(static_cast<long>(kMostLoads));
+    }
+    o.max_loads = n;
+  } else if (name == "--sort") {
+    o.sort = value;
   }
   return "";
 }
@@ -126,6 +185,8 @@ bool takes_value(std::string_view name) {
 }
 
 }  // namespace
+
+std::string usage_line() { return std::string(kUsageLine); }
 
 std::string usage_text() {
   return "Usage: ggreport [options] CATALOG.DAT\n       ggreport --help | --version\n\n" +
@@ -147,6 +208,7 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   CommandLine line;
   line.run = true;
   std::vector<std::string_view> catalogs;
+  std::vector<std::string_view> given;
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
@@ -165,6 +227,11 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
       value = arg.substr(equals + 1);
     }
     if (!takes_value(name)) return usage_error("unknown option '" + std::string(name) + "'");
+    // A second value would silently take the place of the first.
+    if (std::find(given.begin(), given.end(), name) != given.end()) {
+      return usage_error(std::string(name) + " is given twice");
+    }
+    given.push_back(name);
     if (!value) {
       if (i + 1 == args.size()) return usage_error(std::string(name) + " needs a value");
       value = args[++i];

@@ -6,15 +6,24 @@
 #include <vector>
 
 #include "report/catalog_report.h"
+#include "report/selection.h"
 
 namespace ggreport {
+
+/// Loads the page shows when --max-loads does not say; the most it may say, which keeps
+/// the page of any catalog under 8 MB.
+inline constexpr std::size_t kDefaultMaxLoads = 60;
+inline constexpr std::size_t kMostLoads = 100;
 
 /// Everything the command line asks for.
 struct Options {
   ReportInput input;
   int cls = 9;       // the quarry class of the summary, "2" unless --class says otherwise
-  std::string csv;   // "" when not asked for
-  std::string html;  // "" when not asked for
+  std::string csv;   // "" when not asked for, "-" standard output
+  std::string html;  // "" when not asked for, "-" standard output
+  Filters filters;
+  std::size_t max_loads = kDefaultMaxLoads;  // loads the page shows at most
+  std::string sort;                          // the figure that ranks them, "" the default
 };
 
 /// The outcome of reading the command line: a report to make, or a text to print and an
@@ -30,6 +39,9 @@ struct CommandLine {
 /// Reads the arguments after the program name. Options may come before or after the
 /// catalog, as "--name value" or "--name=value"; "--" ends the options.
 CommandLine parse_command_line(const std::vector<std::string_view>& args);
+
+/// "usage: ggreport [options] CATALOG.DAT", which ends a usage error's message.
+std::string usage_line();
 
 /// The --help text.
 std::string usage_text();

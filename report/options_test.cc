@@ -43,6 +43,25 @@ TEST(CommandLine, DefaultsAndTheEndOfOptions) {
   EXPECT_FALSE(o.input.rsp || o.input.gell_mul || o.input.limit);
 }
 
+TEST(CommandLine, LoadFiltersAndThePageLoads) {
+  CommandLine line = parse({"--name", "Win", "--diameter", ".3:.31", "--weight=150:", "--max-loads",
+                            "12", "--sort", "tlr", "--csv", "-", "--html", "p.html", "R.DAT"});
+  ASSERT_TRUE(line.run) << line.message;
+  const Options& o = line.options;
+  EXPECT_EQ(o.filters.name, "Win");
+  EXPECT_EQ(o.filters.diameter.low, 0.3f);
+  EXPECT_EQ(o.filters.diameter.high, 0.31f);
+  EXPECT_EQ(o.filters.weight.low, 150.0f);
+  EXPECT_FALSE(o.filters.weight.high);
+  EXPECT_EQ(o.max_loads, 12u);
+  EXPECT_EQ(o.sort, "tlr");
+  EXPECT_EQ(o.csv, "-");
+  const Options defaults = parse({"--html", "p.html", "R.DAT"}).options;
+  EXPECT_EQ(defaults.max_loads, kDefaultMaxLoads);
+  EXPECT_FALSE(defaults.filters.any());
+  EXPECT_EQ(parse({"--weight", ":180", "--csv", "a", "R.DAT"}).options.filters.weight.high, 180.0f);
+}
+
 TEST(CommandLine, HelpAndVersionAnswerWhateverElseStands) {
   for (const auto& args : std::vector<std::vector<std::string_view>>{
            {"--help"}, {"RIFLE.DAT", "--help"}, {"--no-such", "--help"}}) {
@@ -90,6 +109,25 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
       {{"--csv=", "A.DAT"}, "--csv: needs a value"},
       {{"A.DAT", "--html"}, "--html needs a value"},
       {{"--csv", "x", "--html", "x", "A.DAT"}, "--csv and --html name the same file"},
+      {{"--csv", "-", "--html=-", "A.DAT"}, "--csv and --html name the same file"},
+      // A second value would silently win over the first.
+      {{"--csv", "a.csv", "--csv", "b.csv", "A.DAT"}, "--csv is given twice"},
+      {{"--html=a", "--html", "a", "A.DAT"}, "--html is given twice"},
+      {{"--csv=a", "--rsp", "1", "--rsp=2", "A.DAT"}, "--rsp is given twice"},
+      {{"--csv=a", "--name", "x", "--name", "y", "A.DAT"}, "--name is given twice"},
+      {{"--csv=a", "--diameter", ".3", "A.DAT"}, "--diameter: '.3' is not MIN:MAX"},
+      {{"--csv=a", "--diameter", ".3:.4:.5", "A.DAT"}, "--diameter: '.3:.4:.5' is not MIN:MAX"},
+      {{"--csv=a", "--diameter", ":", "A.DAT"}, "--diameter: ':' gives neither end"},
+      {{"--csv=a", "--weight", "x:200", "A.DAT"}, "--weight: 'x' is not a number"},
+      {{"--csv=a", "--weight", "200:150", "A.DAT"},
+       "--weight: '200:150' ends below where it starts"},
+      {{"--csv=a", "--max-loads", "0", "A.DAT"},
+       "--max-loads: '0' is not a whole number from 1 to 100"},
+      {{"--csv=a", "--max-loads", "101", "A.DAT"},
+       "--max-loads: '101' is not a whole number from 1 to 100"},
+      {{"--csv=a", "--max-loads", "1e2", "A.DAT"},
+       "--max-loads: '1e2' is not a whole number from 1 to 100"},
+      {{"--csv=a", "--name=", "A.DAT"}, "--name: needs a value"},
   };
   for (const Case& c : cases) {
     CommandLine line = parse(c.args);

@@ -30,6 +30,7 @@ table.summary{border-collapse:separate;border-spacing:0;font-size:12px}
 .summary thead .pos,.summary thead .name{z-index:3;background:#f4f4f4}
 .summary .pos{left:0;min-width:26px;text-align:right}.summary .name{left:34px;max-width:230px;overflow:hidden;text-overflow:ellipsis}
 .summary td.bullet{max-width:240px;overflow:hidden;text-overflow:ellipsis;color:#444}
+.summary thead tr.keys th{cursor:pointer}.summary thead th[aria-sort]{background:#dde6ee}
 .summary tbody tr{cursor:pointer}.summary tbody tr:hover td{filter:brightness(.93)}
 .summary tbody tr.on td{box-shadow:inset 0 -2px #111}
 details{margin:6px 0 10px}summary{cursor:pointer;color:#444}
@@ -49,6 +50,10 @@ body.picked .ln{opacity:.12}body.picked .ln.on{opacity:1;stroke-width:3}
 }
 
 std::string_view page_script() {
+  // A click on a header of the table's lower header row sorts the rows by that column:
+  // the ranges longest first, the load numbers and texts from the lowest, blank cells
+  // last either way; a second click on it turns the order round. Rows that tie keep the
+  // catalog order.
   return R"(
 (function () {
   var picked = {};
@@ -65,6 +70,38 @@ std::string_view page_script() {
     var t = e.target.closest('[data-load]');
     if (t) { toggle(t.getAttribute('data-load')); }
   });
+  var headers = document.querySelectorAll('table.summary tr.keys th');
+  var sorted = { column: -1, up: false };
+  headers.forEach(function (th, column) {
+    var text = column === 1 || column === 2;
+    th.addEventListener('click', function () {
+      var up = sorted.column === column ? !sorted.up : (text || column === 0);
+      sorted = { column: column, up: up };
+      headers.forEach(function (h) { h.removeAttribute('aria-sort'); });
+      th.setAttribute('aria-sort', up ? 'ascending' : 'descending');
+      var body = th.closest('table').tBodies[0];
+      var rows = Array.prototype.slice.call(body.rows);
+      function key(row) {
+        var cell = row.cells[column].textContent;
+        if (text) { return cell; }
+        return cell === '' ? null : parseFloat(cell);
+      }
+      rows.sort(function (a, b) {
+        var x = key(a), y = key(b), order = 0;
+        if (x === y) {
+          order = 0;
+        } else if (x === null) {
+          order = 1;
+        } else if (y === null) {
+          order = -1;
+        } else {
+          order = (text ? x.localeCompare(y) : x - y) * (up ? 1 : -1);
+        }
+        return order || a.getAttribute('data-load') - b.getAttribute('data-load');
+      });
+      rows.forEach(function (row) { body.appendChild(row); });
+    });
+  });
 })();
 )";
 }
@@ -78,8 +115,8 @@ std::string load_colour(std::size_t index) {
 
 std::string load_title(const Load& load) {
   const spcalc::Cartridge& c = load.cartridge;
-  std::string title = c.name + ", " + plain(c.wgt) + " gr";
-  if (!c.desc.empty()) title += " " + c.desc;
+  std::string title = shortened_for_page(c.name, kLongestText) + ", " + plain(c.wgt) + " gr";
+  if (!c.desc.empty()) title += " " + shortened_for_page(c.desc, kLongestText);
   return title;
 }
 

@@ -18,6 +18,10 @@ std::string_view page_script();
 /// The colour of a load's chart line, from its place in the catalog; neighbours differ.
 std::string load_colour(std::size_t index);
 
+/// Catalog texts whose HTML form is longer than this are cut on the page (the CSV holds
+/// them whole), so that the page stays small whatever the catalog holds.
+inline constexpr std::size_t kLongestText = 120;
+
 /// How a load is named on the page: ".308 Winchester, 150 gr SOFT POINT".
 std::string load_title(const Load& load);
 

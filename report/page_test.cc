@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include "report/figures.h"
+#include "report/options.h"
 #include "report/report_fixtures.h"
 
 namespace ggreport {
@@ -91,8 +93,8 @@ TEST_F(PageInChromium, LoadsWithoutConsoleMessagesWithOneChartPerFigure) {
   const std::size_t figures = report_figures(guide).size();
   EXPECT_EQ(count(run.output, "<svg class=\"chart\""), figures);
   EXPECT_EQ(count(run.output, "<figure class=\"chart\""), figures);
-  // One summary row per load of the catalog.
-  EXPECT_EQ(count(run.output, "<tr data-load="), 66u);
+  // One summary row per load shown: the catalog holds more than the page shows.
+  EXPECT_EQ(count(run.output, "<tr data-load="), kDefaultMaxLoads);
 }
 
 TEST_F(PageInChromium, ClickOnALoadMarksItEverywhere) {
@@ -108,10 +110,103 @@ TEST_F(PageInChromium, ClickOnALoadMarksItEverywhere) {
   const auto lines = console_lines(run.errors);
   ASSERT_EQ(lines.size(), 1u) << run.errors;
   // The entry of the list, the row of the table and the load's line in each chart.
-  const std::size_t marked = count(html_, "data-load=\"1\"");
+  const std::size_t first = html_.find("<li data-load=\"");
+  ASSERT_NE(first, std::string::npos);
+  const std::string load = html_.substr(first + 15, html_.find('"', first + 15) - first - 15);
+  const std::size_t marked = count(html_, "data-load=\"" + load + "\"");
   EXPECT_GT(marked, 2u);
   EXPECT_NE(lines[0].find("\"marked " + std::to_string(marked) + " true\""), std::string::npos)
       << lines[0];
+}
+
+// The text a console line logged after `tag`, up to the closing quote of the message.
+std::string logged(const std::vector<std::string>& lines, const std::string& tag) {
+  for (const std::string& line : lines) {
+    const std::size_t at = line.find("\"" + tag + " ");
+    if (at == std::string::npos) continue;
+    const std::size_t start = at + tag.size() + 2;
+    return line.substr(start, line.find('"', start) - start);
+  }
+  ADD_FAILURE() << "nothing logged as " << tag;
+  return "";
+}
+
+// The parts between separators, empty ones at either end too.
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts{""};
+  for (char c : text) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// A click on a header sorts the rows by its column, longest range first and blanks last,
+// a second click the other way round; a click on a row still marks its load.
+TEST_F(PageInChromium, HeaderClickSortsTheTableAndRowsStillMark) {
+  std::string page = html_;
+  page.insert(page.rfind("</body>"), R"(<script>
+function column(i) {
+  return Array.prototype.map.call(document.querySelectorAll('table.summary tbody tr'),
+    function (r) { return r.cells[i].textContent; }).join('|');
+}
+var keys = document.querySelectorAll('table.summary tr.keys th');
+// The figure column whose cells differ the most.
+var sorted_by = 3, most = 0;
+for (var i = 3; i < keys.length; ++i) {
+  var distinct = new Set(column(i).split('|')).size;
+  if (distinct > most) { most = distinct; sorted_by = i; }
+}
+keys[sorted_by].click();
+console.log('down ' + column(sorted_by));
+console.log('loads ' + column(0));
+keys[sorted_by].click();
+console.log('up ' + column(sorted_by));
+keys[1].click();
+console.log('names ' + column(1));
+var row = document.querySelector('table.summary tbody tr');
+row.cells[1].click();
+console.log('marked ' + row.getAttribute('data-load') + ' ' +
+  document.querySelectorAll('.on[data-load="' + row.getAttribute('data-load') + '"]').length);
+</script>
+)");
+  dir_.write("sorted.html", page);
+  auto run = open("sorted.html", {"--dump-dom"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto lines = console_lines(run.errors);
+  // Ranges: numbers from the longest down, blank cells (short at the first range) last.
+  auto ranges = [](const std::string& text) {
+    std::vector<double> values;
+    for (const std::string& cell : split(text, '|'))
+      values.push_back(cell.empty() ? -1 : std::stod(cell));
+    return values;
+  };
+  const std::vector<double> down = ranges(logged(lines, "down"));
+  ASSERT_EQ(down.size(), kDefaultMaxLoads);
+  EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+  EXPECT_GT(down.front(), down.back());
+  // Loads that tie keep the catalog order.
+  const std::vector<std::string> loads = split(logged(lines, "loads"), '|');
+  for (std::size_t i = 1; i < loads.size(); ++i) {
+    if (down[i] == down[i - 1]) {
+      EXPECT_LT(std::stoi(loads[i - 1]), std::stoi(loads[i])) << i;
+    }
+  }
+  std::vector<double> up = ranges(logged(lines, "up"));
+  ASSERT_EQ(up.size(), kDefaultMaxLoads);
+  const auto blanks = std::count(up.begin(), up.end(), -1.0);
+  EXPECT_TRUE(std::all_of(up.end() - blanks, up.end(), [](double v) { return v == -1; }));
+  EXPECT_TRUE(std::is_sorted(up.begin(), up.end() - blanks));
+  const std::vector<std::string> names = split(logged(lines, "names"), '|');
+  ASSERT_EQ(names.size(), kDefaultMaxLoads);
+  EXPECT_LE(names.front(), names.back());
+  // The row that came first is marked: its row, its entry of the list and its chart lines.
+  const std::vector<std::string> marked = split(logged(lines, "marked"), ' ');
+  ASSERT_EQ(marked.size(), 2u);
+  EXPECT_EQ(marked[1], std::to_string(count(html_, "data-load=\"" + marked[0] + "\"")));
 }
 
 TEST_F(PageInChromium, ScreenshotKeptAsTestArtefact) {

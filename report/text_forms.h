@@ -11,10 +11,6 @@ namespace ggreport {
 /// one digit. " 12", "12abc" and "" are not.
 bool is_number_text(std::string_view text);
 
-/// The shortest text that reads back to the same single-precision value: "19.142857",
-/// "0.0075", "1e+06".
-std::string round_trip(float value);
-
 /// The plain number form without its sign and trailing blanks: ".308", "-1", "150".
 std::string plain(float value);
 
@@ -23,6 +19,15 @@ std::string whole(long value);
 
 /// A text with the characters that HTML reads as markup written as character references.
 std::string html_escaped(std::string_view text);
+
+/// A text for a message on a terminal: control characters (C0, DEL and the C1 controls
+/// U+0080 to U+009F) and bytes that are not part of valid UTF-8 written as \xNN, the
+/// rest as it is.
+std::string printable_message(std::string_view text);
+
+/// A text whole when its HTML-escaped form takes at most `most` bytes; otherwise cut at a
+/// character's start and ended with "...", so that the escaped form of the result does.
+std::string shortened_for_page(std::string_view text, std::size_t most);
 
 }  // namespace ggreport
 

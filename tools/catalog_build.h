@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ballistics/drag.h"
-#include "ballistics/trajectory.h"
+#include "ballistics/atmosphere.h"
 #include "files/catalog_file.h"
 #include "tools/record_texts.h"
 #include "tools/tsv_table.h"
@@ -43,17 +42,38 @@ struct BulletForm {
   std::string basis;
 };
 
+/// The standard atmosphere a row's velocities are computed in.
+enum class StandardAir { icao, army_metro };
+
+/// "icao" / "asm" as bc_air.tsv writes them; anything else raises InputError.
+StandardAir standard_air_from_name(const std::string& name, const std::string& what);
+/// "ICAO" / "Army Standard Metro".
+std::string_view standard_air_text(StandardAir air);
+/// The solver's weather of the standard: ballistics::kIcao or kArmyStandardMetro.
+const ballistics::Weather& standard_weather(StandardAir air);
+
+/// Which standard atmosphere the coefficients of one maker or page are referenced to.
+struct AirRule {
+  std::string table;    // a source table name, or "*" for every table
+  std::string bc_from;  // the maker or page (see bc_from_key), or "typical"
+  StandardAir air;
+  std::string basis;
+};
+
 /// Everything the builder reads from the sources folder.
 struct Sources {
   std::map<std::string, TsvTable, std::less<>> tables;  // rifle, pistol, muzzle, british
   std::map<std::string, BulletForm, std::less<>> forms;
-  TsvTable typical;  // per-row assumptions: form, typical BC, expansion
+  TsvTable typical;   // per-row assumptions: form, typical BC, expansion
+  TsvTable left_out;  // rows that no catalog holds, and why
+  std::vector<AirRule> air_rules;
   std::map<std::string, std::string, std::less<>> source_names;  // url -> name
   std::vector<float> probul_diameters;
   std::vector<std::string> probul_uses;  // the cartridges each diameter serves
 
   /// Reads rifle.tsv, pistol.tsv, muzzle.tsv, british.tsv, g1-drag.tsv, bullet_forms.tsv,
-  /// typical_bc.tsv, source_names.tsv and probul_diameters.tsv from a folder.
+  /// typical_bc.tsv, left_out.tsv, bc_air.tsv, source_names.tsv and probul_diameters.tsv
+  /// from a folder.
   static Sources read(const std::filesystem::path& folder);
 };
 
@@ -61,22 +81,14 @@ struct Sources {
 /// point for point; otherwise InputError.
 void check_drag_table(const TsvTable& table);
 
-/// The air of the shipped catalogs' computed velocities: ICAO standard sea level with the
-/// density and speed of sound as usually quoted.
-inline constexpr ballistics::Air kCatalogAir{0.0764742, 1116.45};
-
-/// The model velocities (ft/s, unrounded) of the shipped catalogs: flat fire (the velocity
-/// along the path, dv/dx = -(rho pi / 1152) Cd_G1(v / a) v / BC(v)) in kCatalogAir, with
-/// steps of 0.05 ft from the muzzle to each range (yd, rising).
-std::vector<double> model_velocities(double muzzle_velocity,
-                                     const ballistics::BallisticCoefficient& bc,
-                                     const std::vector<int>& ranges_yd);
-
-/// Reads bands written as "2400:.119 1800:.153 0:.186" (above 2400 ft/s .119, and so on).
-ballistics::BallisticCoefficient parse_bc_bands(const std::string& text, const std::string& what);
-
 /// Where the ballistic coefficient of a row comes from.
 enum class BcOrigin { source_table, typical };
+
+/// The maker or page a bc_source cell names first, as bc_air.tsv keys it: its first word,
+/// without "http://", "https://" and "www.", up to the first "/" or ",":
+/// "Hornady #3031 ..." gives "Hornady", "https://www.chuckhawks.com/x.htm (...)"
+/// "chuckhawks.com".
+std::string bc_from_key(std::string_view bc_source);
 
 /// A velocity the source prints, at any range.
 struct PublishedVelocity {
@@ -92,27 +104,42 @@ struct BuiltRow {
   std::size_t source_row = 0;  // 0-based data row of the source table
   std::string source_name;
   std::vector<bool> computed;  // per catalog range: velocity from the model
-  double bc = 0;               // at the muzzle velocity
-  std::vector<ballistics::BallisticCoefficient::Band> bc_bands;  // empty: bc at every velocity
+  double bc = 0;               // G1
   BcOrigin bc_origin = BcOrigin::source_table;
+  std::string bc_from;  // the key of the air rule: a maker, a page, or "typical"
+  StandardAir air = StandardAir::icao;
+  const AirRule* air_rule = nullptr;
   std::string form;  // assumed form, "" when none is stated
   double sectional_density = 0;
   bool expansion_assumed = false;
   std::string note;  // the assumption table's note
   double game_weight = 0;
   std::vector<PublishedVelocity> published;  // downrange figures of the source (range > 0)
-  std::map<int, double> model;  // model velocity (unrounded) at every catalog or published range
+  std::map<int, float> model;  // model velocity (whole ft/s) at every catalog or published range
+};
+
+/// A source row that no catalog holds.
+struct LeftOutRow {
+  std::size_t source_row = 0;  // 0-based data row of the source table
+  std::string name;
+  std::string bullet;
+  std::string weight;
+  std::string fault;  // what the builder finds when it builds the row
+  std::string why;    // left_out.tsv's account
 };
 
 struct BuiltCatalog {
   const CatalogPlan* plan = nullptr;
-  std::vector<BuiltRow> rows;  // in catalog order: rising diameter, then weight
+  std::vector<BuiltRow> rows;        // in catalog order: rising diameter, then weight
+  std::vector<LeftOutRow> left_out;  // in table order
   /// Source velocity columns that hold figures but are not ranges of the catalog.
   std::vector<std::string> unused_columns;
 };
 
-/// Builds every catalog of kCatalogs. Every assumption row must match one source row and
-/// every stated typical BC must equal SD / form factor rounded to three decimals;
+/// Builds every catalog of kCatalogs. A row of left_out.tsv is left out, and it must be one
+/// that the builder refuses. Every assumption row must match one source row, every
+/// stated typical BC must equal SD / form factor rounded to three decimals, and every row
+/// whose velocities are computed must find its air rule (every rule being used);
 /// otherwise InputError.
 std::vector<BuiltCatalog> build_catalogs(const Sources& sources);
 

@@ -59,6 +59,7 @@ std::optional<Expansion> expansion_from_description(std::string_view description
 std::optional<Expansion> expansion_from_name(std::string_view name) {
   if (name == "solid") return Expansion::solid;
   if (name == "expanding") return Expansion::expanding;
+  if (name == "solid or expanding") return Expansion::solid_or_expanding;
   return std::nullopt;
 }
 

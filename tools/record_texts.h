@@ -26,20 +26,22 @@ enum class Expansion { solid, expanding, solid_or_expanding };
 inline constexpr std::array<std::string_view, 12> kSolidWords{
     "FMJ",       "TMJ",  "SOLID", "DGS", "ROUND BALL", "MINIE",
     "HARD CAST", "LEAD", "LRN",   "LFN", "WFNGC",      "SWC"};
-inline constexpr std::array<std::string_view, 31> kExpandingWords{
+inline constexpr std::array<std::string_view, 42> kExpandingWords{
     "SOFT",          "SP",        "PSP",          "JSP",           "JHP",
     "SJHP",          "HP",        "HOLLOW POINT", "XTP",           "HYDRA SHOK",
     "POWER POINT",   "CORE LOKT", "PARTITION",    "BALLISTIC TIP", "ELD X",
     "ELD MATCH",     "SST",       "FTX",          "SILVERTIP",     "A FRAME",
     "TROPHY BONDED", "BLITZ",     "ORYX",         "ECOSTRIKE",     "FAIL SAFE",
     "MEGA",          "DGX",       "SPITZER",      "SPIRE POINT",   "MATCHKING",
-    "BTHP"};
+    "BTHP",          "INTERLOCK", "V MAX",        "TSX",           "BARNES X",
+    "VOR TX",        "ACCUBOND",  "WELDCORE",     "VULKAN",        "DOPPELKERN",
+    "MONOFLEX",      "EXPANDING"};
 
 /// Solid when only solid words occur, expanding when only expanding words occur, both
 /// when both occur (a row that stands for a soft point and a solid), nothing otherwise.
 std::optional<Expansion> expansion_from_description(std::string_view description);
 
-/// Reads "solid" or "expanding" as written in the assumption table.
+/// Reads "solid", "expanding" or "solid or expanding" as written in the assumption table.
 std::optional<Expansion> expansion_from_name(std::string_view name);
 
 /// The CXP text of a record: "1.0" solid, "1.5" expanding, "1.0/1.5" both.

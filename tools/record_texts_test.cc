@@ -61,9 +61,16 @@ TEST(Expansion, FromTheWordsOfTheDescription) {
       {"SOFT POINT / FMJ", Expansion::solid_or_expanding},
       {"HORNADY DGX / DGS", Expansion::solid_or_expanding},
       {"KYNOCH SOFT / SOLID (28in)", Expansion::solid_or_expanding},
+      // Bullet lines named by their maker's word, "-" read as a blank.
+      {"WEATHERBY BARNES-X", Expansion::expanding},
+      {"REMINGTON V-MAX BOAT TAIL (24in)", Expansion::expanding},
+      {"WEATHERBY POINTED EXPANDING", Expansion::expanding},
+      {"NORMA WOODLEIGH FMJ (24in barrel)", Expansion::solid},
       // Words inside other words do not count: no SP in SPIRIT, no HP in BTHPX.
       {"SPIRIT BTHPX", std::nullopt},
       {"FACTORY LOAD", std::nullopt},
+      {"A-SQUARE TRIAD", std::nullopt},
+      {"WEATHERBY VARMINT LOAD", std::nullopt},
       {"KYNOCH (28in)", std::nullopt},
       {"WINCHESTER (bullet type not stated)", std::nullopt},
   };
@@ -75,6 +82,7 @@ TEST(Expansion, FromTheWordsOfTheDescription) {
 TEST(Expansion, NamesAndTexts) {
   EXPECT_EQ(expansion_from_name("solid"), Expansion::solid);
   EXPECT_EQ(expansion_from_name("expanding"), Expansion::expanding);
+  EXPECT_EQ(expansion_from_name("solid or expanding"), Expansion::solid_or_expanding);
   EXPECT_EQ(expansion_from_name("Solid"), std::nullopt);
   EXPECT_EQ(cxp_text(Expansion::solid), "1.0");
   EXPECT_EQ(cxp_text(Expansion::expanding), "1.5");

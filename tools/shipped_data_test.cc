@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <set>
+#include <sstream>
 
 #include "common/text_to_number.h"
 #include "files/catalog_file.h"
@@ -51,6 +53,23 @@ TsvTable source_table(const CatalogPlan& plan) {
       common::testing::source_path("tools/sources/" + std::string(plan.table) + ".tsv"));
 }
 
+// The rows of a table that left_out.tsv keeps out of its catalog, by 0-based row.
+std::set<std::size_t> left_out_rows(const CatalogPlan& plan, const TsvTable& table) {
+  TsvTable left_out = TsvTable::read(common::testing::source_path("tools/sources/left_out.tsv"));
+  std::set<std::size_t> rows;
+  for (std::size_t l = 0; l < left_out.size(); ++l) {
+    if (left_out.cell(l, "table") != plan.table) continue;
+    for (std::size_t row = 0; row < table.size(); ++row) {
+      if (table.cell(row, plan.name_column) == left_out.cell(l, "name") &&
+          table.cell(row, plan.bullet_column) == left_out.cell(l, "bullet") &&
+          table.cell(row, "weight_gr") == left_out.cell(l, "weight_gr")) {
+        rows.insert(row);
+      }
+    }
+  }
+  return rows;
+}
+
 TEST(ShippedCatalogs, ReadToTheEndRecordWithSoundRecords) {
   const std::set<std::string> codes = catalog_class_codes();
   for (const CatalogPlan& plan : kCatalogs) {
@@ -79,12 +98,14 @@ TEST(ShippedCatalogs, ReadToTheEndRecordWithSoundRecords) {
   }
 }
 
-TEST(ShippedCatalogs, HoldEveryRowOfTheirSourceTable) {
+TEST(ShippedCatalogs, HoldEveryRowOfTheirSourceTableButTheOnesLeftOut) {
   for (const CatalogPlan& plan : kCatalogs) {
     SCOPED_TRACE(plan.file);
     TsvTable table = source_table(plan);
+    const std::set<std::size_t> left_out = left_out_rows(plan, table);
     std::multiset<std::string> expected;
     for (std::size_t row = 0; row < table.size(); ++row) {
+      if (left_out.count(row)) continue;
       std::string name = table.cell(row, plan.name_column);
       std::replace(name.begin(), name.end(), '"', '\'');
       expected.insert(name + "|" + table.cell(row, plan.bullet_column) + "|" +
@@ -98,6 +119,9 @@ TEST(ShippedCatalogs, HoldEveryRowOfTheirSourceTable) {
                    files::number_item(r.v[0]));
     }
     EXPECT_EQ(found, expected);
+    if (plan.file == "RIFLE.DAT") {
+      EXPECT_GE(found.size(), 200u);
+    }
   }
 }
 
@@ -107,7 +131,9 @@ TEST(ShippedCatalogs, PrintedDownrangeVelocitiesAreKept) {
     TsvTable table = source_table(plan);
     std::vector<spcalc::Cartridge> records =
         read_shipped(std::string(plan.file), testing::catalog_kind(plan)).records;
+    const std::set<std::size_t> left_out = left_out_rows(plan, table);
     for (std::size_t row = 0; row < table.size(); ++row) {
+      if (left_out.count(row)) continue;
       auto match = std::find_if(records.begin(), records.end(), [&](const spcalc::Cartridge& r) {
         return r.desc == table.cell(row, plan.bullet_column) &&
                r.wgt == common::text_to_number(table.cell(row, "weight_gr")) &&
@@ -122,6 +148,63 @@ TEST(ShippedCatalogs, PrintedDownrangeVelocitiesAreKept) {
       }
     }
   }
+}
+
+// The velocity column of `spload table --csv` for a load at the ranges, in a standard air.
+std::vector<float> spload_table(float v0, double bc, StandardAir air,
+                                const std::vector<int>& ranges) {
+  std::ostringstream bc_text;
+  bc_text << std::setprecision(17) << bc;
+  std::string range_list;
+  for (int r : ranges) range_list += (range_list.empty() ? "" : ",") + std::to_string(r);
+  common::testing::TempDir dir;
+  common::testing::ProgramResult run = common::testing::run_program(
+      "spload", dir.path(), "",
+      {"table", "--mv", files::number_item(v0), "--bc", bc_text.str(), "--air",
+       air == StandardAir::icao ? "icao" : "asm", "--ranges", range_list, "--csv"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::vector<float> velocities;
+  std::istringstream lines(run.output);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_TRUE(line.starts_with("range_yd,velocity_fps,")) << line;
+  while (std::getline(lines, line)) {
+    std::size_t comma = line.find(',');
+    velocities.push_back(std::stof(line.substr(comma + 1)));
+  }
+  return velocities;
+}
+
+// Every velocity that the source row does not print is what `spload table` gives for the
+// row's muzzle velocity, G1 coefficient and air (the ones SOURCES.md names), to the last
+// ft/s.
+TEST(ShippedCatalogs, ComputedVelocitiesAreTheSolvers) {
+  const Sources sources = Sources::read(common::testing::source_path("tools/sources"));
+  const std::vector<BuiltCatalog> built = build_catalogs(sources);
+  int computed = 0;
+  for (const BuiltCatalog& catalog : built) {
+    const CatalogPlan& plan = *catalog.plan;
+    SCOPED_TRACE(plan.file);
+    const TsvTable& table = sources.tables.at(std::string(plan.table));
+    const std::vector<spcalc::Cartridge> records =
+        read_shipped(std::string(plan.file), testing::catalog_kind(plan)).records;
+    ASSERT_EQ(records.size(), catalog.rows.size());
+    const std::vector<int> ranges(plan.ranges.begin(), plan.ranges.end());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const spcalc::Cartridge& r = records[i];
+      const BuiltRow& row = catalog.rows[i];
+      ASSERT_EQ(r.desc, table.cell(row.source_row, plan.bullet_column));
+      std::vector<float> expected = spload_table(r.v[0], row.bc, row.air, ranges);
+      ASSERT_EQ(expected.size(), ranges.size()) << r.name << ", " << r.desc;
+      for (std::size_t k = 1; k < ranges.size(); ++k) {
+        const std::string column = "v" + std::to_string(ranges[k]);
+        if (table.has_column(column) && !table.cell(row.source_row, column).empty()) continue;
+        EXPECT_EQ(r.v[k], expected[k]) << r.name << ", " << r.desc << " at " << ranges[k] << " yd";
+        ++computed;
+      }
+    }
+  }
+  EXPECT_GT(computed, 1000);
 }
 
 // DEFAULT.CHK: the sixteen rows of the optimum-game-weight table of ogwtab's defaults, in

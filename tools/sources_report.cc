@@ -47,22 +47,8 @@ std::string join_ranges(const BuiltRow& row, const CatalogPlan& plan, bool compu
   return text.empty() ? "-" : text;
 }
 
-// The coefficient, with its velocity bands where it has more than one.
-std::string bc_cell(const BuiltRow& row) {
-  if (row.bc_bands.size() < 2) return bc_text(row.bc);
-  std::string text;
-  for (const ballistics::BallisticCoefficient::Band& band : row.bc_bands) {
-    if (!text.empty()) text += ", ";
-    text += bc_text(band.bc) + " above " + fixed_text(band.above, 0) + " ft/s";
-  }
-  return text;
-}
-
 std::string bc_origin_text(const BuiltRow& row, const Sources& sources) {
-  if (row.bc_origin == BcOrigin::source_table) {
-    return row.bc_bands.size() < 2 ? "bc_g1 of the table"
-                                   : "bc_g1 of the table and the bands its bc_source names";
-  }
+  if (row.bc_origin == BcOrigin::source_table) return "bc_g1 of the table (" + row.bc_from + ")";
   return "typical: " + row.form + ", SD " + bc_text(row.sectional_density) + " / " +
          sources.forms.at(row.form).factor_text;
 }
@@ -90,6 +76,29 @@ void write_forms(std::ostringstream& out, const Sources& sources) {
   out << "\n";
 }
 
+void write_air_rules(std::ostringstream& out, const std::vector<BuiltCatalog>& catalogs,
+                     const Sources& sources) {
+  out << "## The air of the computed velocities\n\n"
+      << "A G1 coefficient gives a maker's downrange table only in the atmosphere the maker "
+         "computed it in. Each row is computed in the standard atmosphere its coefficient's "
+         "maker or page is referenced to, by tools/sources/bc_air.tsv: the maker or page is "
+         "the first word of the row's `bc_source` (without http://, https:// and www., up "
+         "to the first / or comma), `typical` for a typical coefficient; a rule for the "
+         "table itself comes before one for every table (*). Rows are the records that use "
+         "the rule.\n\n";
+  table_head(out, {"table", "BC from", "air", "rows", "why"});
+  for (const AirRule& rule : sources.air_rules) {
+    std::size_t rows = 0;
+    for (const BuiltCatalog& catalog : catalogs) {
+      rows += std::count_if(catalog.rows.begin(), catalog.rows.end(),
+                            [&](const BuiltRow& r) { return r.air_rule == &rule; });
+    }
+    table_row(out, {rule.table, rule.bc_from, std::string(standard_air_text(rule.air)),
+                    std::to_string(rows), rule.basis});
+  }
+  out << "\n";
+}
+
 void write_expansion_words(std::ostringstream& out) {
   out << "## Expansion words (CXP)\n\n"
       << "The bullet description is read as upper-case words (letters and digits; every "
@@ -108,21 +117,21 @@ void write_checks(std::ostringstream& out, const std::vector<BuiltCatalog>& cata
   std::vector<ModelCheck> checks = model_checks(catalogs);
   out << "## The model against the printed downrange velocities\n\n"
       << "Every downrange velocity that a source row prints, against what the model gives "
-         "from the row's muzzle velocity and G1 coefficient (error = (model - printed) / "
-         "printed). The catalogs use the printed figure at these ranges; the model fills "
-         "only the ranges without one.\n\n";
-  table_head(
-      out, {"catalog", "cartridge", "bullet", "gr", "G1 BC", "yd", "printed", "model", "error %"});
+         "from the row's muzzle velocity and G1 coefficient in the row's air (error = (model "
+         "- printed) / printed). The catalogs use the printed figure at these ranges; the "
+         "model fills only the ranges without one.\n\n";
+  table_head(out, {"catalog", "cartridge", "bullet", "gr", "G1 BC", "air", "yd", "printed", "model",
+                   "error %"});
   double worst_300 = 0;
   int count_300 = 0;
   double worst = 0;
   int beyond_2 = 0;
   for (const ModelCheck& c : checks) {
     const BuiltRow& r = *c.row;
-    std::string bc = bc_cell(r) + (r.bc_origin == BcOrigin::typical ? " (typical)" : "");
+    std::string bc = bc_text(r.bc) + (r.bc_origin == BcOrigin::typical ? " (typical)" : "");
     table_row(out, {std::string(c.catalog->plan->file), r.record.name, r.record.description,
-                    files::number_item(r.record.weight), bc, std::to_string(c.range),
-                    fixed_text(c.published, 0), fixed_text(c.model, 0),
+                    files::number_item(r.record.weight), bc, std::string(standard_air_text(r.air)),
+                    std::to_string(c.range), fixed_text(c.published, 0), fixed_text(c.model, 0),
                     fixed_text(c.error_percent(), 1)});
     double e = std::abs(c.error_percent());
     if (c.range == 300) {
@@ -144,8 +153,10 @@ void write_catalog(std::ostringstream& out, const BuiltCatalog& catalog, const S
   std::string ranges;
   for (int r : plan.ranges) ranges += (ranges.empty() ? "" : ", ") + std::to_string(r);
   out << "## " << plan.file << "\n\n"
-      << std::to_string(catalog.rows.size()) << " records, every row of tools/sources/"
-      << plan.table
+      << std::to_string(catalog.rows.size()) << " records, "
+      << (catalog.left_out.empty() ? "every row"
+                                   : "every row but " + std::to_string(catalog.left_out.size()))
+      << " of tools/sources/" << plan.table
       << ".tsv, in order of rising diameter, then weight (rows # of the table). Ranges " << ranges
       << " yd. Name = the `" << plan.name_column << "` column, description = the `"
       << plan.bullet_column << "` column.";
@@ -155,15 +166,28 @@ void write_catalog(std::ostringstream& out, const BuiltCatalog& catalog, const S
     out << ".";
   }
   out << "\n\n";
-  table_head(out, {"#", "in", "name", "description", "gr", "source", "printed at yd",
-                   "computed at yd", "G1 BC", "BC from", "OGW 100 yd lb", "SEL", "CXP", "note"});
+  table_head(out,
+             {"#", "in", "name", "description", "gr", "source", "printed at yd", "computed at yd",
+              "G1 BC", "BC from", "air", "OGW 100 yd lb", "SEL", "CXP", "note"});
   for (const BuiltRow& r : catalog.rows) {
-    table_row(out, {std::to_string(r.source_row + 1), files::number_item(r.record.diameter),
-                    r.record.name, r.record.description, files::number_item(r.record.weight),
-                    r.source_name, join_ranges(r, plan, false), join_ranges(r, plan, true),
-                    bc_cell(r), bc_origin_text(r, sources), fixed_text(r.game_weight, 1),
-                    r.record.sel, r.record.cxp + (r.expansion_assumed ? " (assumed)" : ""),
-                    r.note.empty() ? "-" : r.note});
+    const bool any_computed = std::count(r.computed.begin(), r.computed.end(), true) > 0;
+    table_row(
+        out,
+        {std::to_string(r.source_row + 1), files::number_item(r.record.diameter), r.record.name,
+         r.record.description, files::number_item(r.record.weight), r.source_name,
+         join_ranges(r, plan, false), join_ranges(r, plan, true), bc_text(r.bc),
+         bc_origin_text(r, sources), any_computed ? std::string(standard_air_text(r.air)) : "-",
+         fixed_text(r.game_weight, 1), r.record.sel,
+         r.record.cxp + (r.expansion_assumed ? " (assumed)" : ""), r.note.empty() ? "-" : r.note});
+  }
+  out << "\n";
+  if (catalog.left_out.empty()) return;
+  out << "Left out (tools/sources/left_out.tsv): the rows of the table that cannot be given a "
+         "velocity at every range. The builder builds each of them and refuses it; its "
+         "finding stands beside the reason.\n\n";
+  table_head(out, {"#", "name", "description", "gr", "the builder finds", "why"});
+  for (const LeftOutRow& r : catalog.left_out) {
+    table_row(out, {std::to_string(r.source_row + 1), r.name, r.bullet, r.weight, r.fault, r.why});
   }
   out << "\n";
 }
@@ -212,6 +236,7 @@ std::vector<ModelCheck> model_checks(const std::vector<BuiltCatalog>& catalogs) 
 std::string sources_report(const std::vector<BuiltCatalog>& catalogs, const Sources& sources) {
   std::ostringstream out;
   write_forms(out, sources);
+  write_air_rules(out, catalogs, sources);
   write_expansion_words(out);
   write_checks(out, catalogs);
   for (const BuiltCatalog& catalog : catalogs) write_catalog(out, catalog, sources);

@@ -1,0 +1,109 @@
+#include "report/selection.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "report/text_forms.h"
+
+namespace ggreport {
+
+namespace {
+
+std::string lower_case(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool contains_any_case(std::string_view text, const std::string& lower_needle) {
+  return lower_case(text).find(lower_needle) != std::string::npos;
+}
+
+std::string interval_text(std::string_view what, const Interval& span, std::string_view unit) {
+  std::string text(what);
+  if (span.low && span.high)
+    return text + " " + plain(*span.low) + " to " + plain(*span.high) + " " + std::string(unit);
+  if (span.low) return text + " from " + plain(*span.low) + " " + std::string(unit);
+  return text + " up to " + plain(*span.high) + " " + std::string(unit);
+}
+
+}  // namespace
+
+bool Filters::any() const {
+  return !name.empty() || diameter.low || diameter.high || weight.low || weight.high;
+}
+
+bool Filters::match(const spcalc::Cartridge& c) const {
+  if (!diameter.holds(c.dia) || !weight.holds(c.wgt)) return false;
+  if (name.empty()) return true;
+  const std::string needle = lower_case(name);
+  return contains_any_case(c.name, needle) || contains_any_case(c.desc, needle);
+}
+
+std::string Filters::text() const {
+  std::vector<std::string> parts;
+  if (!name.empty()) parts.push_back("name or bullet contains \"" + name + "\"");
+  if (diameter.low || diameter.high) parts.push_back(interval_text("diameter", diameter, "in"));
+  if (weight.low || weight.high) parts.push_back(interval_text("weight", weight, "gr"));
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+  return text;
+}
+
+Selection::Selection(std::size_t limit, const Ranking& ranking, const std::vector<Figure>& figures,
+                     const std::vector<float>& ranges)
+    : limit_(limit), ranking_(ranking), order_(shortest_first(ranges)) {
+  for (std::size_t f = 0; f < figures.size(); ++f) {
+    if (figures[f].rated()) rated_.push_back(f);
+  }
+  if (!ranges.empty()) last_range_ = *std::max_element(ranges.begin(), ranges.end());
+}
+
+Selection::Key Selection::key_of(const Load& load) const {
+  Key key{-1, 0, 0, load.position};
+  for (std::size_t f : rated_) {
+    const std::optional<float> range = longest_range(load, order_, f, ranking_.cls);
+    if (!range) continue;
+    if (*range == last_range_) ++key.full;
+    key.reach += *range;
+    if (ranking_.figure && *ranking_.figure == f) key.figure_range = *range;
+  }
+  return key;
+}
+
+bool Selection::better(const Key& a, const Key& b) {
+  if (a.figure_range != b.figure_range) return a.figure_range > b.figure_range;
+  if (a.full != b.full) return a.full > b.full;
+  if (a.reach != b.reach) return a.reach > b.reach;
+  return a.position < b.position;
+}
+
+void Selection::offer(const Load& load) {
+  ++offered_;
+  if (limit_ == 0) return;
+  const Key key = key_of(load);
+  // The heap keeps the worst load kept on top, to be the one to go.
+  auto worse_on_top = [](const Entry& a, const Entry& b) { return better(a.key, b.key); };
+  if (kept_.size() < limit_) {
+    kept_.push_back(Entry{key, load});
+    std::push_heap(kept_.begin(), kept_.end(), worse_on_top);
+    return;
+  }
+  if (!better(key, kept_.front().key)) return;
+  std::pop_heap(kept_.begin(), kept_.end(), worse_on_top);
+  kept_.back().key = key;
+  kept_.back().load = load;
+  std::push_heap(kept_.begin(), kept_.end(), worse_on_top);
+}
+
+std::vector<Load> Selection::take() {
+  std::sort(kept_.begin(), kept_.end(),
+            [](const Entry& a, const Entry& b) { return a.load.position < b.load.position; });
+  std::vector<Load> loads;
+  loads.reserve(kept_.size());
+  for (Entry& entry : kept_) loads.push_back(std::move(entry.load));
+  kept_.clear();
+  return loads;
+}
+
+}  // namespace ggreport

@@ -1,0 +1,718 @@
+#include "spload/check.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <streambuf>
+
+#include "common/error.h"
+#include "common/number_form.h"
+#include "common/text_to_number.h"
+#include "files/catalog_file.h"
+#include "files/settings_file.h"
+#include "files/text_file.h"
+#include "spload/text_positions.h"
+
+namespace spload {
+
+namespace {
+
+using common::ErrorCode;
+using common::ProgramError;
+
+constexpr char kEndOfFile = 26;  // Ctrl-Z: the reader stops here
+constexpr int kMaxRanges = 11;
+constexpr int kLimitRows = 16;
+constexpr int kLimitColumns = 28;
+constexpr int kSettingsItems = 44;
+constexpr int kFile = 1;  // the number the bytes are open under
+
+// What firearms use; anything outside gets a warning.
+constexpr float kLowestDiameter = 0.1f;  // also the browser's start diameter
+constexpr float kHighestDiameter = 2;
+constexpr float kLightestWeight = 5;
+constexpr float kHeaviestWeight = 5000;
+
+constexpr std::array<std::string_view, kLimitColumns> kColumnKeys{
+    "TLR", "TRN",  "RSP", "MAT", "ARN", "ASS", "BEK", "BWS", "WOT",  "OGW",
+    "ACK", "WTR",  "ASP", "BON", "PWD", "HWD", "GEL", "MOM", "MOMW", "IPS",
+    "CPR", "RSPS", "HSP", "JOS", "SAB", "LT1", "LT2", "KRP"};
+constexpr std::array<std::string_view, 16> kClassCodes{
+    "P", "1A", "1B", "1C", "1D", "1E", "1F", "1G", "2L", "2", "2M", "3", "3D", "4", "4M", "4H"};
+
+// What the calculator does when it meets each fault: the second half of the messages.
+constexpr std::string_view kStops62 = "spcalc stops with ERROR # 62";
+constexpr std::string_view kShifted = "so it and every record after it are read shifted";
+
+std::string plain(float value) {
+  std::string text = common::plain_number(value);
+  text.pop_back();
+  if (text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::string count(int n) { return std::to_string(n); }
+
+// A file's text in a message: control characters (C0, DEL and the C1 range written in
+// UTF-8) shown as '?', and a long text cut after 40 bytes.
+std::string shown(std::string_view text) {
+  constexpr std::size_t kLongest = 40;
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      out += '?';
+      ++i;
+    } else {
+      out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    }
+  }
+  if (text.size() > kLongest) out += "...";
+  return out;
+}
+
+// A full number as a file should hold it: sign, digits with at most one point, and an
+// exponent with digits. The reader takes anything else as its leading number.
+bool is_number_text(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return false;
+  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponent_start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == exponent_start) return false;
+  }
+  return i == text.size();
+}
+
+// One item as the reader took it, with where it stands in the file.
+struct Item {
+  std::string field;  // "diameter", "velocity at 300 yd", "TLR limit"
+  bool number = false;
+  std::size_t start = 0;  // its first byte, after the blanks the reader skips
+  std::size_t end = 0;    // the byte after its own text (after the closing quote)
+  std::size_t next = 0;   // the byte after its separator
+  std::string text;       // a number's text as collected, or the text read
+  float value = 0;
+  bool quoted = false;
+  bool closed = true;  // a quoted text found its closing quote
+};
+
+// A group of items the reader takes together: the header, a record, a *.LVL row.
+struct Unit {
+  Unit(std::string unit_name, int items_in_all, std::function<std::string(std::size_t)> namer)
+      : name(std::move(unit_name)), size(items_in_all), field(std::move(namer)) {}
+
+  std::string name;                               // "the header", "record 3", "row 2"
+  int size = 0;                                   // items it should have
+  std::function<std::string(std::size_t)> field;  // the name of item i
+  std::vector<Item> items;
+  bool counted = false;  // its first item counts the items after it (a catalog header)
+};
+
+// Ends a check early where the calculator would stop reading.
+struct StopReading {};
+
+class Checker {
+ public:
+  Checker(std::string_view bytes, FileKind kind)
+      : all_(bytes),
+        bytes_(bytes.substr(0, std::min(bytes.find(kEndOfFile), bytes.size()))),
+        positions_(bytes),
+        kind_(kind) {
+    files_.open_memory(kFile, bytes_);
+    files_.reader(kFile).set_observer(
+        [this](const files::ItemReader::ItemSpan& span) { seen(span); });
+  }
+
+  const CatalogLayout& layout() const { return layout_; }
+
+  std::vector<Finding> run() {
+    try {
+      switch (kind_) {
+        case FileKind::catalog:
+          catalog();
+          break;
+        case FileKind::reference:
+          reference_file();
+          break;
+        case FileKind::limits:
+          limit_file();
+          break;
+        case FileKind::settings:
+          settings_file();
+          break;
+      }
+    } catch (const StopReading&) {
+    }
+    if (run_) close_run(false);
+    end_of_file_marker();
+    std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+      return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return findings_;
+  }
+
+ private:
+  // --- reading -------------------------------------------------------------------------
+
+  std::size_t skip_blanks(std::size_t at) const {
+    while (at < bytes_.size() && bytes_[at] == ' ') ++at;
+    return at;
+  }
+
+  // Runs one step of the calculator's readers; the items it reads go to `unit`. The end
+  // of the file and the other errors the readers raise become findings that stop the check.
+  void step(Unit& unit, const std::function<void()>& read) {
+    current_ = &unit;
+    try {
+      read();
+    } catch (const ProgramError& error) {
+      const std::size_t at = skip_blanks(last_next_);
+      if (error.code() == ErrorCode::input_past_end) {
+        ends_inside(unit);
+      } else if (error.code() == ErrorCode::subscript_out_of_range) {
+        stop();
+        add(Severity::error, unit.items.front().start,
+            "the header lists " + plain(unit.items.front().value) +
+                " ranges, a catalog holds at most 11: spcalc stops with ERROR # 9 when it " +
+                "stores the twelfth");
+      } else if (error.code() == ErrorCode::division_by_zero && kind_ == FileKind::settings) {
+        stop();
+        add(Severity::error, unit.items.at(1).start,
+            "a wet-pack ratio of 0: spcalc stops with ERROR # 11 at start-up");
+      } else if (error.code() == ErrorCode::overflow &&
+                 unit.items.size() < static_cast<std::size_t>(unit.size)) {
+        stop();
+        const std::size_t end = bytes_.find_first_of(", \r\n", at);
+        add(Severity::error, at,
+            unit.name + ": the " + unit.field(unit.items.size()) + " '" + shown(raw(at, end)) +
+                "' is beyond single precision: spcalc stops with ERROR # 6");
+      } else {
+        stop();
+        add(Severity::error, at,
+            unit.name + ": spcalc stops with ERROR # " + count(error.number()));
+      }
+      throw StopReading{};
+    }
+    current_ = nullptr;
+  }
+
+  // Every item the readers take, as they take it.
+  void seen(const files::ItemReader::ItemSpan& span) {
+    last_next_ = static_cast<std::size_t>(span.next);
+    if (!current_) return;
+    Item item;
+    item.field = current_->field(current_->items.size());
+    item.number = span.number;
+    item.start = static_cast<std::size_t>(span.start);
+    item.end = static_cast<std::size_t>(span.end);
+    item.next = last_next_;
+    item.text = std::string(span.text);
+    if (item.number) item.value = common::text_to_number(item.text);
+    item.quoted = !item.number && item.start < bytes_.size() && bytes_[item.start] == '"';
+    if (item.quoted) item.closed = item.end - item.start >= 2 && bytes_[item.end - 1] == '"';
+    current_->items.push_back(std::move(item));
+    if (current_->counted && current_->items.size() == 1) {
+      current_->size = 1 + static_cast<int>(std::clamp(std::floor(current_->items[0].value), 0.0f,
+                                                       static_cast<float>(kMaxRanges + 1)));
+    }
+  }
+
+  std::string raw(std::size_t start, std::size_t end) const {
+    return std::string(bytes_.substr(start, std::min(end, bytes_.size()) - start));
+  }
+
+  // The reader reached the end of the file inside a unit (or before its first item).
+  void ends_inside(const Unit& unit) {
+    const std::string shifted = stop();
+    if (unit.items.empty() && !unit_is_record_) {
+      add(Severity::error, last_end_, "the file ends before " + unit.name + ": " + end_message_);
+      return;
+    }
+    if (unit.items.empty()) {
+      add(Severity::error, last_end_,
+          "no end record (a record with diameter 100) after " + previous_name_ + shifted + ": " +
+              std::string(kStops62) + " after the last record");
+      return;
+    }
+    const Item& last = unit.items.back();
+    if (last.quoted && !last.closed) {
+      add(Severity::error, last.start,
+          unit.name + ": the quote opened here is not closed: the " + last.field +
+              " runs to the end of the file, and " + end_message_);
+      return;
+    }
+    add(Severity::error, unit.items.front().start,
+        "the file ends inside " + unit.name + ", after " +
+            count(static_cast<int>(unit.items.size())) + " of its " + count(unit.size) + " items" +
+            shifted + ": " + end_message_);
+  }
+
+  // --- units and their line layout -----------------------------------------------------
+
+  bool starts_line(std::size_t at) const {
+    std::size_t line_start = positions_.line_start(at);
+    for (std::size_t i = line_start; i < at; ++i) {
+      if (bytes_[i] != ' ' && bytes_[i] != '\t') return false;
+    }
+    return true;
+  }
+
+  // Called once a unit has all its items. A unit that ends inside a line, with the next
+  // one starting there, opens a run: the findings of the units read after it are held
+  // back until a unit starts a line again or the file ends. When they hold an error the
+  // units were read shifted, and the unit that began it is the error; otherwise that unit
+  // is only laid out unusually and gets a warning. After the last unit the calculator
+  // reads (the end record, the sixteenth row) nothing more is read; of an end record only
+  // the diameter is used. Returns false when the unit's values are not to be trusted.
+  enum class Place { inside, last, end_record };
+  bool finish(Unit& unit, const std::function<void(Unit&)>& rules, Place place = Place::inside) {
+    last_end_ = unit.items.back().end;
+    previous_name_ = unit.name;
+    if (run_ && starts_line(unit.items.front().start)) close_run(false);
+    const std::size_t next_start = skip_blanks(unit.items.back().next);
+    const bool continues =
+        place == Place::inside && next_start < bytes_.size() && !starts_line(next_start);
+    if (continues && !run_) {
+      open_run(unit, next_start, rules);
+      return false;
+    }
+    item_rules(unit, 0, place == Place::end_record ? 1 : unit.items.size());
+    rules(unit);
+    return !run_;
+  }
+
+  void open_run(Unit& unit, std::size_t next_start, const std::function<void(Unit&)>& rules) {
+    const Item& first = unit.items.front();
+    const int line = positions_.at(first.start).line;
+    std::size_t on_line = 0;
+    while (on_line < unit.items.size() && positions_.at(unit.items[on_line].start).line == line) {
+      ++on_line;
+    }
+    std::size_t at = next_start;
+    std::string cause;
+    if (on_line == 1 && first.text.empty() && first.end == positions_.line_end(first.start)) {
+      on_line = 0;
+      at = first.start;
+      cause = "line " + count(line) + " is empty: spcalc reads it as an item (the " + first.field +
+              " of " + unit.name + ")";
+    } else if (on_line < unit.items.size()) {
+      at = unit.items[on_line - 1].start;
+      cause = unit.name + " has " + count(static_cast<int>(on_line)) + " of its " +
+              count(unit.size) + " items on line " + count(line) +
+              ", and spcalc takes the rest from the next line";
+    } else if (next_start == positions_.line_end(next_start)) {
+      at = unit.items.back().next - 1;
+      cause =
+          "the comma at the end of line " + count(line) + " adds an empty item after " + unit.name;
+    } else {
+      cause = "line " + count(line) + " holds more than the " + count(unit.size) + " items of " +
+              unit.name + ", and the rest begin the next record";
+    }
+    item_rules(unit, 0, on_line);
+    const TextPosition p = positions_.at(at);
+    run_ = Run{Finding{Severity::error, p.line, p.column, cause + ", " + std::string(kShifted)},
+               cause + "; the records still read without a fault",
+               {}};
+    item_rules(unit, on_line, unit.items.size());
+    rules(unit);
+  }
+
+  // Ends a run: `failed` when the calculator stops inside it.
+  void close_run(bool failed) {
+    Run run = std::move(*run_);
+    run_.reset();
+    if (failed || has_errors(run.held)) {
+      findings_.push_back(run.cause);
+      return;
+    }
+    run.cause.severity = Severity::warning;
+    run.cause.message = run.sound;
+    findings_.push_back(run.cause);
+    findings_.insert(findings_.end(), run.held.begin(), run.held.end());
+  }
+
+  // The calculator stops reading: a run still open was read shifted.
+  std::string stop() {
+    if (!run_) return "";
+    close_run(true);
+    return " (its items are shifted, see above)";
+  }
+
+  // Findings about single items, for the items from `first` up to `limit` of a unit.
+  void item_rules(const Unit& unit, std::size_t first, std::size_t limit) {
+    for (std::size_t i = first; i < limit; ++i) {
+      const Item& item = unit.items[i];
+      const std::string where = unit.name + ": ";
+      const std::string separator = raw(item.end, item.next);
+      const bool ends_item =
+          item.next >= bytes_.size() || separator.find_first_of(",\r\n") != std::string::npos;
+      if (item.number) {
+        if (item.text.empty() && item.start == item.end) {
+          add(Severity::error, item.start,
+              where + "an empty item where the " + item.field + " belongs reads as 0");
+        } else if (!is_number_text(item.text)) {
+          add(Severity::error, item.start,
+              where + "text where the " + item.field + " belongs: '" +
+                  shown(raw(item.start, item.end)) + "' reads as " + plain(item.value));
+        }
+        if (!ends_item && i + 1 < unit.items.size() && !unit.items[i + 1].number) {
+          const Item& after = unit.items[i + 1];
+          add(Severity::error, item.start,
+              where + "the " + item.field + " ends at the blank: spcalc reads " +
+                  plain(item.value) + " and takes '" + shown(after.text) + "' as the " +
+                  after.field);
+        }
+        continue;
+      }
+      if (item.quoted && !item.closed) {
+        add(Severity::error, item.start,
+            where + "the quote opened here is not closed: the " + item.field +
+                " runs to the end of the file");
+      } else if (item.quoted && item.text.find_first_of("\r\n") != std::string::npos) {
+        add(Severity::warning, item.start,
+            where + "the quoted " + item.field + " runs over a line end");
+      }
+      if (item.quoted && item.closed && !ends_item) {
+        add(Severity::error, item.end,
+            where + "text after the closing quote of the " + item.field +
+                " is read as the next item");
+      }
+    }
+  }
+
+  // --- catalogs and reference files ----------------------------------------------------
+
+  void catalog() {
+    end_message_ = std::string(kStops62) + " when it opens the catalog";
+    Unit header{"the header", 1, [](std::size_t i) {
+                  return i == 0 ? std::string("number of ranges") : "range " + count(int(i));
+                }};
+    header.counted = true;
+    files::CatalogHeader ranges;
+    step(header, [&] { reader_.start(files::CatalogKind::catalog, ranges); });
+    finish(header, [&](Unit& unit) { header_rules(unit); });
+    range_ = ranges.ranges;
+    layout_.content.ranges = range_;
+    records(static_cast<int>(range_.size()) + 6);
+  }
+
+  void header_rules(const Unit& header) {
+    const Item& declared = header.items.front();
+    if (declared.value < 1) {
+      add(Severity::warning, declared.start,
+          "the header lists no ranges: the records hold no velocities");
+    } else if (declared.value != std::floor(declared.value)) {
+      add(Severity::warning, declared.start,
+          "the number of ranges " + plain(declared.value) + " is not whole: spcalc reads " +
+              count(static_cast<int>(header.items.size()) - 1));
+    }
+    for (std::size_t i = 2; i < header.items.size(); ++i) {
+      if (header.items[i].value <= header.items[i - 1].value) {
+        add(Severity::warning, header.items[i].start,
+            "the ranges do not rise: " + plain(header.items[i].value) + " yd after " +
+                plain(header.items[i - 1].value) + " yd");
+        break;
+      }
+    }
+  }
+
+  void reference_file() {
+    end_message_ = std::string(kStops62) + " in menu (6)";
+    files::CatalogHeader none;
+    step(none_unit_, [&] { reader_.start(files::CatalogKind::reference, none); });
+    records(8);
+  }
+
+  std::string record_field(std::size_t i) const {
+    static constexpr std::string_view kFields[] = {
+        "diameter", "cartridge name", "game-guide class", "bullet CXP", "description", "weight"};
+    if (i < std::size(kFields)) return std::string(kFields[i]);
+    i -= std::size(kFields);
+    if (kind_ == FileKind::reference) return i == 0 ? "velocity" : "game weight";
+    return i < range_.size() ? "velocity at " + plain(range_[i]) + " yd" : "item";
+  }
+
+  // Reads records up to the end record (diameter 100).
+  void records(int size) {
+    unit_is_record_ = true;
+    if (kind_ == FileKind::catalog) {
+      end_message_ = std::string(kStops62) + " when it reaches this record";
+    }
+    int references = 0;
+    for (int n = 1;; ++n) {
+      Unit record{"record " + count(n), size, [this](std::size_t i) { return record_field(i); }};
+      files::CatalogRecord read;
+      step(record, [&] { reader_.read_record(read); });
+      const Item& dia = record.items.front();
+      const bool end = files::is_end_record(read);
+      const bool trusted = finish(
+          record,
+          [&](Unit& unit) {
+            if (!end) record_rules(unit);
+          },
+          end ? Place::end_record : Place::inside);
+      if (end) {
+        layout_.end_record = dia.start;
+        layout_.records = n - 1;
+        if (kind_ == FileKind::reference) reference_count(record, references);
+        after_end(record);
+        return;
+      }
+      if (trusted && read.diameter >= kLowestDiameter) ++references;
+      layout_.content.records.push_back(std::move(read));
+    }
+  }
+
+  void record_rules(const Unit& record) {
+    const std::string where = record.name + ": ";
+    const Item& dia = record.items[0];
+    const Item& weight = record.items[5];
+    if (dia.value == 0) {
+      add(Severity::error, dia.start,
+          where + "a diameter of 0: spcalc stops with ERROR # 11 when the " +
+              (kind_ == FileKind::reference ? "file" : "catalog") +
+              " is browsed from minimum diameter 0");
+    } else if (is_number_text(dia.text) &&
+               (dia.value < kLowestDiameter || dia.value > kHighestDiameter)) {
+      add(Severity::warning, dia.start,
+          where + "a diameter of " + plain(dia.value) +
+              " in. is outside what firearms use (0.1 to 2 in.)" +
+              (dia.value < kLowestDiameter ? "; spcalc skips it from the start diameter 0.1" : ""));
+    }
+    // A text where a number belongs is an error already; its value says nothing more.
+    if (is_number_text(weight.text) &&
+        !(weight.value >= kLightestWeight && weight.value <= kHeaviestWeight)) {
+      add(Severity::warning, weight.start,
+          where + "a weight of " + plain(weight.value) +
+              " gr is outside what firearms use (5 to 5000 gr)");
+    }
+    if (kind_ == FileKind::reference) {
+      const Item& game_weight = record.items[7];
+      if (dia.value >= kLowestDiameter && have_game_weight_ &&
+          game_weight.value <= last_game_weight_) {
+        add(Severity::warning, game_weight.start,
+            where + "the game weight " + plain(game_weight.value) + " lb does not rise above the " +
+                plain(last_game_weight_) + " lb of the reference before it");
+      }
+      if (dia.value >= kLowestDiameter) {
+        last_game_weight_ = game_weight.value;
+        have_game_weight_ = true;
+      }
+      return;
+    }
+    for (std::size_t i = 1; i < range_.size(); ++i) {
+      const Item& before = record.items[5 + i];
+      const Item& after = record.items[6 + i];
+      const bool numbers = is_number_text(before.text) && is_number_text(after.text);
+      if (numbers && range_[i] > range_[i - 1] && after.value > before.value) {
+        add(Severity::warning, after.start,
+            where + "the velocity rises from " + plain(before.value) + " ft/s at " +
+                plain(range_[i - 1]) + " yd to " + plain(after.value) + " ft/s at " +
+                plain(range_[i]) + " yd");
+        break;
+      }
+    }
+  }
+
+  void reference_count(const Unit& end_record, int references) {
+    const std::size_t at = end_record.items.front().start;
+    if (references < kLimitRows) {
+      add(Severity::warning, at,
+          count(references) + " reference cartridges (diameter 0.1 in. or more) before the " +
+              "end record: menu (6) writes a *.LVL file of " + count(references) +
+              " rows, and spcalc stops with ERROR # 62 when it loads a *.LVL file of fewer " +
+              "than 16 rows");
+    } else if (references > kLimitRows) {
+      add(Severity::warning, at,
+          count(references) + " reference cartridges before the end record: spcalc loads " +
+              "only the first 16 rows of the *.LVL file that menu (6) writes from them");
+    }
+  }
+
+  // Anything but blanks and line ends after the last item read is never looked at.
+  void after_end(const Unit& last) {
+    std::size_t at = last.items.back().next;
+    at = std::min(bytes_.find_first_not_of(" \t\r\n", at), bytes_.size());
+    if (at < bytes_.size()) {
+      add(Severity::warning, at,
+          "text after " + last.name + " is never read: spcalc stops reading before it");
+    }
+  }
+
+  // --- limit files ---------------------------------------------------------------------
+
+  void limit_file() {
+    end_message_ = std::string(kStops62) + " when it loads the file";
+    unit_is_record_ = false;
+    files::ItemReader& in = files_.reader(kFile);
+    Unit header{"the header", kLimitColumns,
+                [](std::size_t i) { return std::string(kColumnKeys[i]) + " key"; }};
+    step(header, [&] {
+      for (int c = 0; c < kLimitColumns; ++c) in.read_text();
+    });
+    bool trusted = finish(header, [](Unit&) {});
+    std::vector<Unit> rows;
+    rows.reserve(kLimitRows);
+    for (int r = 1; r <= kLimitRows; ++r) {
+      rows.push_back(Unit{"row " + count(r), kLimitColumns,
+                          [](std::size_t i) { return std::string(kColumnKeys[i]) + " limit"; }});
+      step(rows.back(), [&] {
+        for (int c = 0; c < kLimitColumns; ++c) in.read_number();
+      });
+      trusted = finish(
+                    rows.back(), [](Unit&) {}, r == kLimitRows ? Place::last : Place::inside) &&
+                trusted;
+    }
+    after_end(rows.back());
+    if (!trusted) return;
+    for (int c = 0; c < kLimitColumns; ++c) {
+      for (int r = 1; r < kLimitRows; ++r) {
+        const Item& low = rows[r - 1].items[c];
+        const Item& high = rows[r].items[c];
+        if (high.value <= low.value) {
+          add(Severity::warning, high.start,
+              "the " + std::string(kColumnKeys[c]) + " limits do not rise from row " + count(r) +
+                  " (" + class_name(r) + ", " + plain(low.value) + ") to row " + count(r + 1) +
+                  " (" + class_name(r + 1) + ", " + plain(high.value) + ")");
+          break;
+        }
+      }
+    }
+  }
+
+  static std::string class_name(int row) {
+    if (row >= kLimitRows) return "the top of class 4H";
+    return "class " + std::string(kClassCodes[row]);
+  }
+
+  // --- the settings file ---------------------------------------------------------------
+
+  static std::string settings_field(std::size_t i) {
+    auto numbered = [](std::string_view what, std::size_t n) {
+      return std::string(what) + " " + count(static_cast<int>(n));
+    };
+    if (i == 0) return "gel multiplier";
+    if (i == 1) return "wet-pack ratio";
+    if (i < 18) return numbered("wet-pack limit", i - 1);
+    if (i == 18) return "diameter-weight constant";
+    if (i == 19) return "penetration constant";
+    if (i < 28) return numbered("diameter multiplier", i - 19);
+    return numbered("class weight", i - 27);
+  }
+
+  void settings_file() {
+    end_message_ = std::string(kStops62) + " at start-up";
+    unit_is_record_ = false;
+    Unit items{"the settings", kSettingsItems, settings_field};
+    files::DefaultSettings settings;
+    step(items, [&] { files::read_default_settings(files_.reader(kFile), settings); });
+    item_rules(items, 0, items.items.size());
+    rising(items, 2, "wet-pack limits");
+    rising(items, 28, "class weights");
+    after_end(items);
+  }
+
+  void rising(const Unit& items, std::size_t first, std::string_view what) {
+    for (std::size_t i = first + 1; i < first + 16; ++i) {
+      if (items.items[i].value <= items.items[i - 1].value) {
+        add(Severity::warning, items.items[i].start,
+            "the " + std::string(what) + " do not rise: " + plain(items.items[i].value) +
+                " after " + plain(items.items[i - 1].value));
+        return;
+      }
+    }
+  }
+
+  // --- the end of the file -------------------------------------------------------------
+
+  void end_of_file_marker() {
+    const std::size_t at = all_.find(kEndOfFile);
+    if (at == std::string_view::npos) return;
+    if (all_.find_first_not_of(" \t\r\n\x1a", at) == std::string_view::npos) return;
+    add(Severity::warning, at,
+        "spcalc stops reading at this Ctrl-Z character: the rest of the file is ignored");
+  }
+
+  void add(Severity severity, std::size_t at, std::string message) {
+    const TextPosition p = positions_.at(at);
+    (run_ ? run_->held : findings_)
+        .push_back(Finding{severity, p.line, p.column, std::move(message)});
+  }
+
+  std::string_view all_;
+  std::string_view bytes_;
+  TextPositions positions_;
+  files::FileTable files_;
+  files::CatalogReader reader_{files_, kFile};
+  Unit none_unit_{"the file", 0, [](std::size_t) { return std::string("item"); }};
+  Unit* current_ = nullptr;
+  std::size_t last_next_ = 0;  // where the last item read ended, its separator included
+  FileKind kind_;
+  std::vector<Finding> findings_;
+  CatalogLayout layout_;
+  std::vector<float> range_;
+  std::string end_message_;
+  std::string previous_name_ = "the header";
+  std::size_t last_end_ = 0;
+  bool unit_is_record_ = false;
+  // Units read after one that ended inside a line.
+  struct Run {
+    Finding cause;      // as an error: the units after it were read shifted
+    std::string sound;  // its message when nothing after it went wrong
+    std::vector<Finding> held;
+  };
+  std::optional<Run> run_;
+  float last_game_weight_ = 0;
+  bool have_game_weight_ = false;
+};
+
+bool ends_with_no_case(std::string_view name, std::string_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
+                    [](char a, char b) { return std::toupper(a) == std::toupper(b); });
+}
+
+}  // namespace
+
+std::optional<FileKind> kind_of(std::string_view name) {
+  if (ends_with_no_case(name, ".DAT")) return FileKind::catalog;
+  if (ends_with_no_case(name, ".CHK")) return FileKind::reference;
+  if (ends_with_no_case(name, ".LVL")) return FileKind::limits;
+  if (ends_with_no_case(name, ".DFT")) return FileKind::settings;
+  return std::nullopt;
+}
+
+std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind, CatalogLayout* layout) {
+  Checker checker(bytes, kind);
+  std::vector<Finding> findings = checker.run();
+  if (layout) *layout = checker.layout();
+  return findings;
+}
+
+std::string format_finding(std::string_view name, const Finding& finding) {
+  return std::string(name) + ":" + count(finding.line) + ":" + count(finding.column) + ": " +
+         (finding.severity == Severity::error ? "error" : "warning") + ": " + finding.message;
+}
+
+bool has_errors(const std::vector<Finding>& findings) {
+  return std::any_of(findings.begin(), findings.end(),
+                     [](const Finding& f) { return f.severity == Severity::error; });
+}
+
+}  // namespace spload

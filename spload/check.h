@@ -1,0 +1,58 @@
+#ifndef SPLOAD_CHECK_H_
+#define SPLOAD_CHECK_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/catalog_file.h"
+
+namespace spload {
+
+/// The files that check knows, told apart by their names.
+enum class FileKind { catalog, reference, limits, settings };
+
+/// *.DAT is a catalog, *.CHK a reference file, *.LVL a limit file and *.DFT the settings
+/// file, without regard to case; any other name has no kind.
+std::optional<FileKind> kind_of(std::string_view name);
+
+enum class Severity { warning, error };
+
+/// One problem of a file, where an editor can jump to it (line and column from 1, the
+/// column in bytes).
+struct Finding {
+  Severity severity = Severity::error;
+  int line = 1;
+  int column = 1;
+  std::string message;
+};
+
+/// A catalog's ranges and records, as read or to be written.
+struct CatalogContent {
+  std::vector<float> ranges;  // yd
+  std::vector<files::CatalogRecord> records;
+};
+
+/// What check read of a catalog, and where its end record stands.
+struct CatalogLayout {
+  CatalogContent content;
+  std::size_t end_record = 0;  // offset of the end record's first item
+  int records = 0;             // records before the end record
+};
+
+/// Reads a file's bytes item by item as the calculator reads them and reports what it
+/// would stumble on (errors) or what looks wrong (warnings), in file order. For a catalog
+/// without errors, `layout` (when given) tells where its parts stand.
+std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind,
+                                 CatalogLayout* layout = nullptr);
+
+/// "FILE:LINE:COLUMN: error: message".
+std::string format_finding(std::string_view name, const Finding& finding);
+
+/// True when any finding is an error.
+bool has_errors(const std::vector<Finding>& findings);
+
+}  // namespace spload
+
+#endif  // SPLOAD_CHECK_H_

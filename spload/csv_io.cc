@@ -1,0 +1,316 @@
+#include "spload/csv_io.h"
+
+#include <algorithm>
+#include <set>
+
+#include "common/error.h"
+#include "common/text_to_number.h"
+#include "spload/catalog_edit.h"
+
+namespace spload {
+
+namespace {
+
+constexpr int kMaxRanges = 11;
+constexpr float kEndDiameter = 100;
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The fixed columns, in the order export writes them; the velocity columns follow.
+enum class Fixed { diameter, name, sel, cxp, description, weight };
+struct FixedColumn {
+  std::string_view name;
+  Fixed field;
+  bool needed;
+};
+constexpr FixedColumn kFixedColumns[] = {
+    {"diameter_in", Fixed::diameter, true},
+    {"name", Fixed::name, true},
+    {"class", Fixed::sel, false},
+    {"cxp", Fixed::cxp, false},
+    {"description", Fixed::description, false},
+    {"weight_gr", Fixed::weight, true},
+};
+
+bool spreadsheet_formula(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+// A CSV field: quoted, with quotes doubled, when it holds a comma, a quote, CR or LF.
+std::string csv_field(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string field = "\"";
+  for (char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + "\"";
+}
+
+std::string text_cell(std::string_view text) {
+  return csv_field(spreadsheet_formula(text) ? "'" + std::string(text) : std::string(text));
+}
+
+// The text of a cell that export wrote with a leading ' against formulas.
+std::string cell_text(std::string_view cell) {
+  if (cell.size() >= 2 && cell.front() == '\'' && spreadsheet_formula(cell.substr(1))) {
+    return std::string(cell.substr(1));
+  }
+  return std::string(cell);
+}
+
+void write_row(std::string& out, const std::vector<std::string>& cells) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) out += ',';
+    out += cells[i];
+  }
+  out += kLineEnd;
+}
+
+bool is_number(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == start) return false;
+  }
+  return digits && i == text.size();
+}
+
+// The range of a velocity column name, or nothing when the name is not one.
+std::optional<float> range_of(std::string_view name) {
+  if (name.size() < 6 || name.front() != 'v' || !name.ends_with("_fps")) return std::nullopt;
+  std::string_view number = name.substr(1, name.size() - 5);
+  if (!is_number(number) || number.front() == '-' || number.front() == '+') return std::nullopt;
+  return common::text_to_number(number);
+}
+
+class Importer {
+ public:
+  Importer(std::string_view csv, const ImportSettings& settings) : settings_(settings) {
+    try {
+      rows_ = read_csv(csv);
+    } catch (const CsvError& error) {
+      add(error.position(), error.what());
+      throw ImportError(findings_);
+    }
+  }
+
+  const std::vector<CsvPosition>& record_rows() const { return record_rows_; }
+
+  CatalogContent run() {
+    if (rows_.empty()) {
+      add({}, "the CSV is empty: it needs a header row");
+      throw ImportError(findings_);
+    }
+    header(rows_.front());
+    if (!findings_.empty()) throw ImportError(findings_);
+    std::size_t total = rows_.size() - 1;
+    for (std::size_t r = 1; r < rows_.size(); ++r) {
+      record(rows_[r]);
+      if (settings_.progress) settings_.progress(r, total);
+    }
+    if (!findings_.empty()) throw ImportError(findings_);
+    return content_;
+  }
+
+ private:
+  void add(const CsvPosition& at, std::string message) {
+    findings_.push_back(Finding{Severity::error, at.line, at.column, std::move(message)});
+  }
+
+  std::string cell_name(const CsvCell& cell) const {
+    std::string name = "row " + std::to_string(cell.position.row) + ", column " +
+                       column_letters(cell.position.cell);
+    if (cell.position.cell <= static_cast<int>(names_.size())) {
+      name += " (" + names_[cell.position.cell - 1] + ")";
+    }
+    return name;
+  }
+
+  void header(const CsvRow& row) {
+    std::set<std::string> seen;
+    std::vector<std::string> unknown;
+    for (const CsvCell& cell : row) {
+      const std::string& name = cell.text;
+      names_.push_back(name);
+      if (!seen.insert(name).second) {
+        add(cell.position, "the column " + name + " is repeated");
+        continue;
+      }
+      auto fixed = std::find_if(std::begin(kFixedColumns), std::end(kFixedColumns),
+                                [&](const FixedColumn& f) { return f.name == name; });
+      if (fixed != std::end(kFixedColumns)) {
+        fixed_[static_cast<int>(fixed->field)] = cell.position.cell - 1;
+      } else if (std::optional<float> range = range_of(name)) {
+        velocity_columns_.push_back(cell.position.cell - 1);
+        content_.ranges.push_back(*range);
+      } else if (std::count(settings_.load_columns.begin(), settings_.load_columns.end(), name)) {
+        load_columns_[name] = cell.position.cell - 1;
+      } else {
+        unknown.push_back(name.empty() ? "(an empty name)" : name);
+      }
+    }
+    const CsvPosition& at = row.front().position;
+    if (!unknown.empty()) {
+      std::string list;
+      for (const std::string& name : unknown) list += (list.empty() ? "" : ", ") + name;
+      add(at, "unknown column" + std::string(unknown.size() > 1 ? "s: " : ": ") + list);
+    }
+    for (const FixedColumn& f : kFixedColumns) {
+      if (f.needed && !fixed_.count(static_cast<int>(f.field))) {
+        add(at, "the column " + std::string(f.name) + " is missing");
+      }
+    }
+    const bool velocities = !velocity_columns_.empty();
+    const bool load = !load_columns_.empty();
+    if (velocities && load) {
+      add(at, "velocity columns and load columns (mv, bc ...) together: give one or the other");
+    } else if (!velocities && !load) {
+      add(at, "no velocity columns (v0_fps, v100_fps ...) and no mv and bc columns");
+    } else if (load && !(load_columns_.count("mv") && load_columns_.count("bc"))) {
+      add(at, "load columns need both mv and bc");
+    }
+    if (velocities && settings_.ranges_given) {
+      add(at, "ranges were given, but the velocity columns name the ranges");
+    }
+    if (load) content_.ranges = settings_.ranges;
+    if (velocities && std::set<float>(content_.ranges.begin(), content_.ranges.end()).size() !=
+                          content_.ranges.size()) {
+      add(at, "two velocity columns name the same range");
+    }
+    if (content_.ranges.size() > kMaxRanges) {
+      add(at, "more than 11 ranges: a catalog holds at most 11");
+    }
+  }
+
+  std::optional<float> number(const CsvCell& cell, std::string_view what) {
+    const std::string text = cell.text;
+    if (!is_number(text)) {
+      add(cell.position, cell_name(cell) + ": '" + text + "' is not a number");
+      return std::nullopt;
+    }
+    try {
+      float value = common::text_to_number(text);
+      if (value < 0) {
+        add(cell.position,
+            cell_name(cell) + ": the " + std::string(what) + " " + text + " is below 0");
+        return std::nullopt;
+      }
+      return value;
+    } catch (const common::ProgramError&) {
+      add(cell.position, cell_name(cell) + ": " + text + " is beyond single precision");
+      return std::nullopt;
+    }
+  }
+
+  std::string text(const CsvRow& row, Fixed field) {
+    auto found = fixed_.find(static_cast<int>(field));
+    if (found == fixed_.end()) return "";
+    const CsvCell& cell = row[found->second];
+    std::string value = cell_text(cell.text);
+    if (auto refusal = text_refusal(names_[found->second], value)) {
+      add(cell.position, cell_name(cell) + ": " + *refusal);
+    }
+    return value;
+  }
+
+  void record(const CsvRow& row) {
+    if (row.size() == 1 && row.front().text.empty() && !row.front().quoted) return;
+    if (row.size() != names_.size()) {
+      add(row.front().position, "row " + std::to_string(row.front().position.row) + " has " +
+                                    std::to_string(row.size()) + " cells, the header " +
+                                    std::to_string(names_.size()));
+      return;
+    }
+    const std::size_t errors = findings_.size();
+    files::CatalogRecord record;
+    const CsvCell& dia_cell = row[fixed_[static_cast<int>(Fixed::diameter)]];
+    std::optional<float> dia = number(dia_cell, "diameter");
+    if (dia && *dia == kEndDiameter) {
+      add(dia_cell.position, cell_name(dia_cell) + ": a diameter of 100 marks a catalog's end");
+    }
+    record.name = text(row, Fixed::name);
+    record.sel = text(row, Fixed::sel);
+    record.cxp = text(row, Fixed::cxp);
+    record.description = text(row, Fixed::description);
+    std::optional<float> weight = number(row[fixed_[static_cast<int>(Fixed::weight)]], "weight");
+    for (int column : velocity_columns_) {
+      std::optional<float> v = number(row[column], "velocity");
+      record.velocities.push_back(v.value_or(0));
+    }
+    if (!load_columns_.empty() && findings_.size() == errors) computed(row, record);
+    if (findings_.size() != errors) return;
+    record.diameter = *dia;
+    record.weight = *weight;
+    content_.records.push_back(std::move(record));
+    record_rows_.push_back(row.front().position);
+  }
+
+  void computed(const CsvRow& row, files::CatalogRecord& record) {
+    std::map<std::string, std::string> cells;
+    for (const auto& [name, column] : load_columns_) cells[name] = row[column].text;
+    try {
+      record.velocities = settings_.model(cells, content_.ranges);
+    } catch (const CellError& error) {
+      auto found = load_columns_.find(error.column());
+      const CsvCell& cell = row[found != load_columns_.end() ? found->second : 0];
+      add(cell.position, cell_name(cell) + ": " + error.what());
+    }
+  }
+
+  const ImportSettings& settings_;
+  std::vector<CsvRow> rows_;
+  std::vector<std::string> names_;
+  std::map<int, int> fixed_;  // Fixed to cell index
+  std::vector<int> velocity_columns_;
+  std::map<std::string, int> load_columns_;
+  CatalogContent content_;
+  std::vector<CsvPosition> record_rows_;
+  std::vector<Finding> findings_;
+};
+
+}  // namespace
+
+std::string velocity_column(float range) { return "v" + files::number_item(range) + "_fps"; }
+
+std::string export_csv(const CatalogContent& catalog) {
+  std::string out;
+  std::vector<std::string> header;
+  for (const FixedColumn& f : kFixedColumns) header.emplace_back(f.name);
+  for (float range : catalog.ranges) header.push_back(velocity_column(range));
+  write_row(out, header);
+  for (const files::CatalogRecord& r : catalog.records) {
+    std::vector<std::string> cells{files::number_item(r.diameter),
+                                   text_cell(r.name),
+                                   text_cell(r.sel),
+                                   text_cell(r.cxp),
+                                   text_cell(r.description),
+                                   files::number_item(r.weight)};
+    for (float v : r.velocities) cells.push_back(files::number_item(v));
+    write_row(out, cells);
+  }
+  return out;
+}
+
+CatalogContent import_csv(std::string_view csv, const ImportSettings& settings,
+                          std::vector<CsvPosition>* rows) {
+  Importer importer(csv, settings);
+  CatalogContent content = importer.run();
+  if (rows) *rows = importer.record_rows();
+  return content;
+}
+
+}  // namespace spload

@@ -1,0 +1,100 @@
+#include "spload/data_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "common/replacement_file.h"
+
+namespace spload {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void fail(const std::string& name, const std::string& why) {
+  throw DataFileError(name + ": " + why);
+}
+
+std::string kind_of_file(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder, not a file";
+  if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+  return "is not a regular file";
+}
+
+void write_replacement(const std::string& name, std::string_view bytes) {
+  try {
+    common::ReplacementFile file(name);
+    file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.commit();
+  } catch (const common::FileWriteError& error) {
+    fail(name, std::string("cannot be written: ") + std::strerror(error.system_error()));
+  } catch (const common::ProgramError& error) {
+    fail(name, "cannot be written (error " + std::to_string(error.number()) + ")");
+  }
+}
+
+}  // namespace
+
+std::string read_data_file(const std::string& name) {
+  // Non-blocking, so that opening a FIFO does not wait for a writer.
+  Descriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) fail(name, "no such file");
+    fail(name, std::string("cannot be read: ") + std::strerror(errno));
+  }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) fail(name, std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) fail(name, kind_of_file(status.st_mode));
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail(name, std::string("cannot be read: ") + std::strerror(errno));
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+void replace_data_file(const std::string& name, std::string_view bytes) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    fail(name, kind_of_file(status.st_mode));
+  }
+  write_replacement(name, bytes);
+}
+
+void write_output_file(const std::string& name, std::string_view bytes) {
+  if (name == "-") {
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout.flush();
+    if (!std::cout) throw DataFileError("cannot write to standard output");
+    return;
+  }
+  write_replacement(name, bytes);
+}
+
+}  // namespace spload

@@ -1,0 +1,31 @@
+#ifndef SPLOAD_DATA_FILE_H_
+#define SPLOAD_DATA_FILE_H_
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace spload {
+
+/// A file that cannot be read or written; the message names it and says why.
+class DataFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The bytes of a regular file. A name that does not exist, is a folder, a FIFO, a device
+/// or a socket, or cannot be read raises DataFileError (a FIFO is never waited on).
+std::string read_data_file(const std::string& name);
+
+/// Replaces a regular file (or makes a new one) with `bytes`: written beside it and
+/// renamed over it, its permission bits kept. A target that exists and is not a regular
+/// file raises DataFileError, as does a failed write; the old file then stays as it was.
+void replace_data_file(const std::string& name, std::string_view bytes);
+
+/// Writes `bytes` to a file named on the command line: "-" is the standard output, a
+/// device, FIFO or socket is written in place, a regular file is replaced as above.
+void write_output_file(const std::string& name, std::string_view bytes);
+
+}  // namespace spload
+
+#endif  // SPLOAD_DATA_FILE_H_

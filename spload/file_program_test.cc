@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/testing/run_program.h"
+#include "files/catalog_file.h"
+#include "spload/check.h"
+#include "spload/spload.h"
+
+namespace spload {
+namespace {
+
+using common::testing::TempDir;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome spload(std::vector<std::string> args) {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  int status = run(views, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> split(const std::string& text, char at) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, at);) parts.push_back(part);
+  return parts;
+}
+
+// The velocity column of `spload table --csv`.
+std::vector<std::string> table_velocities(const std::vector<std::string>& load) {
+  std::vector<std::string> args{"table", "--csv", "--ranges", "0,50,100,200,300,400,500"};
+  args.insert(args.end(), load.begin(), load.end());
+  Outcome table = spload(args);
+  EXPECT_EQ(table.status, 0) << table.err;
+  std::vector<std::string> velocities;
+  std::vector<std::string> rows = split(table.out, '\n');
+  for (std::size_t i = 1; i < rows.size(); ++i) velocities.push_back(split(rows[i], ',').at(1));
+  return velocities;
+}
+
+// The loads of the test: option words as `table` takes them, and the same load as CSV cells
+// (mv, bc, drag, temperature, pressure, humidity, altitude).
+struct Load {
+  std::vector<std::string> options;
+  std::string cells;
+};
+
+const Load kLoads[] = {
+    {{"--mv", "2810", "--bc", ".447"}, "2810,.447,,,,,"},
+    {{"--mv", "823m/s", "--bc", ".243", "--drag", "G7", "--temperature", "5C"},
+     "823m/s,.243,G7,5C,,,"},
+    {{"--mv", "1350", "--bc", ".180", "--altitude", "6000", "--humidity", "40"},
+     "1350,.180,,,,40,6000"},
+    {{"--mv", "3200", "--bc", ".305", "--pressure", "1013hPa", "--temperature", "95"},
+     "3200,.305,,95,1013hPa,,"},
+};
+
+TEST(FilePrograms, AddAndImportGiveTheVelocitiesOfTable) {
+  TempDir dir;
+  const std::string catalog = (dir.path() / "MINE.DAT").string();
+  dir.write("MINE.DAT",
+            "7, 0, 50, 100, 200, 300, 400, 500\r\n100, END, -, -, -, 0, 0, 0, 0, "
+            "0, 0, 0, 0\r\n");
+  std::string csv =
+      "name,diameter_in,weight_gr,mv,bc,drag,temperature,pressure,humidity,"
+      "altitude\r\n";
+  for (const Load& load : kLoads) {
+    std::vector<std::string> add{"add",      catalog, "--name",     "L",
+                                 "--weight", "150",   "--diameter", ".308"};
+    add.insert(add.end(), load.options.begin(), load.options.end());
+    ASSERT_EQ(spload(add).status, 0);
+    csv += "L,.308,150," + load.cells + "\r\n";
+  }
+  dir.write("loads.csv", csv);
+  const std::string imported = (dir.path() / "IMPORTED.DAT").string();
+  Outcome import = spload({"import", (dir.path() / "loads.csv").string(), "--out", imported,
+                           "--ranges", "0,50,100,200,300,400,500"});
+  ASSERT_EQ(import.status, 0) << import.err;
+  // Both catalogs hold the same records, and their velocities are table's.
+  EXPECT_EQ(dir.read("IMPORTED.DAT"), dir.read("MINE.DAT"));
+  CatalogLayout layout;
+  ASSERT_FALSE(has_errors(check_bytes(dir.read("MINE.DAT"), FileKind::catalog, &layout)));
+  ASSERT_EQ(layout.content.records.size(), std::size(kLoads));
+  for (std::size_t i = 0; i < std::size(kLoads); ++i) {
+    std::vector<std::string> stored;
+    for (float v : layout.content.records[i].velocities) stored.push_back(files::number_item(v));
+    EXPECT_EQ(stored, table_velocities(kLoads[i].options)) << "load " << i;
+  }
+}
+
+TEST(FilePrograms, StatusesAndMessages) {
+  TempDir dir;
+  dir.write("BAD.DAT", "1, 0\r\n.308, A, 2, 1, X, 150gr, 2800\r\n100, END, -, -, -, 0, 0\r\n");
+  dir.write("GOOD.DAT", "1, 0\r\n.308, A, 2, 1, X, 150, 2800\r\n100, END, -, -, -, 0, 0\r\n");
+  const std::string bad = (dir.path() / "BAD.DAT").string();
+  const std::string good = (dir.path() / "GOOD.DAT").string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // a part of the standard error
+  };
+  const Case cases[] = {
+      {{"check", good}, 0, ""},
+      {{"check", good, bad}, 1, ""},
+      {{"check"}, 2, "spload: check: no file to check; usage: spload check FILE..."},
+      {{"add", good, "--mv", "2800", "--bc", ".4", "--weight", "150", "--diameter", ".308"},
+       2,
+       "spload: add: --name (cartridge name) must be given"},
+      {{"add", good, "--name", "A", "--mv", "2800", "--bc", ".4", "--diameter", ".308"},
+       2,
+       "spload: add: --weight (bullet weight) must be given"},
+      {{"add", good, "--name", "A\"B, C", "--mv", "2800", "--bc", ".4", "--weight", "150",
+        "--diameter", ".308"},
+       2,
+       "spload: add: --name: the text holds a double quote"},
+      {{"add", bad, "--name", "A", "--mv", "2800", "--bc", ".4", "--weight", "150", "--diameter",
+        ".308"},
+       1,
+       "BAD.DAT: not used: it has errors"},
+      {{"export", bad}, 1, "BAD.DAT:2:19: error: record 1: text where the weight belongs"},
+      {{"export", good, "extra"}, 2, "spload: export: unexpected argument 'extra'"},
+      {{"import", good}, 2, "spload: import: --out (the catalog to write) must be given"},
+      {{"import", "x.csv", "--out", "-"}, 2, "--out: a catalog is written to a file"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = spload(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0] << ": " << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(dir.read("GOOD.DAT"),
+            "1, 0\r\n.308, A, 2, 1, X, 150, 2800\r\n100, END, -, -, -, 0, 0\r\n");
+  Outcome checked = spload({"check", good, bad});
+  EXPECT_EQ(checked.out,
+            bad + ":2:19: error: record 1: text where the weight belongs: '150gr' reads as 150\n");
+  Outcome exported = spload({"export", good});
+  EXPECT_EQ(exported.out,
+            "diameter_in,name,class,cxp,description,weight_gr,v0_fps\r\n.308,A,2,1,X,150,2800\r\n");
+}
+
+}  // namespace
+}  // namespace spload

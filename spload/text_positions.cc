@@ -1,0 +1,33 @@
+#include "spload/text_positions.h"
+
+#include <algorithm>
+
+namespace spload {
+
+TextPositions::TextPositions(std::string_view text) : text_(text) {
+  starts_.push_back(0);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') starts_.push_back(i + 1);
+  }
+}
+
+std::size_t TextPositions::line_index(std::size_t offset) const {
+  return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
+                                  starts_.begin()) -
+         1;
+}
+
+TextPosition TextPositions::at(std::size_t offset) const {
+  const std::size_t line = line_index(offset);
+  return {static_cast<int>(line) + 1, static_cast<int>(offset - starts_[line]) + 1};
+}
+
+std::size_t TextPositions::line_start(std::size_t offset) const {
+  return starts_[line_index(offset)];
+}
+
+std::size_t TextPositions::line_end(std::size_t offset) const {
+  return std::min(text_.find_first_of("\r\n", offset), text_.size());
+}
+
+}  // namespace spload
