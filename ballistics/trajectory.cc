@@ -13,7 +13,7 @@ namespace {
 constexpr double kFastestMuzzleVelocity = 100000;  // ft/s: far beyond any firearm
 constexpr double kLargestBoreAngle = 0.5;          // radians, about 29 degrees
 constexpr int kZeroIterations = 40;
-constexpr double kZeroTolerance = 1e-7;  // ft
+constexpr double kZeroTolerance = 1e-6;  // ft: about 0.00001 in
 constexpr double kCloseMiss = 1e-3;      // ft: the next correction will do
 
 // The bullet's state; the range down the line of sight is the free variable.
@@ -175,18 +175,19 @@ void check_input(const Load& load, const Air& air, const std::vector<int>& range
 Trajectory solve(const DragFunction& drag, const Load& load, const Air& air,
                  const std::vector<int>& ranges_yd, const Shot& shot, const Steps& steps) {
   check_input(load, air, ranges_yd, shot, steps);
-  Flight flight(drag, load, air, shot, steps);
+  const Flight flight(drag, load, air, shot, steps);
   if (!shot.zero_yd || !steps.gravity) return flight.fly(0, ranges_yd);
 
   // Newton's method on the bore angle, the path at the zero changing by x / cos^2 per
-  // radian, from the vacuum parabola through the sight at the zero. Flights to the zero
-  // alone until the miss is small, then with every range.
+  // radian, from the vacuum parabola through the sight at the zero. While the miss is
+  // large, flights to the zero alone in steps four times as long; then flights in the steps
+  // asked for, with every range (and the zero among them, when it is not beyond the last)
+  // until the zero is met.
+  const Flight rough(drag, load, air, shot, Steps{steps.longest_ft * 4, steps.gravity});
   const int zero = *shot.zero_yd;
   const double x = zero * 3.0;
   const double v0 = load.muzzle_velocity;
   double angle = std::atan((shot.sight_height_in / 12 + kGravity * x * x / (2 * v0 * v0)) / x);
-  // Short flights to the zero until the miss is small; then flights with every range
-  // (and the zero among them, when it is not beyond the last) until it is met.
   const bool zero_inside = !ranges_yd.empty() && zero <= ranges_yd.back();
   std::vector<int> with_zero = ranges_yd;
   if (!std::binary_search(with_zero.begin(), with_zero.end(), zero)) {
@@ -194,7 +195,9 @@ Trajectory solve(const DragFunction& drag, const Load& load, const Air& air,
   }
   bool close = false;
   for (int i = 0; i < kZeroIterations; ++i) {
-    Trajectory now = flight.fly(angle, close && zero_inside ? with_zero : std::vector<int>{zero});
+    Trajectory now = close && zero_inside ? flight.fly(angle, with_zero)
+                     : close              ? flight.fly(angle, {zero})
+                                          : rough.fly(angle, {zero});
     auto at_zero = std::find_if(now.points.begin(), now.points.end(),
                                 [zero](const RangePoint& p) { return p.range_yd == zero; });
     if (at_zero == now.points.end()) {
