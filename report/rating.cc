@@ -12,7 +12,7 @@ namespace ggreport {
 namespace {
 
 // Loads rated as one task: enough that a task costs far more than handing it over.
-constexpr std::size_t kGroup = 128;
+constexpr std::size_t kGroup = 64;
 
 // A group rated, up to the record that cannot be, if one cannot.
 struct RatedGroup {
