@@ -24,7 +24,10 @@ class Console {
   int column() const { return column_; }
   Terminal& terminal() { return terminal_; }
 
-  /// A text item under the fit rule. On a terminal, control characters are shown as "?".
+  /// A text item under the fit rule. On a terminal, control characters are shown as "?":
+  /// C0 controls, DEL, U+0080 to U+009F in UTF-8 (one "?" for the character) and bytes
+  /// 0x80 to 0x9F that are not part of a valid UTF-8 sequence. To a file or pipe every byte
+  /// goes as it is.
   void print_text(std::string_view text);
   /// A single-precision value in the plain number form, under the fit rule.
   void print_number(float value);
@@ -83,9 +86,12 @@ class Console {
 std::string first_item(std::string_view line);
 
 /// The program frame shared by all four programs: runs body with the standard terminal,
-/// turns the end of input into status 3 and an unhandled ProgramError into the report
-/// "Error N" and status 1. Returns the exit status.
-int run_program(const std::function<int(Console& console)>& body);
+/// turns the end of input into status 3 (and "NAME: standard input ended" on stderr), an
+/// unhandled ProgramError into the report "Error N" and status 1 (running out of memory is
+/// error 7), and an output that cannot be written (at any flush, the last one included)
+/// into status 1 and "NAME: cannot write to standard output" on stderr. Returns the exit
+/// status.
+int run_program(std::string_view name, const std::function<int(Console& console)>& body);
 
 /// Prints the unhandled-error report: ends the line unless the cursor is in column 1,
 /// then "Error N" and a line end.

@@ -1,7 +1,12 @@
 #include "common/console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -195,6 +200,44 @@ TEST(ConsoleOutput, ControlCharactersOfTextsShowAsMarksOnATerminal) {
   Screen file(false, false);
   file.console.print_text(text);
   EXPECT_EQ(file.terminal.output, text);
+}
+
+// The C1 controls as well: U+0080 to U+009F in UTF-8 (C2 9B is a CSI on many terminals)
+// and bytes 0x80 to 0x9F that are not part of a valid UTF-8 sequence. Other UTF-8 text and
+// other lone bytes (Latin-1 letters) pass; a file or pipe gets every byte as it is.
+TEST(ConsoleOutput, C1ControlsShowAsMarksOnATerminal) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"A\xc2\x9b"
+       "31mB",
+       "A?31mB"},
+      {"\xc2\x80|\xc2\x9f", "?|?"},
+      {"\x9b"
+       "2J|\x85|\x80\x9f",
+       "?2J|?|??"},
+      {"\xc2\xa0|\xc3\xa9|\xe2\x82\xac", "\xc2\xa0|\xc3\xa9|\xe2\x82\xac"},
+      {"\xe2\x80\x9c|\xf0\x9f\x98\x80", "\xe2\x80\x9c|\xf0\x9f\x98\x80"},
+      {"\xe9|\xe9\x80|\xc1\x9b|\xc2", "\xe9|\xe9?|\xc1?|\xc2"},
+      {"\xe0\x82\x9b|\xed\xa0\x80", "\xe0??|\xed\xa0?"},
+  };
+  for (const Case& c : cases) {
+    Screen terminal(false, true);
+    terminal.console.print_text(c.text);
+    EXPECT_EQ(terminal.terminal.output, c.shown) << c.text;
+    EXPECT_EQ(terminal.console.column(), 1 + static_cast<int>(c.shown.size())) << c.text;
+
+    Screen file(false, false);
+    file.console.print_text(c.text);
+    EXPECT_EQ(file.terminal.output, c.text);
+  }
+  // The echo of a line read in stream mode is shown the same way.
+  Screen echo(false, true);
+  echo.terminal.lines = {"X\xc2\x9bY"};
+  EXPECT_EQ(echo.console.line_input(), "X\xc2\x9bY");
+  EXPECT_EQ(echo.terminal.output, "? X?Y\n");
 }
 
 TEST(FirstItem, Examples) {
@@ -447,6 +490,80 @@ TEST(ReportUnhandled, EndsTheLineOnlyWhenNeeded) {
   mid_line.console.print_text("WORKING");
   report_unhandled(mid_line.console, 5);
   EXPECT_EQ(mid_line.terminal.output, "WORKING\nError 5\n");
+}
+
+struct FrameRun {
+  int status = -1;
+  std::string output;
+  std::string errors;
+};
+
+// Runs the program frame in a child process whose standard streams are files.
+FrameRun run_frame(const std::function<int(Console&)>& body) {
+  testing::TempDir dir;
+  const std::string out = (dir.path() / "out").string();
+  const std::string err = (dir.path() / "err").string();
+  pid_t child = fork();
+  if (child == 0) {
+    const int in_fd = open("/dev/null", O_RDONLY);
+    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in_fd, 0);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    _exit(run_program("demo", body));
+  }
+  FrameRun run;
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.output = dir.read("out");
+  run.errors = dir.read("err");
+  return run;
+}
+
+// How the frame reports the ways a program ends: its own errors and running out of
+// memory as "Error N" on the screen, the end of input on standard error.
+TEST(ProgramFrame, ReportsHowTheProgramEnded) {
+  struct Case {
+    const char* name;
+    std::function<int(Console&)> body;
+    int status;
+    std::string output;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"normal end",
+       [](Console& c) {
+         c.print_text("DONE");
+         return 0;
+       },
+       0, "DONE", ""},
+      {"error 53",
+       [](Console& c) -> int {
+         c.print_text("WORKING");
+         raise(ErrorCode::file_not_found);
+       },
+       1, "WORKING\nError 53\n", ""},
+      {"out of memory",
+       [](Console& c) -> int {
+         c.print_text("WORKING");
+         throw std::bad_alloc();
+       },
+       1, "WORKING\nError 7\n", ""},
+      {"end of input",
+       [](Console& c) -> int {
+         c.print_text("QUESTION? ");
+         throw InputEnded();
+       },
+       3, "QUESTION? \n", "demo: standard input ended\n"},
+  };
+  for (const Case& c : cases) {
+    const FrameRun run = run_frame(c.body);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.output, c.output) << c.name;
+    EXPECT_EQ(run.errors, c.errors) << c.name;
+  }
 }
 
 }  // namespace

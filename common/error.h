@@ -10,6 +10,7 @@ namespace common {
 enum class ErrorCode : int {
   illegal_function_call = 5,  // also an invalid floating-point operation
   overflow = 6,
+  out_of_memory = 7,
   subscript_out_of_range = 9,
   division_by_zero = 11,
   no_resume = 19,
@@ -41,6 +42,13 @@ class ProgramError : public std::runtime_error {
 class InputEnded : public std::runtime_error {
  public:
   InputEnded() : std::runtime_error("input ended") {}
+};
+
+/// Standard output cannot take what the program shows (a full disk, /dev/full, a closed
+/// pipe with SIGPIPE ignored); the program ends with status 1 and a message on stderr.
+class OutputFailed : public std::runtime_error {
+ public:
+  OutputFailed() : std::runtime_error("cannot write to standard output") {}
 };
 
 /// Exit statuses shared by all programs.

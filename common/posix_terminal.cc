@@ -97,6 +97,9 @@ class PosixTerminal : public Terminal {
   std::string read_key() override;
   std::string read_line() override;
   std::string key_pending() override;
+  /// Sends buffered output on; false when the output failed, now or before. For the ways
+  /// out that must not throw.
+  bool send_output();
 
  private:
   static constexpr int kEnd = -1;
@@ -113,6 +116,7 @@ class PosixTerminal : public Terminal {
   std::size_t input_pos_ = 0;
   std::size_t input_length_ = 0;
   bool input_ended_ = false;
+  bool output_failed_ = false;
   struct sigaction old_actions_[std::size(kHandledSignals)];
   struct sigaction old_stop_action_;
 };
@@ -153,7 +157,7 @@ PosixTerminal::PosixTerminal() : input_(new char[kInputSize]) {
 
 PosixTerminal::~PosixTerminal() {
   live_terminal = nullptr;
-  flush();
+  send_output();
   restore_saved_mode();
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
     sigaction(kHandledSignals[i], &old_actions_[i], nullptr);
@@ -167,9 +171,13 @@ void PosixTerminal::write(std::string_view text) {
 }
 
 void PosixTerminal::flush() {
+  if (!send_output()) throw OutputFailed();
+}
+
+bool PosixTerminal::send_output() {
   const char* data = output_.data();
   std::size_t left = output_.size();
-  while (left > 0) {
+  while (left > 0 && !output_failed_) {
     ssize_t written = ::write(STDOUT_FILENO, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
@@ -178,12 +186,14 @@ void PosixTerminal::flush() {
         poll(&ready, 1, -1);
         continue;
       }
-      break;  // output closed: nothing more can be shown
+      output_failed_ = true;  // nothing more can be shown
+      break;
     }
     data += written;
     left -= static_cast<std::size_t>(written);
   }
   output_.clear();
+  return !output_failed_;
 }
 
 void PosixTerminal::clear_screen() { write(output_is_terminal_ ? "\x1b[H\x1b[2J" : "\f"); }
@@ -286,7 +296,7 @@ std::string PosixTerminal::read_line() {
 }
 
 void end_at_exit() {
-  if (live_terminal != nullptr) live_terminal->flush();
+  if (live_terminal != nullptr) live_terminal->send_output();
   restore_saved_mode();
 }
 

@@ -15,7 +15,7 @@ class Terminal {
 
   /// Writes bytes as they are; the console has laid them out already. May buffer.
   virtual void write(std::string_view text) = 0;
-  /// Sends buffered output on.
+  /// Sends buffered output on; throws OutputFailed when the output cannot take it.
   virtual void flush() = 0;
   /// Blanks the screen and puts the cursor at row 1, column 1 (a form feed on a stream).
   virtual void clear_screen() = 0;

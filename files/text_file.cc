@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "common/error.h"
@@ -214,20 +213,6 @@ class RegularFileBuffer : public std::streambuf {
 
 }  // namespace
 
-std::string read_regular_file(const std::string& name, std::size_t limit) {
-  RegularFileBuffer file;
-  std::string bytes;
-  if (!file.open(name)) return bytes;
-  char part[1 << 16];
-  while (bytes.size() < limit) {
-    const std::streamsize got =
-        file.sgetn(part, static_cast<std::streamsize>(std::min(sizeof part, limit - bytes.size())));
-    if (got <= 0) break;
-    bytes.append(part, static_cast<std::size_t>(got));
-  }
-  return bytes;
-}
-
 struct FileTable::OpenFile {
   std::unique_ptr<std::streambuf> memory;
   RegularFileBuffer input;
@@ -262,9 +247,13 @@ void FileTable::open_write(int number, const std::string& name) {
   errno = 0;
   file->output.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!file->output.is_open()) {
-    // A folder that does not exist, or a name that is a folder, is a bad path.
-    bool bad_path = errno == ENOENT || errno == ENOTDIR || errno == EISDIR;
-    raise(bad_path ? ErrorCode::file_not_found : ErrorCode::disk_full);
+    // A folder that does not exist, or a name that is a folder, is a bad path; a folder or
+    // file that may not be written is permission denied.
+    const bool bad_path = errno == ENOENT || errno == ENOTDIR || errno == EISDIR;
+    const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
+    raise(bad_path ? ErrorCode::file_not_found
+          : denied ? ErrorCode::permission_denied
+                   : ErrorCode::disk_full);
   }
   file->writer = std::make_unique<ItemWriter>(file->output);
   files_[number] = std::move(file);

@@ -68,10 +68,6 @@ class ItemReader {
   std::function<void(const ItemSpan&)> observer_;
 };
 
-/// The first `limit` bytes of a regular file; "" for a missing file or a name that is not a
-/// regular file (a FIFO or device is never waited on or read).
-std::string read_regular_file(const std::string& name, std::size_t limit);
-
 /// Writes text, number and formatted items, print zones and CR LF line ends to a text
 /// file. A write that fails (a full disk) raises error 61.
 class ItemWriter {
@@ -105,7 +101,8 @@ class FileTable {
   void open_read(int number, const std::string& name);
   /// Opens bytes held in memory for reading as a file; they must outlive it.
   void open_memory(int number, std::string_view bytes);
-  /// Creates or truncates a file for writing; failure raises error 61... or 53 for a bad path.
+  /// Creates or truncates a file for writing; failure raises 53 for a bad path, 70 for a
+  /// folder or file that may not be written, 61 otherwise.
   void open_write(int number, const std::string& name);
   /// Writes file `number` to a stream owned elsewhere (a replacement file), which must
   /// outlive it; close() flushes it.

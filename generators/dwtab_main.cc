@@ -3,9 +3,8 @@
 #include "generators/dwtab.h"
 
 int main(int argc, char** argv) {
-  if (auto status =
-          common::handle_command_line(argc, argv, common::program_info(common::Program::dwtab)))
-    return *status;
+  const common::ProgramInfo& info = common::program_info(common::Program::dwtab);
+  if (auto status = common::handle_command_line(argc, argv, info)) return *status;
   return common::run_program(
-      [](common::Console& console) { return generators::run_dwtab(console, "DW.TXT"); });
+      info.name, [](common::Console& console) { return generators::run_dwtab(console, "DW.TXT"); });
 }

@@ -3,10 +3,9 @@
 #include "probul/probul.h"
 
 int main(int argc, char** argv) {
-  if (auto status =
-          common::handle_command_line(argc, argv, common::program_info(common::Program::probul)))
-    return *status;
+  const common::ProgramInfo& info = common::program_info(common::Program::probul);
+  if (auto status = common::handle_command_line(argc, argv, info)) return *status;
   probul::SteadyClock clock;
   return common::run_program(
-      [&clock](common::Console& console) { return probul::run(console, clock); });
+      info.name, [&clock](common::Console& console) { return probul::run(console, clock); });
 }

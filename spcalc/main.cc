@@ -3,10 +3,9 @@
 #include "spcalc/spine/session.h"
 
 int main(int argc, char** argv) {
-  if (auto status =
-          common::handle_command_line(argc, argv, common::program_info(common::Program::spcalc)))
-    return *status;
-  return common::run_program([](common::Console& console) {
+  const common::ProgramInfo& info = common::program_info(common::Program::spcalc);
+  if (auto status = common::handle_command_line(argc, argv, info)) return *status;
+  return common::run_program(info.name, [](common::Console& console) {
     spcalc::Session session(console);
     return session.run();
   });

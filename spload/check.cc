@@ -73,8 +73,8 @@ std::string shown(std::string_view text) {
   return out;
 }
 
-// A full number as a file should hold it: sign, digits with at most one point, and an
-// exponent with digits. The reader takes anything else as its leading number.
+}  // namespace
+
 bool is_number_text(std::string_view text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -98,6 +98,8 @@ bool is_number_text(std::string_view text) {
   }
   return i == text.size();
 }
+
+namespace {
 
 // One item as the reader took it, with where it stands in the file.
 struct Item {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "common/csv_writer.h"
 #include "common/error.h"
 #include "common/text_to_number.h"
 #include "spload/catalog_edit.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kMaxRanges = 11;
 constexpr float kEndDiameter = 100;
-constexpr std::string_view kLineEnd = "\r\n";
 
 // The fixed columns, in the order export writes them; the velocity columns follow.
 enum class Fixed { diameter, name, sel, cxp, description, weight };
@@ -35,21 +35,6 @@ bool spreadsheet_formula(std::string_view text) {
   return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
-// A CSV field: quoted, with quotes doubled, when it holds a comma, a quote, CR or LF.
-std::string csv_field(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string field = "\"";
-  for (char c : text) {
-    if (c == '"') field += '"';
-    field += c;
-  }
-  return field + "\"";
-}
-
-std::string text_cell(std::string_view text) {
-  return csv_field(spreadsheet_formula(text) ? "'" + std::string(text) : std::string(text));
-}
-
 // The text of a cell that export wrote with a leading ' against formulas.
 std::string cell_text(std::string_view cell) {
   if (cell.size() >= 2 && cell.front() == '\'' && spreadsheet_formula(cell.substr(1))) {
@@ -58,43 +43,18 @@ std::string cell_text(std::string_view cell) {
   return std::string(cell);
 }
 
-void write_row(std::string& out, const std::vector<std::string>& cells) {
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) out += ',';
-    out += cells[i];
-  }
-  out += kLineEnd;
-}
-
-bool is_number(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] >= '0' && text[i] <= '9') {
-      digits = true;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == start) return false;
-  }
-  return digits && i == text.size();
-}
-
 // The range of a velocity column name, or nothing when the name is not one.
 std::optional<float> range_of(std::string_view name) {
   if (name.size() < 6 || name.front() != 'v' || !name.ends_with("_fps")) return std::nullopt;
   std::string_view number = name.substr(1, name.size() - 5);
-  if (!is_number(number) || number.front() == '-' || number.front() == '+') return std::nullopt;
-  return common::text_to_number(number);
+  if (!is_number_text(number) || number.front() == '-' || number.front() == '+')
+    return std::nullopt;
+  try {
+    // As the header of the catalog will hold it.
+    return common::text_to_number(files::number_item(common::text_to_number(number)));
+  } catch (const common::ProgramError&) {
+    return std::nullopt;  // beyond single precision: no range, an unknown column
+  }
 }
 
 class Importer {
@@ -198,12 +158,14 @@ class Importer {
 
   std::optional<float> number(const CsvCell& cell, std::string_view what) {
     const std::string text = cell.text;
-    if (!is_number(text)) {
+    if (!is_number_text(text)) {
       add(cell.position, cell_name(cell) + ": '" + text + "' is not a number");
       return std::nullopt;
     }
     try {
-      float value = common::text_to_number(text);
+      // The value as the catalog holds it: written in the plain form (seven significant
+      // digits) and read back.
+      float value = common::text_to_number(files::number_item(common::text_to_number(text)));
       if (value < 0) {
         add(cell.position,
             cell_name(cell) + ": the " + std::string(what) + " " + text + " is below 0");
@@ -288,19 +250,17 @@ std::string velocity_column(float range) { return "v" + files::number_item(range
 
 std::string export_csv(const CatalogContent& catalog) {
   std::string out;
-  std::vector<std::string> header;
-  for (const FixedColumn& f : kFixedColumns) header.emplace_back(f.name);
-  for (float range : catalog.ranges) header.push_back(velocity_column(range));
-  write_row(out, header);
+  common::CsvWriter csv(out);
+  for (const FixedColumn& f : kFixedColumns) csv.text(f.name);
+  for (float range : catalog.ranges) csv.text(velocity_column(range));
+  csv.end_row();
+  // Numbers in the catalog's own form, so that they import back to the same bytes.
   for (const files::CatalogRecord& r : catalog.records) {
-    std::vector<std::string> cells{files::number_item(r.diameter),
-                                   text_cell(r.name),
-                                   text_cell(r.sel),
-                                   text_cell(r.cxp),
-                                   text_cell(r.description),
-                                   files::number_item(r.weight)};
-    for (float v : r.velocities) cells.push_back(files::number_item(v));
-    write_row(out, cells);
+    csv.number_text(files::number_item(r.diameter));
+    for (const std::string* text : {&r.name, &r.sel, &r.cxp, &r.description}) csv.text(*text);
+    csv.number_text(files::number_item(r.weight));
+    for (float v : r.velocities) csv.number_text(files::number_item(v));
+    csv.end_row();
   }
   return out;
 }

@@ -69,7 +69,8 @@ class ImportError : public std::runtime_error {
 /// columns, into a catalog's content. An unknown or repeated column, a bad cell (a number
 /// that is not one, a diameter of 100, which ends a catalog, a text a catalog cannot hold)
 /// and a row of another length than the header raise ImportError with every finding;
-/// empty lines are skipped.
+/// empty lines are skipped. Numbers are taken as the catalog will hold them, to seven
+/// significant digits.
 /// `rows`, when given, gets where the row of each record starts.
 CatalogContent import_csv(std::string_view csv, const ImportSettings& settings,
                           std::vector<CsvPosition>* rows = nullptr);

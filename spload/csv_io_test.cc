@@ -121,6 +121,11 @@ TEST(CsvImport, EmptyLinesAreSkippedAndTheVelocityColumnsGiveTheRanges) {
   ASSERT_EQ(content.records.size(), 1u);
   EXPECT_EQ(content.records[0].velocities, (std::vector<float>{2500, 2800}));
   EXPECT_EQ(content.records[0].sel, "");
+  // Numbers as the catalog holds them: seven significant digits.
+  CatalogContent digits =
+      import_csv("name,diameter_in,weight_gr,v0_fps\r\nA,.30787402,150.00004,2800\r\n", {});
+  EXPECT_EQ(digits.records.at(0).diameter, .307874f);
+  EXPECT_EQ(digits.records.at(0).weight, 150);
 }
 
 TEST(CsvImport, LoadColumnsGoToTheModelAndItsCellErrorsAreNamed) {

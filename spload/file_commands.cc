@@ -192,7 +192,8 @@ int import_catalog(const std::string& csv, const std::string& out_name,
     err << "spload: " << error.what() << '\n';
     return kFailed;
   }
-  out << out_name << ": " << content.records.size() << " records at " << content.ranges.size()
+  out << out_name << ": " << content.records.size()
+      << (content.records.size() == 1 ? " record at " : " records at ") << content.ranges.size()
       << " ranges\n";
   return kDone;
 }

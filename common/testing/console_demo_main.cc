@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     if (arg.substr(0, kPause.size()) == kPause)
       pause_ms = std::stoi(std::string(arg.substr(kPause.size())));
   }
-  return common::run_program([pause_ms](common::Console& console) {
+  return common::run_program("console_demo", [pause_ms](common::Console& console) {
     console.clear_screen();
     console.print_text("CONSOLE DEMO");
     console.line_end();

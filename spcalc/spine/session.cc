@@ -1,5 +1,7 @@
 #include "spcalc/spine/session.h"
 
+#include <new>
+
 #include "common/console.h"
 #include "common/file_system.h"
 
@@ -19,6 +21,10 @@ int Session::run() {
     }
   } catch (const UnhandledError& unhandled) {
     throw unhandled.error();
+  } catch (const std::bad_alloc&) {
+    // Running out of memory, anywhere, is reported as the other errors are, with its number.
+    main_handler(common::ProgramError(common::ErrorCode::out_of_memory));
+    return common::kExitError;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,21 @@ TEST(MainMenu, ShortSettingsFileEndsTheProgram) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(split_lines(result.output),
             concat({kTitle, {"", "UNEXPECTED ERROR, ENDING PROGRAM", "ERROR # 62 "}}));
+}
+
+// Running out of memory anywhere in a session is one more error for the main handler.
+TEST(MainMenu, OutOfMemoryEndsThroughTheMainHandler) {
+  TempDir dir;
+  write_standard_files(dir);
+  // Menu (1), the rifle catalog, then the memory runs out before the diameter is read.
+  auto result = run_session(dir, {"1", "1", "", "8"}, [](int line) {
+    if (line == 2) throw std::bad_alloc();
+  });
+  EXPECT_EQ(result.status, 1);
+  auto lines = split_lines(result.output);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"UNEXPECTED ERROR, ENDING PROGRAM", "ERROR # 7 "}));
 }
 
 TEST(MainMenu, EndOfInputEndsWithStatusThree) {

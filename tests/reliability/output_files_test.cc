@@ -232,4 +232,61 @@ TEST(OutputFiles, SignalDuringLimitWriteRemovesTheTemporary) {
   }
 }
 
+// A folder the program may not write in: the new file cannot be made, which is
+// permission denied (70), not a full disk (61); nothing in the folder changes.
+TEST(OutputFiles, ReadOnlyFolderIsPermissionDenied) {
+  struct Case {
+    const char* program;
+    std::string input;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"spcalc", "6\ny\ny\n8\n", "UNEXPECTED ERROR, ENDING PROGRAM\nERROR # 70 \n"},
+      {"ogwtab", "\n\n\n\n", "\nError 70\n"},
+      {"dwtab", "\n\n\n\n", "\nError 70\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    write_shipped(dir);
+    TempDir out_dir;
+    const std::string output = (out_dir.path() / "output.txt").string();
+    const std::vector<std::string> before = dir.names();
+    const std::string exe = program_path(c.program).string();
+    // As root, the program runs as nobody, for whom the folder is read-only; otherwise
+    // the folder is made read-only.
+    const bool root = geteuid() == 0;
+    if (!root) {
+      ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    }
+    int answers[2];
+    ASSERT_EQ(pipe(answers), 0);
+    ASSERT_EQ(write(answers[1], c.input.data(), c.input.size()),
+              static_cast<ssize_t>(c.input.size()));
+    close(answers[1]);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(answers[0], 0);
+      const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(out, 2);
+      if (chdir(dir.path().c_str()) != 0) _exit(127);
+      if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+      execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(answers[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (!root) chmod(dir.path().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.program;
+    const std::string shown = out_dir.read("output.txt");
+    EXPECT_NE(shown.find(c.report), std::string::npos)
+        << c.program << ":\n"
+        << shown.substr(shown.size() > 300 ? shown.size() - 300 : 0);
+    EXPECT_EQ(dir.names(), before) << c.program;
+  }
+}
+
 }  // namespace

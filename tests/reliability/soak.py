@@ -165,6 +165,9 @@ def check_session(number, program, status, output, errors, before, after, folder
         problems.append("ended by signal %d" % -status)
     elif status not in ALLOWED_STATUS:
         problems.append("exit status %d" % status)
+    # The one line a program writes when its answers run out.
+    if status == 3 and errors == program + ": standard input ended\n":
+        errors = ""
     if errors:
         problems.append("standard error: " + errors[:300])
     tail = output[-600:]

@@ -1,0 +1,60 @@
+// Files of arbitrary bytes through spload check, as each of the four kinds. Every finding
+// stands inside the file (a line and column it has, or just past its end), in file order.
+// A catalog without errors takes a new record before its end record: the result has no
+// errors, one record more, and every other byte as it was.
+#include <algorithm>
+#include <string>
+
+#include "files/catalog_file.h"
+#include "fuzz/fuzz_support.h"
+#include "spload/catalog_edit.h"
+#include "spload/check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const int lines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+  for (spload::FileKind kind : {spload::FileKind::catalog, spload::FileKind::reference,
+                                spload::FileKind::limits, spload::FileKind::settings}) {
+    spload::CatalogLayout layout;
+    const std::vector<spload::Finding> findings = spload::check_bytes(bytes, kind, &layout);
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+      const spload::Finding& f = findings[i];
+      fuzz::check(f.line >= 1 && f.line <= lines && f.column >= 1, "a finding outside the file",
+                  std::to_string(f.line) + ":" + std::to_string(f.column));
+      fuzz::check(!f.message.empty(), "a finding without a message");
+      if (i > 0) {
+        const spload::Finding& e = findings[i - 1];
+        fuzz::check(e.line < f.line || (e.line == f.line && e.column <= f.column),
+                    "findings out of file order");
+      }
+    }
+    if (kind != spload::FileKind::catalog || spload::has_errors(findings)) continue;
+    files::CatalogRecord record{.308f,
+                                "NEW, LOAD",
+                                "2",
+                                "1.5",
+                                "TEST",
+                                150,
+                                std::vector<float>(layout.content.ranges.size(), 2000)};
+    const std::string line = spload::record_line(record);
+    const std::string changed = spload::insert_before_end(bytes, layout, line);
+    spload::CatalogLayout after;
+    const std::vector<spload::Finding> again =
+        spload::check_bytes(changed, spload::FileKind::catalog, &after);
+    fuzz::check(!spload::has_errors(again), "a record added to a sound catalog gives errors");
+    fuzz::check(after.records == layout.records + 1, "the added record is not read");
+    fuzz::check(after.content.records.back().name == "NEW, LOAD", "the added record reads changed");
+    std::string without = changed;
+    const std::size_t at = without.find(line, layout.end_record > 2 ? layout.end_record - 2 : 0);
+    fuzz::check(at != std::string::npos, "the added line is not where it belongs");
+    without.erase(at, line.size());
+    // Take out the line end that follows it.
+    if (without.compare(at, 2, "\r\n") == 0) {
+      without.erase(at, 2);
+    } else {
+      without.erase(at, 1);
+    }
+    fuzz::check(without == bytes, "adding a record changed other bytes of the catalog");
+  }
+  return 0;
+}
