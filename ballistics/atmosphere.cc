@@ -13,8 +13,10 @@ constexpr double kLbPerFt3PerKgPerM3 = 0.0624279606;
 constexpr double kDryAirGasConstant = 287.05287;  // J/(kg K), as the ICAO atmosphere
 constexpr double kVapourGasConstant = 461.495;    // J/(kg K)
 
-// Saturation vapour pressure over water (Buck 1981), Pa, from degrees Celsius.
+// Saturation vapour pressure over water (Buck 1981), Pa, from degrees Celsius; none in air
+// colder than -100 C, where the formula no longer holds (and the vapour is nil).
 double saturation_pressure(double celsius) {
+  if (celsius < -100) return 0;
   return 611.21 * std::exp((18.678 - celsius / 234.5) * (celsius / (257.14 + celsius)));
 }
 

@@ -31,6 +31,19 @@ class DragFunction {
   std::vector<Point> points_;
 };
 
+inline double DragFunction::cd(double mach, std::size_t& hint) const {
+  if (mach <= points_.front().mach) return points_.front().cd;
+  if (mach >= points_.back().mach) return points_.back().cd;
+  // The segment [hint, hint + 1] holding the Mach number, the upper point above it.
+  std::size_t i = hint < points_.size() - 1 ? hint : 0;
+  while (!(mach < points_[i + 1].mach)) ++i;
+  while (mach < points_[i].mach) --i;
+  hint = i;
+  const Point& hi = points_[i + 1];
+  const Point& lo = points_[i];
+  return lo.cd + (hi.cd - lo.cd) * (mach - lo.mach) / (hi.mach - lo.mach);
+}
+
 /// The standard drag functions: G1 (the flat-based standard projectile, which most makers'
 /// coefficients refer to) and G7 (the long boat-tail one).
 enum class DragModel { g1, g7 };

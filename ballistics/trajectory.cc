@@ -1,7 +1,9 @@
 #include "ballistics/trajectory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -11,7 +13,8 @@ namespace {
 constexpr double kFastestMuzzleVelocity = 100000;  // ft/s: far beyond any firearm
 constexpr double kLargestBoreAngle = 0.5;          // radians, about 29 degrees
 constexpr int kZeroIterations = 40;
-constexpr double kZeroTolerance = 1e-7;  // ft
+constexpr double kZeroTolerance = 1e-6;  // ft: about 0.00001 in
+constexpr double kCloseMiss = 1e-3;      // ft: the next correction will do
 
 // The bullet's state; the range down the line of sight is the free variable.
 struct State {
@@ -42,10 +45,20 @@ class Flight {
         0, 0, 0, muzzle_velocity_ * std::cos(bore_angle), muzzle_velocity_ * std::sin(bore_angle),
         0};
     double x = 0;  // ft
-    auto note_subsonic = [&] {
-      if (!result.subsonic_at_yd && air_speed(s) < speed_of_sound_) result.subsonic_at_yd = x / 3;
+    // Where a falling quantity crossed a level within the last step, by linear
+    // interpolation between its values at the step's ends.
+    auto crossing = [](double before, double after, double level, double x0, double x1) {
+      double part = (before - level) / (before - after);
+      return x0 + (std::isfinite(part) ? std::clamp(part, 0.0, 1.0) : 1.0) * (x1 - x0);
     };
-    note_subsonic();
+    if (air_speed(s) < speed_of_sound_) result.subsonic_at_yd = 0;
+    if (!(s.vx >= kLowestSpeed)) {
+      result.stopped_at_yd = 0;
+      if (!ranges_yd.empty() && ranges_yd.front() == 0) {
+        result.points.push_back({0, muzzle_velocity_, 0, -sight_height_ * 12, 0});
+      }
+      return result;
+    }
     int previous = 0;
     for (int range : ranges_yd) {
       // Equal steps from the last range to this one; 1e-9 keeps a division that comes out a
@@ -54,13 +67,20 @@ class Flight {
       const long count = static_cast<long>(std::ceil(distance / longest_step_ - 1e-9));
       const double h = count > 0 ? distance / count : 0;
       for (long i = 0; i < count; ++i) {
-        if (!(s.vx >= kLowestSpeed)) {
-          result.stopped_at_yd = x / 3;
-          return result;
-        }
+        const State before = s;
+        const double x0 = x;
         step(s, h);
         x = previous * 3.0 + (i + 1) * h;
-        note_subsonic();
+        if (!result.subsonic_at_yd && air_speed(s) < speed_of_sound_) {
+          result.subsonic_at_yd =
+              crossing(air_speed(before), air_speed(s), speed_of_sound_, x0, x) / 3;
+        }
+        if (!(s.vx >= kLowestSpeed) || !finite(s)) {
+          // Given up within this step: the range at its end is not reached.
+          result.stopped_at_yd =
+              (finite(s) ? crossing(before.vx, s.vx, kLowestSpeed, x0, x) : x0) / 3;
+          return result;
+        }
       }
       previous = range;
       result.points.push_back({range, std::sqrt(s.vx * s.vx + s.vy * s.vy + s.vz * s.vz), s.t,
@@ -70,6 +90,8 @@ class Flight {
   }
 
  private:
+  static bool finite(const State& s) { return std::isfinite(s.t + s.y + s.z + s.vx + s.vy + s.vz); }
+
   double air_speed(const State& s) const {
     const double rz = s.vz - wind_;
     return std::sqrt(s.vx * s.vx + s.vy * s.vy + rz * rz);
@@ -153,31 +175,46 @@ void check_input(const Load& load, const Air& air, const std::vector<int>& range
 Trajectory solve(const DragFunction& drag, const Load& load, const Air& air,
                  const std::vector<int>& ranges_yd, const Shot& shot, const Steps& steps) {
   check_input(load, air, ranges_yd, shot, steps);
-  Flight flight(drag, load, air, shot, steps);
-  double angle = 0;
-  if (shot.zero_yd && steps.gravity) {
-    // Newton's method on the bore angle, the path at the zero changing by x / cos^2 per
-    // radian; it starts from the straight line through the sight at the zero.
-    const int zero = *shot.zero_yd;
-    const double x = zero * 3.0;
-    angle = std::atan(shot.sight_height_in / 12 / x);
-    bool met = false;
-    for (int i = 0; i < kZeroIterations && !met; ++i) {
-      Trajectory at_zero = flight.fly(angle, {zero});
-      if (at_zero.points.empty()) {
-        throw std::domain_error("the bullet does not reach the zero range of " +
-                                std::to_string(zero) + " yd");
-      }
-      const double miss = at_zero.points[0].path_in / 12;
-      met = std::abs(miss) < kZeroTolerance;
-      if (!met) angle -= miss * std::cos(angle) * std::cos(angle) / x;
-      if (!(std::abs(angle) < kLargestBoreAngle)) break;
-    }
-    if (!met) {
-      throw std::domain_error("the bullet cannot be zeroed at " + std::to_string(zero) + " yd");
-    }
+  const Flight flight(drag, load, air, shot, steps);
+  if (!shot.zero_yd || !steps.gravity) return flight.fly(0, ranges_yd);
+
+  // Newton's method on the bore angle, the path at the zero changing by x / cos^2 per
+  // radian, from the vacuum parabola through the sight at the zero. While the miss is
+  // large, flights to the zero alone in steps four times as long; then flights in the steps
+  // asked for, with every range (and the zero among them, when it is not beyond the last)
+  // until the zero is met.
+  const Flight rough(drag, load, air, shot, Steps{steps.longest_ft * 4, steps.gravity});
+  const int zero = *shot.zero_yd;
+  const double x = zero * 3.0;
+  const double v0 = load.muzzle_velocity;
+  double angle = std::atan((shot.sight_height_in / 12 + kGravity * x * x / (2 * v0 * v0)) / x);
+  const bool zero_inside = !ranges_yd.empty() && zero <= ranges_yd.back();
+  std::vector<int> with_zero = ranges_yd;
+  if (!std::binary_search(with_zero.begin(), with_zero.end(), zero)) {
+    with_zero.insert(std::lower_bound(with_zero.begin(), with_zero.end(), zero), zero);
   }
-  return flight.fly(angle, ranges_yd);
+  bool close = false;
+  for (int i = 0; i < kZeroIterations; ++i) {
+    Trajectory now = close && zero_inside ? flight.fly(angle, with_zero)
+                     : close              ? flight.fly(angle, {zero})
+                                          : rough.fly(angle, {zero});
+    auto at_zero = std::find_if(now.points.begin(), now.points.end(),
+                                [zero](const RangePoint& p) { return p.range_yd == zero; });
+    if (at_zero == now.points.end()) {
+      throw std::domain_error("the bullet does not reach the zero range of " +
+                              std::to_string(zero) + " yd");
+    }
+    const double miss = at_zero->path_in / 12;
+    if (close && std::abs(miss) < kZeroTolerance) {
+      if (!zero_inside) return flight.fly(angle, ranges_yd);
+      if (!std::binary_search(ranges_yd.begin(), ranges_yd.end(), zero)) now.points.erase(at_zero);
+      return now;
+    }
+    close = std::abs(miss) < kCloseMiss;
+    angle -= miss * std::cos(angle) * std::cos(angle) / x;
+    if (!(std::abs(angle) < kLargestBoreAngle)) break;
+  }
+  throw std::domain_error("the bullet cannot be zeroed at " + std::to_string(zero) + " yd");
 }
 
 Trajectory solve(const Load& load, const Air& air, const std::vector<int>& ranges_yd,

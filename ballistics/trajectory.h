@@ -68,11 +68,14 @@ struct RangePoint {
 struct Trajectory {
   /// One point per range reached, in the order of the ranges.
   std::vector<RangePoint> points;
-  /// When the bullet is given up (kLowestSpeed) before the last range: the range (yd) of the
-  /// step where that happened; the ranges beyond have no point.
+  /// When the bullet is given up before the last range: the range (yd) where its speed down
+  /// the range fell below kLowestSpeed (interpolated within the step); the ranges beyond it
+  /// have no point. (A muzzle velocity below kLowestSpeed is given up at 0, after the point
+  /// at range 0.)
   std::optional<double> stopped_at_yd;
-  /// The range (yd) of the first step at which the bullet is slower than sound in the air
-  /// (0 when it leaves the muzzle slower); none when it stays faster up to the last range.
+  /// The range (yd) where the bullet became slower than sound in the air (interpolated
+  /// within the step; 0 when it leaves the muzzle slower); none when it stays faster up to
+  /// the last range.
   std::optional<double> subsonic_at_yd;
   /// Angle of the bore above the line of sight, radians (0 without a zero).
   double bore_angle = 0;

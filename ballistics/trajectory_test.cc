@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -224,8 +225,7 @@ TEST(Solve, SubsonicAndStoppedBulletsSayWhere) {
   Trajectory stopped = solve(drag, Load{800, BallisticCoefficient(0.05)}, air,
                              {0, 100, 200, 300, 400, 500, 1000}, {}, kFlatFireSteps);
   ASSERT_TRUE(stopped.stopped_at_yd);
-  // Given up at the first step that starts below it: within a step of 0.05 ft.
-  EXPECT_NEAR(*stopped.stopped_at_yd, std::log(800 / kLowestSpeed) / k / 3, 0.02);
+  EXPECT_NEAR(*stopped.stopped_at_yd, std::log(800 / kLowestSpeed) / k / 3, 0.001);
   ASSERT_EQ(stopped.points.size(), 5u);  // 0 to 400 yd: it is given up at about 443 yd
   for (const RangePoint& p : stopped.points) EXPECT_TRUE(std::isfinite(p.time_s));
 
@@ -263,6 +263,31 @@ TEST(Solve, RefusesBadInputAndAZeroOutOfReach) {
                std::domain_error);
   EXPECT_THROW(solve(Load{300, BallisticCoefficient(0.5)}, kVacuum, {0}, Shot{1.5, 2000, 0}),
                std::domain_error);
+}
+
+TEST(Solve, TableStepsAreWithinATenthOfTenTimesFinerSteps) {
+  // Slow and fast, blunt and sleek, G1 and G7, zeroed in a wind: the transonic kinks of
+  // the tables are where coarse steps lose most.
+  const Steps fine{kTableSteps.longest_ft / 10, true};
+  const Shot shot{1.5, 100, 14.667};
+  double largest = 0;
+  for (DragModel drag : {DragModel::g1, DragModel::g7}) {
+    for (double v0 = 1100; v0 <= 4000; v0 += 290) {
+      for (double bc : {0.1, 0.25, 0.5}) {
+        Load load{v0, BallisticCoefficient(bc), drag};
+        Trajectory coarse = solve(load, air_of(kIcao), {0, 100, 200, 300, 400, 500}, shot);
+        Trajectory precise = solve(load, air_of(kIcao), {0, 100, 200, 300, 400, 500}, shot, fine);
+        ASSERT_EQ(coarse.points.size(), precise.points.size());
+        for (std::size_t i = 0; i < coarse.points.size(); ++i) {
+          largest = std::max(
+              largest, std::abs(coarse.points[i].velocity_fps - precise.points[i].velocity_fps));
+          EXPECT_NEAR(coarse.points[i].path_in, precise.points[i].path_in, 0.01);
+          EXPECT_NEAR(coarse.points[i].drift_in, precise.points[i].drift_in, 0.01);
+        }
+      }
+    }
+  }
+  EXPECT_LT(largest, 0.1);
 }
 
 TEST(VelocitiesAt, AreTheTableVelocitiesWholeAndHalfUp) {

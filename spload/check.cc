@@ -267,13 +267,7 @@ class Checker {
 
   // --- units and their line layout -----------------------------------------------------
 
-  bool starts_line(std::size_t at) const {
-    std::size_t line_start = positions_.line_start(at);
-    for (std::size_t i = line_start; i < at; ++i) {
-      if (bytes_[i] != ' ' && bytes_[i] != '\t') return false;
-    }
-    return true;
-  }
+  bool starts_line(std::size_t at) const { return positions_.starts_line(at); }
 
   // Called once a unit has all its items. A unit that ends inside a line, with the next
   // one starting there, opens a run: the findings of the units read after it are held

@@ -66,6 +66,7 @@ TEST(Program, BadArgumentsGiveOneLineNamingThemAndStatusTwo) {
       {{"table", "--mv", "2700", "--bc", ".5", "--zero", "150.5"}, "--zero"},
       {{"table", "--mv", "2700", "--bc", ".5", "--sight-height", "-1"}, "--sight-height"},
       {{"table", "--mv", "2700", "--bc", ".5", "--wind", "10kn"}, "--wind: '10kn'"},
+      {{"table", "--mv", "2700", "--bc", ".5", "--wind", "-300"}, "--wind: above 200 mph"},
       {{"table", "--mv", "2700", "--bc", ".5", "extra"}, "'extra'"},
       // A zero the bullet does not reach.
       {{"table", "--mv", "400", "--bc", ".05", "--zero", "5000"}, "--zero"},
@@ -147,7 +148,7 @@ TEST(Table, SaysWhereTheBulletWentSubsonicAndWhereItWasGivenUp) {
   ASSERT_EQ(aligned.status, 0);
   std::vector<std::string> text = lines(aligned.out);
   EXPECT_EQ(text.back(),
-            "Given up at 534 yd, slower than 50 ft/s down the range: no figures beyond.");
+            "Given up at 532 yd, slower than 50 ft/s down the range: no figures beyond.");
   EXPECT_EQ(text[text.size() - 2], "Slower than sound from the muzzle.");
 
   Outcome csv =
@@ -156,7 +157,7 @@ TEST(Table, SaysWhereTheBulletWentSubsonicAndWhereItWasGivenUp) {
   EXPECT_EQ(lines(csv.out).size(), 3u);  // the header, 0 and 500 yd
   EXPECT_EQ(csv.err,
             "spload: Slower than sound from the muzzle.\n"
-            "spload: Given up at 534 yd, slower than 50 ft/s down the range: no figures beyond.\n");
+            "spload: Given up at 532 yd, slower than 50 ft/s down the range: no figures beyond.\n");
 
   Outcome fast = run_spload({"table", "--mv", "1350", "--bc", ".2", "--csv"});
   EXPECT_NE(fast.err.find("spload: Slower than sound from "), std::string::npos) << fast.err;

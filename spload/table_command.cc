@@ -22,6 +22,7 @@ constexpr OptionSpec kOwn[] = {
 constexpr std::span<const OptionSpec> kGroups[] = {kLoadOptions, kAirOptions, kRangeOptions, kOwn};
 
 constexpr double kFpsPerMph = 5280.0 / 3600;
+constexpr double kStrongestWindMph = 200;
 
 // Fixed decimals, without the sign of a value that rounds to zero.
 std::string fixed(double value, int decimals) {
@@ -77,6 +78,9 @@ Table compute(const Arguments& args) {
     t.path = true;
   }
   t.wind_mph = quantity_option(args, "--wind", kWindSpeed);
+  if (t.wind_mph && !(std::abs(*t.wind_mph) <= kStrongestWindMph)) {
+    throw UsageError("--wind: above 200 mph, beyond any wind");
+  }
   if (t.wind_mph) {
     t.shot.cross_wind_fps = *t.wind_mph * kFpsPerMph;
     t.drift = true;

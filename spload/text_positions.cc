@@ -6,9 +6,23 @@ namespace spload {
 
 TextPositions::TextPositions(std::string_view text) : text_(text) {
   starts_.push_back(0);
+  bool in_blanks = true;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') starts_.push_back(i + 1);
+    if (in_blanks && text[i] != ' ' && text[i] != '\t') {
+      content_.push_back(i);
+      in_blanks = false;
+    }
+    if (text[i] == '\n') {
+      if (in_blanks) content_.push_back(i);
+      starts_.push_back(i + 1);
+      in_blanks = true;
+    }
   }
+  if (in_blanks) content_.push_back(text.size());
+}
+
+bool TextPositions::starts_line(std::size_t offset) const {
+  return content_[line_index(offset)] >= offset;
 }
 
 std::size_t TextPositions::line_index(std::size_t offset) const {

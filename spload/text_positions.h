@@ -24,12 +24,15 @@ class TextPositions {
   std::size_t line_start(std::size_t offset) const;
   /// The offset of the CR or LF that ends the line holding `offset`, or the text's size.
   std::size_t line_end(std::size_t offset) const;
+  /// True when only blanks and tabs stand before `offset` on its line.
+  bool starts_line(std::size_t offset) const;
 
  private:
   std::size_t line_index(std::size_t offset) const;
 
   std::string_view text_;
-  std::vector<std::size_t> starts_;  // offset of the first byte of each line
+  std::vector<std::size_t> starts_;   // offset of the first byte of each line
+  std::vector<std::size_t> content_;  // offset of the first byte of each line not a blank or tab
 };
 
 }  // namespace spload

@@ -25,9 +25,10 @@ std::string row_label(const TsvTable& table, std::size_t row, const CatalogPlan&
 
 // The solver's velocities at the ranges (yd, rising), whole ft/s: what `spload table`
 // prints for the load in that air.
-std::vector<float> model_velocities(double muzzle_velocity, double bc, StandardAir air,
-                                    const std::vector<int>& ranges, const std::string& label) {
-  const ballistics::Load load{muzzle_velocity, BallisticCoefficient(bc), ballistics::DragModel::g1};
+std::vector<float> model_velocities(double muzzle_velocity, const BallisticCoefficient& bc,
+                                    StandardAir air, const std::vector<int>& ranges,
+                                    const std::string& label) {
+  const ballistics::Load load{muzzle_velocity, bc, ballistics::DragModel::g1};
   std::vector<float> whole;
   for (int v : ballistics::velocities_at(load, ballistics::air_of(standard_weather(air)), ranges)) {
     whole.push_back(common::to_single(v));
@@ -186,6 +187,15 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
     }
   }
   if (!(built.bc > 0)) throw InputError(label + ": BC must be positive");
+  BallisticCoefficient coefficient(built.bc);
+  const std::string bands = assumed ? typical.cell(*assumed, "bc_bands") : "";
+  if (!bands.empty()) {
+    coefficient = parse_bc_bands(bands, label + " bc_bands");
+    if (coefficient.at(v0) != built.bc) {
+      throw InputError(label + ": the band of the muzzle velocity does not hold the row's BC");
+    }
+    built.bc_bands = coefficient.bands();
+  }
   built.air_rule = &air_rules.find(plan.table, built.bc_from, label);
   built.air = built.air_rule->air;
 
@@ -210,7 +220,7 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
   }
   // Velocities: the source's figure at each range, the model's where it has none.
   std::vector<int> ranges(model_ranges.begin(), model_ranges.end());
-  std::vector<float> model = model_velocities(v0, built.bc, built.air, ranges, label);
+  std::vector<float> model = model_velocities(v0, coefficient, built.air, ranges, label);
   for (std::size_t i = 0; i < ranges.size(); ++i) built.model[ranges[i]] = model[i];
 
   files::CatalogRecord& record = built.record;
@@ -282,6 +292,27 @@ std::string bc_from_key(std::string_view bc_source) {
     if (key.starts_with(prefix)) key.remove_prefix(prefix.size());
   }
   return std::string(key.substr(0, key.find_first_of("/,")));
+}
+
+BallisticCoefficient parse_bc_bands(const std::string& text, const std::string& what) {
+  std::vector<BallisticCoefficient::Band> bands;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string band = text.substr(start, end - start);
+    start = end + 1;
+    if (band.empty()) continue;
+    std::size_t colon = band.find(':');
+    if (colon == std::string::npos) throw InputError(what + ": band without ':': " + band);
+    bands.push_back(
+        {parse_decimal(band.substr(0, colon), what), parse_decimal(band.substr(colon + 1), what)});
+  }
+  try {
+    return BallisticCoefficient(std::move(bands));
+  } catch (const std::invalid_argument& e) {
+    throw InputError(what + ": " + e.what());
+  }
 }
 
 std::vector<BuiltCatalog> build_catalogs(const Sources& sources) {

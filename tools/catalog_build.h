@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ballistics/atmosphere.h"
+#include "ballistics/drag.h"
 #include "files/catalog_file.h"
 #include "tools/record_texts.h"
 #include "tools/tsv_table.h"
@@ -81,6 +82,9 @@ struct Sources {
 /// point for point; otherwise InputError.
 void check_drag_table(const TsvTable& table);
 
+/// Reads bands written as "2400:.119 1800:.153 0:.186" (above 2400 ft/s .119, and so on).
+ballistics::BallisticCoefficient parse_bc_bands(const std::string& text, const std::string& what);
+
 /// Where the ballistic coefficient of a row comes from.
 enum class BcOrigin { source_table, typical };
 
@@ -104,7 +108,8 @@ struct BuiltRow {
   std::size_t source_row = 0;  // 0-based data row of the source table
   std::string source_name;
   std::vector<bool> computed;  // per catalog range: velocity from the model
-  double bc = 0;               // G1
+  double bc = 0;               // G1, at the muzzle velocity
+  std::vector<ballistics::BallisticCoefficient::Band> bc_bands;  // empty: bc at every velocity
   BcOrigin bc_origin = BcOrigin::source_table;
   std::string bc_from;  // the key of the air rule: a maker, a page, or "typical"
   StandardAir air = StandardAir::icao;

@@ -66,15 +66,15 @@ class CatalogBuildTest : public ::testing::Test {
 
   static constexpr const char* kHornady = "Hornady #3031 .308 150 gr InterLock SP";
   static constexpr const char* kTypicalHead =
-      "table\tname\tbullet\tweight_gr\tform\tbc_g1\texpansion\tnote\n";
+      "table\tname\tbullet\tweight_gr\tform\tbc_g1\tbc_bands\texpansion\tnote\n";
   static constexpr const char* kLeftOutHead = "table\tname\tbullet\tweight_gr\twhy\n";
   static constexpr const char* kAirHead = "table\tbc_from\tair\tbasis\n";
   // .600 NE 900 gr: SD = 900 / 7000 / .62^2 = .33449, / 1.08 = .310.
   static constexpr const char* kSixHundred =
-      "british\t.600 NE\tFACTORY LOAD\t900\tround nose\t.310\texpanding\tassumed\n";
+      "british\t.600 NE\tFACTORY LOAD\t900\tround nose\t.310\t\texpanding\tassumed\n";
   // .490 ball 177 gr: SD .10531, / 1.6 = .066.
   static constexpr const char* kBall =
-      "muzzle\t.50 cal, 70gr FFg\tPATCHED ROUND BALL\t177\tround ball\t.066\t-\t\n";
+      "muzzle\t.50 cal, 70gr FFg\tPATCHED ROUND BALL\t177\tround ball\t.066\t\t-\t\n";
 
   // What the solver gives for a load, whole ft/s: what computed catalog velocities must be.
   static std::vector<float> solver(double v0, double bc, StandardAir air,
@@ -215,17 +215,18 @@ TEST_F(CatalogBuildTest, RefusesInconsistentAssumptions) {
     std::string rows;
   };
   const std::vector<Case> cases{
-      {"typical BC not SD / form factor", six + ".311\texpanding\t\n" + kBall},
-      {"no coefficient at all", six + "\texpanding\t\n" + kBall},
+      {"typical BC not SD / form factor", six + ".311\t\texpanding\t\n" + kBall},
+      {"no coefficient at all", six + "\t\texpanding\t\n" + kBall},
       {"form not in the form table",
-       six.substr(0, six.size() - 11) + "spire\t.310\texpanding\t\n" + kBall},
+       six.substr(0, six.size() - 11) + "spire\t.310\t\texpanding\t\n" + kBall},
       {"row matching no source row",
-       std::string(kSixHundred) + kBall + "rifle\t.308 Win\tSPITZER\t165\tround nose\t\t-\t\n"},
-      {"expansion neither described nor stated", six + ".310\t-\t\n" + kBall},
-      {"expansion stated for a described bullet", kSixHundred + ball + ".066\tsolid\t\n"},
-      {"unknown expansion", six + ".310\tsoftish\t\n" + kBall},
+       std::string(kSixHundred) + kBall + "rifle\t.308 Win\tSPITZER\t165\tround nose\t\t\t-\t\n"},
+      {"expansion neither described nor stated", six + ".310\t\t-\t\n" + kBall},
+      {"expansion stated for a described bullet", kSixHundred + ball + ".066\t\tsolid\t\n"},
+      {"unknown expansion", six + ".310\t\tsoftish\t\n" + kBall},
       {"typical BC for a row with its own",
-       std::string(kSixHundred) + kBall + "rifle\t.308 Win\tSPITZER\t150\tround nose\t.194\t-\t\n"},
+       std::string(kSixHundred) + kBall +
+           "rifle\t.308 Win\tSPITZER\t150\tround nose\t.194\t\t-\t\n"},
   };
   for (const Case& c : cases) {
     files_["typical_bc.tsv"] = kTypicalHead + c.rows;
@@ -272,6 +273,39 @@ TEST_F(CatalogBuildTest, LeavesOutOnlyTheListedRowsThatCannotBeBuilt) {
   files_["left_out.tsv"] = std::string(kLeftOutHead) + "rifle\t.358 Norma\tSP\t250\tx\n" +
                            "rifle\t.300 Savage\tSP\t150\tx\n";
   EXPECT_THROW(build(), InputError);
+}
+
+// A maker's velocity bands go to the solver as they are, the band of the muzzle velocity
+// being the table's bc_g1.
+TEST_F(CatalogBuildTest, BandedCoefficientMustHoldTheTableFigureAtTheMuzzle) {
+  files_["typical_bc.tsv"] += "pistol\t.357 Mag\tJHP\t158\thandgun\t\t1200:.206 0:.180\t-\t\n";
+  files_["bullet_forms.tsv"] += "handgun\t.94\tb\n";
+  std::vector<BuiltCatalog> all = build();
+  const BuiltRow& row = catalog(all, "PISTOL.DAT").rows.at(0);
+  ASSERT_EQ(row.bc_bands.size(), 2u);
+  std::vector<int> banded = ballistics::velocities_at(
+      {1240, ballistics::BallisticCoefficient({{1200, 0.206}, {0, 0.180}}),
+       ballistics::DragModel::g1},
+      ballistics::air_of(ballistics::kArmyStandardMetro), {150});
+  EXPECT_EQ(row.model.at(150), banded[0]);
+  // Below 1200 ft/s the lower .180 holds.
+  EXPECT_LT(row.model.at(150), solver(1240, 0.206, StandardAir::army_metro, {150})[0]);
+
+  files_["typical_bc.tsv"] = std::string(kTypicalHead) + kSixHundred + kBall +
+                             "pistol\t.357 Mag\tJHP\t158\thandgun\t\t1300:.206 0:.180\t-\t\n";
+  EXPECT_THROW(build(), InputError);
+}
+
+TEST(ParseBcBands, ReadsBandsAndRefusesBadOnes) {
+  ballistics::BallisticCoefficient bc = parse_bc_bands("2400:.119 1800:.153 0:.186", "t");
+  ASSERT_EQ(bc.bands().size(), 3u);
+  EXPECT_DOUBLE_EQ(bc.at(2570), 0.119);
+  EXPECT_DOUBLE_EQ(bc.at(2000), 0.153);
+  EXPECT_DOUBLE_EQ(bc.at(100), 0.186);
+  EXPECT_THROW(parse_bc_bands("1800:.153 2400:.119 0:.186", "t"), InputError);
+  EXPECT_THROW(parse_bc_bands("2400:.119", "t"), InputError);
+  EXPECT_THROW(parse_bc_bands("2400 .119 0:.186", "t"), InputError);
+  EXPECT_THROW(parse_bc_bands("2400:.119 0:0", "t"), InputError);
 }
 
 TEST_F(CatalogBuildTest, CatalogFileTextHoldsEveryRecord) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "ballistics/trajectory.h"
 #include "common/text_to_number.h"
 #include "files/catalog_file.h"
 #include "generators/ladder.h"
@@ -194,7 +195,17 @@ TEST(ShippedCatalogs, ComputedVelocitiesAreTheSolvers) {
       const spcalc::Cartridge& r = records[i];
       const BuiltRow& row = catalog.rows[i];
       ASSERT_EQ(r.desc, table.cell(row.source_row, plan.bullet_column));
-      std::vector<float> expected = spload_table(r.v[0], row.bc, row.air, ranges);
+      // spload table takes one coefficient; a row with a maker's velocity bands is checked
+      // against the function spload table prints with, given the bands.
+      std::vector<float> expected;
+      if (row.bc_bands.size() < 2) {
+        expected = spload_table(r.v[0], row.bc, row.air, ranges);
+      } else {
+        std::vector<int> v = ballistics::velocities_at(
+            {r.v[0], ballistics::BallisticCoefficient(row.bc_bands), ballistics::DragModel::g1},
+            ballistics::air_of(standard_weather(row.air)), ranges);
+        expected.assign(v.begin(), v.end());
+      }
       ASSERT_EQ(expected.size(), ranges.size()) << r.name << ", " << r.desc;
       for (std::size_t k = 1; k < ranges.size(); ++k) {
         const std::string column = "v" + std::to_string(ranges[k]);
@@ -205,6 +216,22 @@ TEST(ShippedCatalogs, ComputedVelocitiesAreTheSolvers) {
     }
   }
   EXPECT_GT(computed, 1000);
+}
+
+// `spload check` reads every shipped file it knows the way spcalc reads it and finds
+// nothing: no error and no warning.
+TEST(ShippedFiles, SploadCheckFindsNothing) {
+  std::vector<std::string> args{"check"};
+  for (const CatalogPlan& plan : kCatalogs)
+    args.push_back(testing::shipped_path(std::string(plan.file)));
+  for (const char* name : {"DEFAULT.CHK", "DEFAULT.LVL", "DEFAULT.DFT"}) {
+    args.push_back(testing::shipped_path(name));
+  }
+  common::testing::TempDir dir;
+  common::testing::ProgramResult run = common::testing::run_program("spload", dir.path(), "", args);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "");
 }
 
 // DEFAULT.CHK: the sixteen rows of the optimum-game-weight table of ogwtab's defaults, in

@@ -47,8 +47,22 @@ std::string join_ranges(const BuiltRow& row, const CatalogPlan& plan, bool compu
   return text.empty() ? "-" : text;
 }
 
+// The coefficient, with its velocity bands where it has more than one.
+std::string bc_cell(const BuiltRow& row) {
+  if (row.bc_bands.size() < 2) return bc_text(row.bc);
+  std::string text;
+  for (const ballistics::BallisticCoefficient::Band& band : row.bc_bands) {
+    if (!text.empty()) text += ", ";
+    text += bc_text(band.bc) + " above " + fixed_text(band.above, 0) + " ft/s";
+  }
+  return text;
+}
+
 std::string bc_origin_text(const BuiltRow& row, const Sources& sources) {
-  if (row.bc_origin == BcOrigin::source_table) return "bc_g1 of the table (" + row.bc_from + ")";
+  if (row.bc_origin == BcOrigin::source_table) {
+    return "bc_g1 of the table (" + row.bc_from + ")" +
+           (row.bc_bands.size() < 2 ? "" : " and the bands its bc_source names");
+  }
   return "typical: " + row.form + ", SD " + bc_text(row.sectional_density) + " / " +
          sources.forms.at(row.form).factor_text;
 }
@@ -128,7 +142,7 @@ void write_checks(std::ostringstream& out, const std::vector<BuiltCatalog>& cata
   int beyond_2 = 0;
   for (const ModelCheck& c : checks) {
     const BuiltRow& r = *c.row;
-    std::string bc = bc_text(r.bc) + (r.bc_origin == BcOrigin::typical ? " (typical)" : "");
+    std::string bc = bc_cell(r) + (r.bc_origin == BcOrigin::typical ? " (typical)" : "");
     table_row(out, {std::string(c.catalog->plan->file), r.record.name, r.record.description,
                     files::number_item(r.record.weight), bc, std::string(standard_air_text(r.air)),
                     std::to_string(c.range), fixed_text(c.published, 0), fixed_text(c.model, 0),
@@ -175,7 +189,7 @@ void write_catalog(std::ostringstream& out, const BuiltCatalog& catalog, const S
         out,
         {std::to_string(r.source_row + 1), files::number_item(r.record.diameter), r.record.name,
          r.record.description, files::number_item(r.record.weight), r.source_name,
-         join_ranges(r, plan, false), join_ranges(r, plan, true), bc_text(r.bc),
+         join_ranges(r, plan, false), join_ranges(r, plan, true), bc_cell(r),
          bc_origin_text(r, sources), any_computed ? std::string(standard_air_text(r.air)) : "-",
          fixed_text(r.game_weight, 1), r.record.sel,
          r.record.cxp + (r.expansion_assumed ? " (assumed)" : ""), r.note.empty() ? "-" : r.note});

@@ -115,6 +115,41 @@ TEST(OutputFiles, ReportWritesThroughAFifo) {
   EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 60);
 }
 
+// /dev/stdout as the output, with standard output a pipe and then a file opened for
+// appending: the report goes to the standard output as it stands (after what the file
+// held), and /dev/stdout stays the link it is.
+TEST(OutputFiles, ReportWritesToDevStdout) {
+  const struct stat link_before = stat_of("/dev/stdout");
+  ASSERT_TRUE(S_ISLNK(link_before.st_mode));
+  TempDir dir;
+  write_shipped(dir);
+  auto piped = run_program("ggreport", dir.path(), "", {"--csv", "/dev/stdout", "RIFLE.DAT"});
+  EXPECT_EQ(piped.status, 0) << piped.errors;
+  EXPECT_GT(std::count(piped.output.begin(), piped.output.end(), '\n'), 60);
+  ASSERT_TRUE(S_ISLNK(stat_of("/dev/stdout").st_mode)) << "/dev/stdout was replaced";
+
+  TempDir out_dir;
+  out_dir.write("out.txt", "HEAD\n");
+  const std::string output = (out_dir.path() / "out.txt").string();
+  const std::string exe = program_path("ggreport").string();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int out = open(output.c_str(), O_WRONLY | O_APPEND);
+    dup2(out, 1);
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    execl(exe.c_str(), exe.c_str(), "--csv", "/dev/stdout", "RIFLE.DAT",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(S_ISLNK(stat_of("/dev/stdout").st_mode)) << "/dev/stdout was replaced";
+  EXPECT_EQ(out_dir.read("out.txt"), "HEAD\n" + piped.output);
+  EXPECT_EQ(out_dir.names(), std::vector<std::string>{"out.txt"});
+}
+
 // Links planted under every name a temporary could have had with the process id as its
 // mark (the next few hundred process ids): none is followed, the file they point to is
 // unchanged, and the output is a regular file of its own.
