@@ -5,7 +5,8 @@
 namespace ggreport {
 
 CsvTable::CsvTable(const std::vector<Figure>& figures) : figures_(figures) {
-  for (int cls = 0; cls <= 15; ++cls) class_codes_.push_back(class_code(cls));
+  for (int cls = 0; cls <= 15; ++cls)
+    class_codes_.push_back(common::csv_text_cell(class_code(cls)));
 }
 
 void CsvTable::header(std::string& out) const {
@@ -35,7 +36,7 @@ void CsvTable::rows(const Load& load, std::string& out) const {
     csv.number(at.energy);
     for (std::size_t i = 0; i < figures_.size(); ++i) {
       csv.number(at.figures[i].value);
-      if (figures_[i].rated()) csv.text(class_codes_[static_cast<std::size_t>(at.figures[i].cls)]);
+      if (figures_[i].rated()) csv.cell(class_codes_[static_cast<std::size_t>(at.figures[i].cls)]);
     }
     csv.end_row();
   }

@@ -12,6 +12,7 @@
 #include "files/catalog_file.h"
 #include "files/settings_file.h"
 #include "files/text_file.h"
+#include "spcalc/gameguide/lvl_file.h"
 #include "spload/text_positions.h"
 
 namespace spload {
@@ -43,7 +44,7 @@ constexpr std::array<std::string_view, 16> kClassCodes{
 
 // What the calculator does when it meets each fault: the second half of the messages.
 constexpr std::string_view kStops62 = "spcalc stops with ERROR # 62";
-constexpr std::string_view kShifted = "so it and every record after it are read shifted";
+constexpr std::string_view kShifted = "so it and all after it are read shifted";
 
 std::string plain(float value) {
   std::string text = common::plain_number(value);
@@ -184,6 +185,14 @@ class Checker {
     try {
       read();
     } catch (const ProgramError& error) {
+      stopped(unit, error);
+    }
+    current_ = nullptr;
+  }
+
+  // The reader raised `error` inside `unit`: the finding, and the end of the check.
+  [[noreturn]] void stopped(Unit& unit, const ProgramError& error) {
+    {
       const std::size_t at = skip_blanks(last_next_);
       if (error.code() == ErrorCode::input_past_end) {
         ends_inside(unit);
@@ -211,13 +220,17 @@ class Checker {
       }
       throw StopReading{};
     }
-    current_ = nullptr;
   }
 
   // Every item the readers take, as they take it.
   void seen(const files::ItemReader::ItemSpan& span) {
     last_next_ = static_cast<std::size_t>(span.next);
     if (!current_) return;
+    // One read that takes several units (a whole *.LVL file) moves on when one is full.
+    if (sequence_ && current_->items.size() == static_cast<std::size_t>(current_->size) &&
+        current_ + 1 < sequence_->data() + sequence_->size()) {
+      ++current_;
+    }
     Item item;
     item.field = current_->field(current_->items.size());
     item.number = span.number;
@@ -293,6 +306,14 @@ class Checker {
     return !run_;
   }
 
+  // The unit read after `unit`: "record 1" after a catalog's header, "row 3" after row 2.
+  std::string next_name(const Unit& unit) const {
+    const std::string first = kind_ == FileKind::limits ? "row" : "record";
+    const std::size_t blank = unit.name.rfind(' ');
+    if (unit.name == "the header") return first + " 1";
+    return unit.name.substr(0, blank + 1) + count(std::stoi(unit.name.substr(blank + 1)) + 1);
+  }
+
   void open_run(Unit& unit, std::size_t next_start, const std::function<void(Unit&)>& rules) {
     const Item& first = unit.items.front();
     const int line = positions_.at(first.start).line;
@@ -318,12 +339,12 @@ class Checker {
           "the comma at the end of line " + count(line) + " adds an empty item after " + unit.name;
     } else {
       cause = "line " + count(line) + " holds more than the " + count(unit.size) + " items of " +
-              unit.name + ", and the rest begin the next record";
+              unit.name + ", and the rest begin " + next_name(unit);
     }
     item_rules(unit, 0, on_line);
     const TextPosition p = positions_.at(at);
     run_ = Run{Finding{Severity::error, p.line, p.column, cause + ", " + std::string(kShifted)},
-               cause + "; the records still read without a fault",
+               cause + "; all after it still reads without a fault",
                {}};
     item_rules(unit, on_line, unit.items.size());
     rules(unit);
@@ -556,25 +577,44 @@ class Checker {
   void limit_file() {
     end_message_ = std::string(kStops62) + " when it loads the file";
     unit_is_record_ = false;
-    files::ItemReader& in = files_.reader(kFile);
-    Unit header{"the header", kLimitColumns,
-                [](std::size_t i) { return std::string(kColumnKeys[i]) + " key"; }};
-    step(header, [&] {
-      for (int c = 0; c < kLimitColumns; ++c) in.read_text();
-    });
-    bool trusted = finish(header, [](Unit&) {});
-    std::vector<Unit> rows;
-    rows.reserve(kLimitRows);
+    // The header and the 16 rows, read in one go by the calculator's own reader.
+    std::vector<Unit> units;
+    units.emplace_back("the header", kLimitColumns,
+                       [](std::size_t i) { return std::string(kColumnKeys[i]) + " key"; });
     for (int r = 1; r <= kLimitRows; ++r) {
-      rows.push_back(Unit{"row " + count(r), kLimitColumns,
-                          [](std::size_t i) { return std::string(kColumnKeys[i]) + " limit"; }});
-      step(rows.back(), [&] {
-        for (int c = 0; c < kLimitColumns; ++c) in.read_number();
-      });
+      units.emplace_back("row " + count(r), kLimitColumns,
+                         [](std::size_t i) { return std::string(kColumnKeys[i]) + " limit"; });
+    }
+    sequence_ = &units;
+    current_ = &units.front();
+    std::optional<ProgramError> failed;
+    try {
+      spcalc::GameGuide guide;
+      spcalc::lvl_read(files_.reader(kFile), guide);
+    } catch (const ProgramError& error) {
+      failed = error;
+    }
+    Unit* stopped_in = current_;
+    if (stopped_in->items.size() == static_cast<std::size_t>(stopped_in->size) &&
+        stopped_in != &units.back()) {
+      ++stopped_in;  // the file ended before the next unit's first item
+    }
+    current_ = nullptr;
+    bool trusted = true;
+    for (Unit& unit : units) {
+      if (unit.items.size() < static_cast<std::size_t>(unit.size)) break;
+      const Place place = &unit == &units.back() ? Place::last : Place::inside;
       trusted = finish(
-                    rows.back(), [](Unit&) {}, r == kLimitRows ? Place::last : Place::inside) &&
+                    unit, [](Unit&) {}, place) &&
                 trusted;
     }
+    if (failed) stopped(*stopped_in, *failed);
+    std::vector<Unit> rows(std::make_move_iterator(units.begin() + 1),
+                           std::make_move_iterator(units.end()));
+    // Numbers read into the wrong columns raise no error: rows read out of line with
+    // items left over after the sixteenth are an extra item, and a fault.
+    const std::size_t rest = bytes_.find_first_not_of(" \t\r\n", rows.back().items.back().next);
+    if (run_ && rest != std::string_view::npos) close_run(true);
     after_end(rows.back());
     if (!trusted) return;
     for (int c = 0; c < kLimitColumns; ++c) {
@@ -658,7 +698,8 @@ class Checker {
   files::CatalogReader reader_{files_, kFile};
   Unit none_unit_{"the file", 0, [](std::size_t) { return std::string("item"); }};
   Unit* current_ = nullptr;
-  std::size_t last_next_ = 0;  // where the last item read ended, its separator included
+  std::vector<Unit>* sequence_ = nullptr;  // the units one read goes through, in order
+  std::size_t last_next_ = 0;              // where the last item read ended, its separator included
   FileKind kind_;
   std::vector<Finding> findings_;
   CatalogLayout layout_;

@@ -47,18 +47,18 @@ TEST(Check, CatalogsAsTheCalculatorReadsThem) {
       {"no end record",
        FileKind::catalog,
        std::string(kHeader) + std::string(kRecord),
-       {"F:2:48: error: no end record (a record with diameter 100) after record 1: spcalc "
-        "stops with ERROR # 62 after the last record"}},
+       {"F:2:48: error: no end record (a record with diameter 100) after record 1: spcalc stops "
+        "with ERROR # 62 after the last record"}},
       {"twelve ranges",
        FileKind::catalog,
        "12, 0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550\r\n",
-       {"F:1:1: error: the header lists 12 ranges, a catalog holds at most 11: spcalc stops "
-        "with ERROR # 9 when it stores the twelfth"}},
+       {"F:1:1: error: the header lists 12 ranges, a catalog holds at most 11: spcalc stops with "
+        "ERROR # 9 when it stores the twelfth"}},
       {"a diameter of 0",
        FileKind::catalog,
        catalog("0, 308 WIN, 2, 2, PSP, 150, 2820, 2533, 2263\r\n"),
-       {"F:2:1: error: record 1: a diameter of 0: spcalc stops with ERROR # 11 when the "
-        "catalog is browsed from minimum diameter 0"}},
+       {"F:2:1: error: record 1: a diameter of 0: spcalc stops with ERROR # 11 when the catalog is "
+        "browsed from minimum diameter 0"}},
       {"text where numbers belong",
        FileKind::catalog,
        catalog(".308, 308 WIN, 2, 2, PSP, 150gr, 2820, n/a, 2263\r\n"),
@@ -67,51 +67,49 @@ TEST(Check, CatalogsAsTheCalculatorReadsThem) {
       {"a number that ends at a blank before a text",
        FileKind::catalog,
        catalog(".308 308 WIN, 2, 2, PSP, 150, 2820, 2533, 2263\r\n"),
-       {"F:2:1: error: record 1: the diameter ends at the blank: spcalc reads .308 and takes "
-        "'308 WIN' as the cartridge name"}},
+       {"F:2:1: error: record 1: the diameter ends at the blank: spcalc reads .308 and takes '308 "
+        "WIN' as the cartridge name"}},
       {"a record with too few items",
        FileKind::catalog,
        catalog(".308, 308 WIN, 2, 2, 150, 2820, 2533, 2263\r\n"),
        {"F:2:39: error: record 1 has 8 of its 9 items on line 2, and spcalc takes the rest from "
-        "the next line, so it and every record after it are read shifted",
+        "the next line, so it and all after it are read shifted",
         "F:3:6: error: the file ends inside record 2, after 8 of its 9 items (its items are "
         "shifted, see above): spcalc stops with ERROR # 62 when it reaches this record"}},
       {"a record with too many items",
        FileKind::catalog,
        catalog(".308, 308 WIN, 2, 2, PSP, 150, 2820, 2533, 2263, 2010\r\n"),
-       {"F:2:50: error: line 2 holds more than the 9 items of record 1, and the rest begin the "
-        "next record, so it and every record after it are read shifted",
+       {"F:2:50: error: line 2 holds more than the 9 items of record 1, and the rest begin record "
+        "2, so it and all after it are read shifted",
         "F:3:29: error: the file ends inside record 3, after 1 of its 9 items (its items are "
         "shifted, see above): spcalc stops with ERROR # 62 when it reaches this record"}},
       {"a comma at a line end",
        FileKind::catalog,
        catalog(".308, 308 WIN, 2, 2, PSP, 150, 2820, 2533, 2263,\r\n"),
-       {"F:2:48: error: the comma at the end of line 2 adds an empty item after record 1, so "
-        "it and every record after it are read shifted",
+       {"F:2:48: error: the comma at the end of line 2 adds an empty item after record 1, so it "
+        "and all after it are read shifted",
         "F:3:29: error: the file ends inside record 3, after 1 of its 9 items (its items are "
         "shifted, see above): spcalc stops with ERROR # 62 when it reaches this record"}},
       {"an empty line",
        FileKind::catalog,
        catalog(std::string(kRecord) + "\r\n"),
-       {"F:3:1: error: line 3 is empty: spcalc reads it as an item (the diameter of record 2), "
-        "so it and every record after it are read shifted",
+       {"F:3:1: error: line 3 is empty: spcalc reads it as an item (the diameter of record 2), so "
+        "it and all after it are read shifted",
         "F:4:29: error: the file ends inside record 3, after 1 of its 9 items (its items are "
         "shifted, see above): spcalc stops with ERROR # 62 when it reaches this record"}},
       {"a quote never closed",
        FileKind::catalog,
        catalog(".308, \"308 WIN, 2, 2, PSP, 150, 2820, 2533, 2263\r\n"),
-       {"F:2:7: error: record 1: the quote opened here is not closed: the cartridge name runs "
-        "to the end of the file, and spcalc stops with ERROR # 62 when it reaches this "
-        "record"}},
+       {"F:2:7: error: record 1: the quote opened here is not closed: the cartridge name runs to "
+        "the end of the file, and spcalc stops with ERROR # 62 when it reaches this record"}},
       {"text after a closing quote",
        FileKind::catalog,
        catalog(".308, \"308\" WIN, 2, 2, PSP, 150, 2820, 2533, 2263\r\n"),
-       {"F:2:12: error: record 1: text after the closing quote of the cartridge name is read "
-        "as the next item",
+       {"F:2:12: error: record 1: text after the closing quote of the cartridge name is read as "
+        "the next item",
         "F:2:24: error: record 1: text where the weight belongs: 'PSP' reads as 0",
-        "F:2:46: error: line 2 holds more than the 9 items of record 1, and the rest begin the "
-        "next "
-        "record, so it and every record after it are read shifted",
+        "F:2:46: error: line 2 holds more than the 9 items of record 1, and the rest begin record "
+        "2, so it and all after it are read shifted",
         "F:3:29: error: the file ends inside record 3, after 1 of its 9 items (its items are "
         "shifted, see above): spcalc stops with ERROR # 62 when it reaches this record"}},
       {"control characters and long texts in messages",
@@ -123,30 +121,28 @@ TEST(Check, CatalogsAsTheCalculatorReadsThem) {
       {"a number beyond single precision",
        FileKind::catalog,
        catalog(".308, 308 WIN, 2, 2, PSP, 1e39, 2820, 2533, 2263\r\n"),
-       {"F:2:27: error: record 1: the weight '1e39' is beyond single precision: spcalc stops "
-        "with ERROR # 6"}},
+       {"F:2:27: error: record 1: the weight '1e39' is beyond single precision: spcalc stops with "
+        "ERROR # 6"}},
       {"warnings: rising velocity, odd diameter and weight",
        FileKind::catalog,
-       catalog(".05, TINY, 2, 2, PSP, 2, 2820, 2533, 2263\r\n"
-               ".308, 308 WIN, 2, 2, PSP, 150, 2820, 2830, 2263\r\n"),
-       {"F:2:1: warning: record 1: a diameter of .05 in. is outside what firearms use (0.1 to "
-        "2 in.); spcalc skips it from the start diameter 0.1",
-        "F:2:23: warning: record 1: a weight of 2 gr is outside what firearms use (5 to 5000 "
-        "gr)",
-        "F:3:38: warning: record 2: the velocity rises from 2820 ft/s at 0 yd to 2830 ft/s at "
-        "100 yd"}},
+       catalog(".05, TINY, 2, 2, PSP, 2, 2820, 2533, 2263\r\n.308, 308 WIN, 2, 2, PSP, 150, 2820, "
+               "2830, 2263\r\n"),
+       {"F:2:1: warning: record 1: a diameter of .05 in. is outside what firearms use (0.1 to 2 "
+        "in.); spcalc skips it from the start diameter 0.1",
+        "F:2:23: warning: record 1: a weight of 2 gr is outside what firearms use (5 to 5000 gr)",
+        "F:3:38: warning: record 2: the velocity rises from 2820 ft/s at 0 yd to 2830 ft/s at 100 "
+        "yd"}},
       {"the header: ranges not whole, falling",
        FileKind::catalog,
-       "2.5, 100, 0\r\n.308, 308 WIN, 2, 2, PSP, 150, 2820, 2533\r\n"
-       "100, END, -, -, -, 0, 0, 0\r\n",
+       "2.5, 100, 0\r\n.308, 308 WIN, 2, 2, PSP, 150, 2820, 2533\r\n100, END, -, -, -, 0, 0, 0\r\n",
        {"F:1:1: warning: the number of ranges 2.5 is not whole: spcalc reads 2",
         "F:1:11: warning: the ranges do not rise: 0 yd after 100 yd"}},
       {"text after the end record, Ctrl-Z",
        FileKind::catalog,
        catalog(kRecord) + kRecord.data() + "\x1a" + "junk",
        {"F:4:1: warning: text after record 2 is never read: spcalc stops reading before it",
-        "F:5:1: warning: spcalc stops reading at this Ctrl-Z character: the rest of the file "
-        "is ignored"}},
+        "F:5:1: warning: spcalc stops reading at this Ctrl-Z character: the rest of the file is "
+        "ignored"}},
       {"records laid over two lines each",
        FileKind::catalog,
        std::string(kHeader) + ".308, 308 WIN, 2, 2, PSP\r\n150, 2820, 2533, 2263\r\n" +
@@ -156,7 +152,7 @@ TEST(Check, CatalogsAsTheCalculatorReadsThem) {
        FileKind::catalog,
        "1, 0, .308, 308 WIN, 2, 2, PSP, 150, 2820, 100, END, -, -, -, 0, 0",
        {"F:1:7: warning: line 1 holds more than the 2 items of the header, and the rest begin "
-        "the next record; the records still read without a fault"}},
+        "record 1; all after it still reads without a fault"}},
       {"the end record's items after its diameter are not used",
        FileKind::catalog,
        std::string(kHeader) + std::string(kRecord) + "100, END, -, -, -, x, y, z, extra\r\n",
@@ -201,27 +197,42 @@ TEST(Check, ReferenceLimitAndSettingsFiles) {
        FileKind::reference,
        reference_file(15),
        {"F:16:1: warning: 15 reference cartridges (diameter 0.1 in. or more) before the end "
-        "record: menu (6) writes a *.LVL file of 15 rows, and spcalc stops with ERROR # 62 "
-        "when it loads a *.LVL file of fewer than 16 rows"}},
+        "record: menu (6) writes a *.LVL file of 15 rows, and spcalc stops with ERROR # 62 when it "
+        "loads a *.LVL file of fewer than 16 rows"}},
       {"a reference without its game weight",
        FileKind::reference,
        ".308, REF, 2, 1.5, PROP, 150, 2000\r\n" + reference_file(16),
        {"F:1:31: error: record 1 has 7 of its 8 items on line 1, and spcalc takes the rest from "
-        "the "
-        "next line, so it and every record after it are read shifted",
+        "the next line, so it and all after it are read shifted",
         "F:18:6: error: the file ends inside record 18, after 7 of its 8 items (its items are "
         "shifted, see above): spcalc stops with ERROR # 62 in menu (6)"}},
       {"a sound limit file", FileKind::limits, limit_file(16), {}},
       {"fifteen rows",
        FileKind::limits,
        limit_file(15),
-       {"F:16:139: error: the file ends before row 16: spcalc stops with ERROR # 62 when it "
-        "loads the file"}},
+       {"F:16:139: error: the file ends before row 16: spcalc stops with ERROR # 62 when it loads "
+        "the file"}},
+      {"a row with an extra item",
+       FileKind::limits,
+       limit_file(16).replace(limit_file(16).find("10, 11"), 0, "9, "),
+       {"F:2:112: error: line 2 holds more than the 28 items of row 1, and the rest begin row 2, "
+        "so it and all after it are read shifted",
+        "F:17:136: warning: text after row 16 is never read: spcalc stops reading before it"}},
+      {"all on one line",
+       FileKind::limits,
+       [] {
+         std::string one = limit_file(16);
+         for (std::size_t at; (at = one.find("\r\n")) != std::string::npos;)
+           one.replace(at, 2, ", ");
+         return one;
+       }(),
+       {"F:1:85: warning: line 1 holds more than the 28 items of the header, and the rest begin "
+        "row 1; all after it still reads without a fault"}},
       {"a column that falls",
        FileKind::limits,
        limit_file(16, 5),
-       {"F:6:9: warning: the RSP limits do not rise from row 4 (class 1D, 42) to row 5 (class "
-        "1E, 1)"}},
+       {"F:6:9: warning: the RSP limits do not rise from row 4 (class 1D, 42) to row 5 (class 1E, "
+        "1)"}},
       {"an overflowed limit",
        FileKind::limits,
        limit_file(16).replace(limit_file(16).find("10, 11"), 2, "%123456.7"),
@@ -230,8 +241,8 @@ TEST(Check, ReferenceLimitAndSettingsFiles) {
       {"a settings file too short",
        FileKind::settings,
        settings,
-       {"F:1:1: error: the file ends inside the settings, after 28 of its 44 items: spcalc "
-        "stops with ERROR # 62 at start-up"}},
+       {"F:1:1: error: the file ends inside the settings, after 28 of its 44 items: spcalc stops "
+        "with ERROR # 62 at start-up"}},
       {"a wet-pack ratio of 0",
        FileKind::settings,
        no_ratio + weights,
