@@ -24,11 +24,14 @@ void CsvTable::header(std::string& out) const {
 
 void CsvTable::rows(const Load& load, std::string& out) const {
   const spcalc::Cartridge& c = load.cartridge;
+  // The load's texts stand in every row of it.
+  const std::string name = common::csv_text_cell(c.name);
+  const std::string description = common::csv_text_cell(c.desc);
   common::CsvWriter csv(out);
   for (const RangeFigures& at : load.ranges) {
     csv.number(static_cast<long>(load.position));
-    csv.text(c.name);
-    csv.text(c.desc);
+    csv.cell(name);
+    csv.cell(description);
     csv.number(c.dia);
     csv.number(c.wgt);
     csv.number(at.range);
