@@ -40,7 +40,8 @@ test-sanitize: $(SAN_BUILD)/CMakeCache.txt
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # Benchmarks: the suite of bench/ (Google Benchmark), then the end-to-end runs of
-# bench/run_e2e.sh, whose report also goes to $(BUILD)/bench/e2e.md. BENCH_FLAGS go to
+# bench/run_e2e.sh, whose report also goes to $(BUILD)/bench/e2e.md, and the catalog
+# report against the calculator (bench/run_report.sh, $(BUILD)/bench/report.md). BENCH_FLAGS go to
 # the suite, e.g. BENCH_FLAGS=--benchmark_filter=Screen.
 bench: $(BUILD)/CMakeCache.txt
 	@[ -f /usr/include/benchmark/benchmark.h ] || \
@@ -49,6 +50,7 @@ bench: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target suite_bench -j $(JOBS)
 	$(BUILD)/bin/suite_bench $(BENCH_FLAGS)
 	bench/run_e2e.sh $(BUILD)
+	bench/run_report.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -80,6 +80,11 @@ void CsvWriter::number_text(std::string_view text) {
   out_ += text;
 }
 
+void CsvWriter::cell(std::string_view csv_form) {
+  separate();
+  out_ += csv_form;
+}
+
 void CsvWriter::end_row() {
   out_ += "\r\n";
   row_started_ = false;

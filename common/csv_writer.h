@@ -24,6 +24,9 @@ class CsvWriter {
   void number(long value);
   /// A number already in text form, as it is: the caller vouches that it is one.
   void number_text(std::string_view text);
+  /// A cell already in its CSV form (csv_text_cell of a text, made once for a text that
+  /// comes again and again), as it is.
+  void cell(std::string_view csv_form);
   /// Ends the row (CR LF); the next cell starts a new row.
   void end_row();
 

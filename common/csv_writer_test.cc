@@ -48,10 +48,11 @@ TEST(CsvWriter, NumbersStayNumbersAndRowsEndInCrLf) {
   csv.text("-1.5");
   csv.number(-12L);
   csv.number_text("-7");
+  csv.cell(csv_text_cell("=2"));
   csv.end_row();
   csv.text("=A1");
   csv.end_row();
-  EXPECT_EQ(out, "-1.5,'-1.5,-12,-7\r\n'=A1\r\n");
+  EXPECT_EQ(out, "-1.5,'-1.5,-12,-7,'=2\r\n'=A1\r\n");
 }
 
 TEST(ShortestText, ShortestTextThatReadsBackToTheSameSingle) {

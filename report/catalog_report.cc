@@ -134,16 +134,6 @@ void check_record(const std::string& name, int position, const spcalc::Working& 
   }
 }
 
-void rate_load(spcalc::Working& w, const std::vector<Figure>& figures, int position, Load& load) {
-  load.position = position;
-  load.cartridge = w.cartridge;
-  set_cartridge_quantities(w);
-  load.ranges.resize(static_cast<std::size_t>(w.header.nrng));
-  for (int slot = 0; slot < w.header.nrng; ++slot) {
-    compute_range(w, figures, slot, load.ranges[static_cast<std::size_t>(slot)]);
-  }
-}
-
 // The bytes of a file around an offset, through a window that follows a reader moving
 // forward, so that the file is never held whole. Only a regular file is read: the open
 // does not wait for a FIFO's writer (the catalog itself is refused then).
@@ -322,7 +312,7 @@ CatalogReader::CatalogReader(const ReportInput& input) {
 
 CatalogReader::~CatalogReader() = default;
 
-bool CatalogReader::next(Load& load) {
+bool CatalogReader::read(Load& load) {
   if (ended_) return false;
   const std::string& name = frame_.input.catalog;
   spcalc::Working& w = frame_.working;
@@ -348,13 +338,33 @@ bool CatalogReader::next(Load& load) {
     return false;
   }
   check_record(name, position, w);
+  load.position = position;
+  load.cartridge = w.cartridge;
+  return true;
+}
+
+bool CatalogReader::next(Load& load) {
+  if (!read(load)) return false;
+  if (!rater_) rater_ = std::make_unique<LoadRater>(frame_);
+  rater_->rate(load);
+  return true;
+}
+
+LoadRater::LoadRater(const Report& frame) : frame_(frame), w_(frame.working) {}
+
+void LoadRater::rate(Load& load) {
+  w_.cartridge = load.cartridge;
   try {
-    rate_load(w, frame_.figures, position, load);
+    set_cartridge_quantities(w_);
+    load.ranges.resize(static_cast<std::size_t>(w_.header.nrng));
+    for (int slot = 0; slot < w_.header.nrng; ++slot) {
+      compute_range(w_, frame_.figures, slot, load.ranges[static_cast<std::size_t>(slot)]);
+    }
   } catch (const ProgramError& error) {
-    throw DataError(name + ": " + place(position) + " (" + w.cartridge.name +
+    throw DataError(frame_.input.catalog + ": " + place(load.position) + " (" +
+                    load.cartridge.name +
                     "): the figures cannot be worked out: " + what_went_wrong(error));
   }
-  return true;
 }
 
 Report build_report(const ReportInput& input) {

@@ -37,6 +37,21 @@ struct Report {
   std::vector<Load> loads;
 };
 
+/// Works out every figure of loads at every range with the settings and tables of a
+/// report, on a state of its own: one rater per thread.
+class LoadRater {
+ public:
+  /// The frame must outlive the rater.
+  explicit LoadRater(const Report& frame);
+
+  /// Rates a load whose cartridge and position are set. Raises DataError.
+  void rate(Load& load);
+
+ private:
+  const Report& frame_;
+  spcalc::Working w_;
+};
+
 /// Reads a catalog load by load and works out every figure of each at every range, so
 /// that a catalog of any size is rated in the memory of one load. Number items must be
 /// numbers in full, diameters and weights above 0 and velocities not below 0. Raises
@@ -56,10 +71,14 @@ class CatalogReader {
   /// record, after which the catalog is closed.
   bool next(Load& load);
 
+  /// Reads the next load's cartridge and position only, for a LoadRater to rate.
+  bool read(Load& load);
+
  private:
   struct Files;
   Report frame_;
   std::unique_ptr<Files> files_;
+  std::unique_ptr<LoadRater> rater_;
   bool ended_ = false;
 };
 

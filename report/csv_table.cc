@@ -5,7 +5,8 @@
 namespace ggreport {
 
 CsvTable::CsvTable(const std::vector<Figure>& figures) : figures_(figures) {
-  for (int cls = 0; cls <= 15; ++cls) class_codes_.push_back(class_code(cls));
+  for (int cls = 0; cls <= 15; ++cls)
+    class_codes_.push_back(common::csv_text_cell(class_code(cls)));
 }
 
 void CsvTable::header(std::string& out) const {
@@ -23,11 +24,14 @@ void CsvTable::header(std::string& out) const {
 
 void CsvTable::rows(const Load& load, std::string& out) const {
   const spcalc::Cartridge& c = load.cartridge;
+  // The load's texts stand in every row of it.
+  const std::string name = common::csv_text_cell(c.name);
+  const std::string description = common::csv_text_cell(c.desc);
   common::CsvWriter csv(out);
   for (const RangeFigures& at : load.ranges) {
     csv.number(static_cast<long>(load.position));
-    csv.text(c.name);
-    csv.text(c.desc);
+    csv.cell(name);
+    csv.cell(description);
     csv.number(c.dia);
     csv.number(c.wgt);
     csv.number(at.range);
@@ -35,7 +39,7 @@ void CsvTable::rows(const Load& load, std::string& out) const {
     csv.number(at.energy);
     for (std::size_t i = 0; i < figures_.size(); ++i) {
       csv.number(at.figures[i].value);
-      if (figures_[i].rated()) csv.text(class_codes_[static_cast<std::size_t>(at.figures[i].cls)]);
+      if (figures_[i].rated()) csv.cell(class_codes_[static_cast<std::size_t>(at.figures[i].cls)]);
     }
     csv.end_row();
   }

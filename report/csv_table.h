@@ -24,7 +24,7 @@ class CsvTable {
 
  private:
   const std::vector<Figure>& figures_;
-  std::vector<std::string> class_codes_;
+  std::vector<std::string> class_codes_;  // as CSV cells
 };
 
 /// The whole report as CSV, every load of it.

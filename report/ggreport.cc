@@ -11,6 +11,7 @@
 #include "report/html_page.h"
 #include "report/options.h"
 #include "report/outputs.h"
+#include "report/rating.h"
 #include "report/selection.h"
 #include "report/text_forms.h"
 
@@ -77,19 +78,19 @@ int make_report(const Options& o, std::ostream& out) {
   std::string csv;
   if (csv_output) table.header(csv);
   Selection selection(html_output ? o.max_loads : 0, ranking, frame.figures, frame.ranges);
-  long catalog_loads = 0;
-  Load load;
-  while (reader.next(load)) {
-    ++catalog_loads;
-    if (!o.filters.match(load.cartridge)) continue;
-    selection.offer(load);
-    if (!csv_output) continue;
-    table.rows(load, csv);
-    if (csv.size() >= kCsvPiece) {
-      outputs.write(*csv_output, csv);
-      csv.clear();
-    }
-  }
+  // The rows go out in pieces; the header waits for the first, so that nothing reaches
+  // standard output when no load matches.
+  const long catalog_loads = rate_catalog(reader, o.filters, csv_output ? &table : nullptr,
+                                          rating_threads(), [&](RatedLoads& rated) {
+                                            for (const Load& load : rated.loads)
+                                              selection.offer(load);
+                                            if (!csv_output) return;
+                                            csv += rated.csv;
+                                            if (csv.size() >= kCsvPiece) {
+                                              outputs.write(*csv_output, csv);
+                                              csv.clear();
+                                            }
+                                          });
   if (o.filters.any() && selection.offered() == 0) {
     throw DataError("no load of " + o.input.catalog + " (" + whole(catalog_loads) +
                     (catalog_loads == 1 ? " load" : " loads") +

@@ -54,16 +54,19 @@ void write_notice(std::string& out, const Report& report, int cls, const PageNot
   } else if (shown_loads == notice.matched) {
     out += shown_loads == 1 ? ", shown here." : "; the page shows them all, in catalog order.";
   } else {
-    const std::string goal = "class " + e(class_code(cls)) + " out to the longest range, " +
-                             plain(last_range(report)) + " yd,";
-    out += "; the page shows " + whole(shown_loads) +
-           " of them, in catalog order: those that reach " + goal;
+    const std::string cls_text = "class " + e(class_code(cls));
+    const std::string most =
+        "the most figures out to the longest range, " + plain(last_range(report)) + " yd";
+    const std::string ties =
+        "the longer ranges reached by all figures together, then the earlier in the catalog)";
+    out +=
+        "; the page shows " + whole(shown_loads) + " of them, in catalog order: those that reach ";
     if (notice.sort_figure) {
-      out += " by " + e(report.figures[*notice.sort_figure].key) + " (then by the most figures";
+      out += cls_text + " farthest by " + e(report.figures[*notice.sort_figure].key) +
+             " (ties: by " + most + ", then " + ties + ".";
     } else {
-      out += " by the most figures (then";
+      out += cls_text + " by " + most + " (ties: " + ties + ".";
     }
-    out += ", by the ranges reached by all figures together, and by the catalog order).";
   }
   if (!notice.csv.empty()) {
     out += " The CSV table " + e(notice.csv) + " holds " +

@@ -100,7 +100,10 @@ void Outputs::write(std::size_t number, std::string_view text) {
   Output& output = *outputs_[number];
   if (!output.file) {
     errno = 0;
+    // Sent on at once, so that it keeps its place before a file that is the standard
+    // output too (/dev/stdout).
     standard_output_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    standard_output_.flush();
     if (!standard_output_) cannot_write(output.name, errno);
     return;
   }

@@ -166,8 +166,9 @@ TEST(ReportLoads, SortRanksByOneFigure) {
     EXPECT_EQ(csv_loads(dir.read("p.csv")).size(), 4u);
     if (c.shown.size() < 4) {
       EXPECT_NE(notice(html).find("The catalog holds 4 loads; the page shows " + c.max_loads +
-                                  " of them, in catalog order: those that reach class 2 out to "
-                                  "the longest range, 300 yd, by ACK"),
+                                  " of them, in catalog order: those that reach class 2 farthest "
+                                  "by ACK (ties: by the most figures out to the longest range, "
+                                  "300 yd, then"),
                 std::string::npos)
           << notice(html);
       EXPECT_NE(notice(html).find("The CSV table p.csv holds all 4"), std::string::npos);
@@ -221,7 +222,10 @@ TEST(ReportLoads, DefaultRankingByTheMostFiguresOutToTheLastRange) {
     EXPECT_EQ(page_loads(html), expected) << "class " << cls;
     EXPECT_NE(notice(html).find("The catalog holds 38 loads; the page shows 10 of them, in "
                                 "catalog order: those that reach class " +
-                                cls + " out to the longest range, 500 yd, by the most figures"),
+                                cls +
+                                " by the most figures out to the longest range, 500 yd "
+                                "(ties: the longer ranges reached by all figures together, "
+                                "then the earlier in the catalog)."),
               std::string::npos)
         << notice(html);
     EXPECT_NE(notice(html).find("The CSV table (--csv) holds them all."), std::string::npos);
@@ -261,8 +265,8 @@ TEST(ReportLoads, PageOfALargeCatalogStaysSmall) {
   EXPECT_LT(html.size(), 8u << 20);
   EXPECT_EQ(page_loads(html).size(), 100u);
   EXPECT_NE(notice(html).find("The catalog holds 1200 loads; the page shows 100 of them, in "
-                              "catalog order: those that reach class 2 out to the longest range, "
-                              "500 yd, by the most figures"),
+                              "catalog order: those that reach class 2 by the most figures out "
+                              "to the longest range, 500 yd"),
             std::string::npos)
       << notice(html).substr(0, 400);
   EXPECT_NE(notice(html).find("The CSV table large.csv holds all 1200 with every figure at every "

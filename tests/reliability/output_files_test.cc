@@ -74,6 +74,27 @@ TEST(OutputFiles, ReportWritesDevicesInPlace) {
   }
 }
 
+// Menu (6) with a character device as DEFAULT.LVL: the rows go to it in place (there is
+// no old file to keep), the program goes on, and the node stays what it was. (Menu (4)
+// accepts only regular files, as every data file is read.)
+TEST(OutputFiles, LimitFileOnADeviceIsWrittenInPlace) {
+  TempDir dir;
+  write_shipped(dir);
+  const fs::path node = dir.path() / "DEFAULT.LVL";
+  fs::remove(node);
+  ASSERT_EQ(mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << "mknod needs root";
+  const struct stat before = stat_of(node);
+  auto run = run_program("spcalc", dir.path(), "6\ny\ny\n8\n");
+  EXPECT_EQ(run.status, 0) << run.errors << run.output.substr(run.output.size() - 300);
+  EXPECT_EQ(run.output.find("FILE NOT FOUND"), std::string::npos);
+  const struct stat after = stat_of(node);
+  EXPECT_TRUE(S_ISCHR(after.st_mode)) << "the node was replaced";
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_rdev, before.st_rdev);
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"DEFAULT.CHK", "DEFAULT.DFT", "DEFAULT.LVL", "RIFLE.DAT"}));
+}
+
 // A FIFO as the output: the report goes through it to the reader at the other end.
 TEST(OutputFiles, ReportWritesThroughAFifo) {
   TempDir dir;
