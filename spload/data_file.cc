@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "common/replacement_file.h"
@@ -84,7 +85,16 @@ void replace_data_file(const std::string& name, std::string_view bytes) {
   if (::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
     fail(name, kind_of_file(status.st_mode));
   }
-  write_replacement(name, bytes);
+  // A catalog reached through a link is the file the link names: that one is replaced,
+  // and the link stays.
+  std::error_code error;
+  std::string target = name;
+  if (std::filesystem::is_symlink(name, error)) {
+    const std::filesystem::path resolved = std::filesystem::canonical(name, error);
+    if (error) fail(name, "the link leads nowhere: " + error.message());
+    target = resolved.string();
+  }
+  write_replacement(target, bytes);
 }
 
 void write_output_file(const std::string& name, std::string_view bytes) {

@@ -18,8 +18,9 @@ class DataFileError : public std::runtime_error {
 std::string read_data_file(const std::string& name);
 
 /// Replaces a regular file (or makes a new one) with `bytes`: written beside it and
-/// renamed over it, its permission bits kept. A target that exists and is not a regular
-/// file raises DataFileError, as does a failed write; the old file then stays as it was.
+/// renamed over it, its permission bits kept; through a link, the file the link names is
+/// replaced and the link stays. A target that exists and is not a regular file raises
+/// DataFileError, as does a failed write; the old file then stays as it was.
 void replace_data_file(const std::string& name, std::string_view bytes);
 
 /// Writes `bytes` to a file named on the command line: "-" is the standard output, a

@@ -95,6 +95,17 @@ TEST_F(FileCommands, AddInsertsTheLoadAndKeepsBytesAndPermissions) {
   EXPECT_EQ(dir_.read("RIFLE.DAT"), after);
 }
 
+TEST_F(FileCommands, AddThroughALinkChangesTheFileItNamesAndKeepsTheLink) {
+  std::filesystem::create_directory(dir_.path() / "shared");
+  dir_.write("shared/CLUB.DAT", "1, 0\r\n100, END, -, -, -, 0, 0\r\n");
+  std::filesystem::create_symlink("shared/CLUB.DAT", dir_.path() / "CLUB.DAT");
+  ASSERT_EQ(add_to_catalog(at("CLUB.DAT"), hand_load(), false, out_, err_), 0) << err_.str();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "CLUB.DAT"));
+  EXPECT_EQ(dir_.read("shared/CLUB.DAT"),
+            "1, 0\r\n.308, 30-06 SPRG HANDLOAD, 2M, 1.5, \"165 GR SPITZER, 50.0 GR POWDER\", 165, "
+            "2810\r\n100, END, -, -, -, 0, 0\r\n");
+}
+
 TEST_F(FileCommands, AddChangesNothingWhenItCannot) {
   const std::string broken = "2, 0, 100\r\n.308, A, 2, 1, X, 150, 2800\r\n";  // no end record
   dir_.write("BROKEN.DAT", broken);
