@@ -149,6 +149,20 @@ TEST(FilePrograms, StatusesAndMessages) {
   Outcome checked = spload({"check", good, bad});
   EXPECT_EQ(checked.out,
             bad + ":2:19: error: record 1: text where the weight belongs: '150gr' reads as 150\n");
+  // A load cell is read as its option, and its fault named at the cell.
+  dir.write("bad.csv",
+            "name,diameter_in,weight_gr,mv,bc,air\r\nA,.308,150,fast,.4,\r\n"
+            "B,.308,150,2800,.4,moon\r\n");
+  Outcome cells = spload(
+      {"import", (dir.path() / "bad.csv").string(), "--out", (dir.path() / "NEW.DAT").string()});
+  EXPECT_EQ(cells.status, 1);
+  const std::string csv_name = (dir.path() / "bad.csv").string();
+  EXPECT_EQ(cells.err, csv_name + ":2:12: error: row 2, column D (mv): 'fast' is not a velocity\n" +
+                           csv_name +
+                           ":3:20: error: row 3, column F (air): 'moon' is not icao or "
+                           "asm\nspload: " +
+                           (dir.path() / "NEW.DAT").string() + ": not written\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "NEW.DAT"));
   Outcome exported = spload({"export", good});
   EXPECT_EQ(exported.out,
             "diameter_in,name,class,cxp,description,weight_gr,v0_fps\r\n.308,A,2,1,X,150,2800\r\n");
