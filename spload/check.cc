@@ -13,66 +13,25 @@
 #include "files/settings_file.h"
 #include "files/text_file.h"
 #include "spcalc/gameguide/lvl_file.h"
+#include "spload/check_rules.h"
 #include "spload/text_positions.h"
 
 namespace spload {
 
 namespace {
 
+using namespace check_rules;
 using common::ErrorCode;
 using common::ProgramError;
 
 constexpr char kEndOfFile = 26;  // Ctrl-Z: the reader stops here
 constexpr int kMaxRanges = 11;
-constexpr int kLimitRows = 16;
-constexpr int kLimitColumns = 28;
 constexpr int kSettingsItems = 44;
 constexpr int kFile = 1;  // the number the bytes are open under
-
-// What firearms use; anything outside gets a warning.
-constexpr float kLowestDiameter = 0.1f;  // also the browser's start diameter
-constexpr float kHighestDiameter = 2;
-constexpr float kLightestWeight = 5;
-constexpr float kHeaviestWeight = 5000;
-
-constexpr std::array<std::string_view, kLimitColumns> kColumnKeys{
-    "TLR", "TRN",  "RSP", "MAT", "ARN", "ASS", "BEK", "BWS", "WOT",  "OGW",
-    "ACK", "WTR",  "ASP", "BON", "PWD", "HWD", "GEL", "MOM", "MOMW", "IPS",
-    "CPR", "RSPS", "HSP", "JOS", "SAB", "LT1", "LT2", "KRP"};
-constexpr std::array<std::string_view, 16> kClassCodes{
-    "P", "1A", "1B", "1C", "1D", "1E", "1F", "1G", "2L", "2", "2M", "3", "3D", "4", "4M", "4H"};
 
 // What the calculator does when it meets each fault: the second half of the messages.
 constexpr std::string_view kStops62 = "spcalc stops with ERROR # 62";
 constexpr std::string_view kShifted = "so it and all after it are read shifted";
-
-std::string plain(float value) {
-  std::string text = common::plain_number(value);
-  text.pop_back();
-  if (text.front() == ' ') text.erase(0, 1);
-  return text;
-}
-
-std::string count(int n) { return std::to_string(n); }
-
-// A file's text in a message: control characters (C0, DEL and the C1 range written in
-// UTF-8) shown as '?', and a long text cut after 40 bytes.
-std::string shown(std::string_view text) {
-  constexpr std::size_t kLongest = 40;
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      out += '?';
-      ++i;
-    } else {
-      out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    }
-  }
-  if (text.size() > kLongest) out += "...";
-  return out;
-}
 
 }  // namespace
 
@@ -101,31 +60,6 @@ bool is_number_text(std::string_view text) {
 }
 
 namespace {
-
-// One item as the reader took it, with where it stands in the file.
-struct Item {
-  std::string field;  // "diameter", "velocity at 300 yd", "TLR limit"
-  bool number = false;
-  std::size_t start = 0;  // its first byte, after the blanks the reader skips
-  std::size_t end = 0;    // the byte after its own text (after the closing quote)
-  std::size_t next = 0;   // the byte after its separator
-  std::string text;       // a number's text as collected, or the text read
-  float value = 0;
-  bool quoted = false;
-  bool closed = true;  // a quoted text found its closing quote
-};
-
-// A group of items the reader takes together: the header, a record, a *.LVL row.
-struct Unit {
-  Unit(std::string unit_name, int items_in_all, std::function<std::string(std::size_t)> namer)
-      : name(std::move(unit_name)), size(items_in_all), field(std::move(namer)) {}
-
-  std::string name;                               // "the header", "record 3", "row 2"
-  int size = 0;                                   // items it should have
-  std::function<std::string(std::size_t)> field;  // the name of item i
-  std::vector<Item> items;
-  bool counted = false;  // its first item counts the items after it (a catalog header)
-};
 
 // Ends a check early where the calculator would stop reading.
 struct StopReading {};
@@ -423,30 +357,10 @@ class Checker {
     header.counted = true;
     files::CatalogHeader ranges;
     step(header, [&] { reader_.start(files::CatalogKind::catalog, ranges); });
-    finish(header, [&](Unit& unit) { header_rules(unit); });
+    finish(header, [&](Unit& unit) { header_rules(unit, report_); });
     range_ = ranges.ranges;
     layout_.content.ranges = range_;
     records(static_cast<int>(range_.size()) + 6);
-  }
-
-  void header_rules(const Unit& header) {
-    const Item& declared = header.items.front();
-    if (declared.value < 1) {
-      add(Severity::warning, declared.start,
-          "the header lists no ranges: the records hold no velocities");
-    } else if (declared.value != std::floor(declared.value)) {
-      add(Severity::warning, declared.start,
-          "the number of ranges " + plain(declared.value) + " is not whole: spcalc reads " +
-              count(static_cast<int>(header.items.size()) - 1));
-    }
-    for (std::size_t i = 2; i < header.items.size(); ++i) {
-      if (header.items[i].value <= header.items[i - 1].value) {
-        add(Severity::warning, header.items[i].start,
-            "the ranges do not rise: " + plain(header.items[i].value) + " yd after " +
-                plain(header.items[i - 1].value) + " yd");
-        break;
-      }
-    }
   }
 
   void reference_file() {
@@ -481,84 +395,18 @@ class Checker {
       const bool trusted = finish(
           record,
           [&](Unit& unit) {
-            if (!end) record_rules(unit);
+            if (!end) record_rules(unit, record_context_, report_);
           },
           end ? Place::end_record : Place::inside);
       if (end) {
         layout_.end_record = dia.start;
         layout_.records = n - 1;
-        if (kind_ == FileKind::reference) reference_count(record, references);
+        if (kind_ == FileKind::reference) reference_count(record, references, report_);
         after_end(record);
         return;
       }
       if (trusted && read.diameter >= kLowestDiameter) ++references;
       layout_.content.records.push_back(std::move(read));
-    }
-  }
-
-  void record_rules(const Unit& record) {
-    const std::string where = record.name + ": ";
-    const Item& dia = record.items[0];
-    const Item& weight = record.items[5];
-    if (dia.value == 0) {
-      add(Severity::error, dia.start,
-          where + "a diameter of 0: spcalc stops with ERROR # 11 when the " +
-              (kind_ == FileKind::reference ? "file" : "catalog") +
-              " is browsed from minimum diameter 0");
-    } else if (is_number_text(dia.text) &&
-               (dia.value < kLowestDiameter || dia.value > kHighestDiameter)) {
-      add(Severity::warning, dia.start,
-          where + "a diameter of " + plain(dia.value) +
-              " in. is outside what firearms use (0.1 to 2 in.)" +
-              (dia.value < kLowestDiameter ? "; spcalc skips it from the start diameter 0.1" : ""));
-    }
-    // A text where a number belongs is an error already; its value says nothing more.
-    if (is_number_text(weight.text) &&
-        !(weight.value >= kLightestWeight && weight.value <= kHeaviestWeight)) {
-      add(Severity::warning, weight.start,
-          where + "a weight of " + plain(weight.value) +
-              " gr is outside what firearms use (5 to 5000 gr)");
-    }
-    if (kind_ == FileKind::reference) {
-      const Item& game_weight = record.items[7];
-      if (dia.value >= kLowestDiameter && have_game_weight_ &&
-          game_weight.value <= last_game_weight_) {
-        add(Severity::warning, game_weight.start,
-            where + "the game weight " + plain(game_weight.value) + " lb does not rise above the " +
-                plain(last_game_weight_) + " lb of the reference before it");
-      }
-      if (dia.value >= kLowestDiameter) {
-        last_game_weight_ = game_weight.value;
-        have_game_weight_ = true;
-      }
-      return;
-    }
-    for (std::size_t i = 1; i < range_.size(); ++i) {
-      const Item& before = record.items[5 + i];
-      const Item& after = record.items[6 + i];
-      const bool numbers = is_number_text(before.text) && is_number_text(after.text);
-      if (numbers && range_[i] > range_[i - 1] && after.value > before.value) {
-        add(Severity::warning, after.start,
-            where + "the velocity rises from " + plain(before.value) + " ft/s at " +
-                plain(range_[i - 1]) + " yd to " + plain(after.value) + " ft/s at " +
-                plain(range_[i]) + " yd");
-        break;
-      }
-    }
-  }
-
-  void reference_count(const Unit& end_record, int references) {
-    const std::size_t at = end_record.items.front().start;
-    if (references < kLimitRows) {
-      add(Severity::warning, at,
-          count(references) + " reference cartridges (diameter 0.1 in. or more) before the " +
-              "end record: menu (6) writes a *.LVL file of " + count(references) +
-              " rows, and spcalc stops with ERROR # 62 when it loads a *.LVL file of fewer " +
-              "than 16 rows");
-    } else if (references > kLimitRows) {
-      add(Severity::warning, at,
-          count(references) + " reference cartridges before the end record: spcalc loads " +
-              "only the first 16 rows of the *.LVL file that menu (6) writes from them");
     }
   }
 
@@ -617,24 +465,7 @@ class Checker {
     if (run_ && rest != std::string_view::npos) close_run(true);
     after_end(rows.back());
     if (!trusted) return;
-    for (int c = 0; c < kLimitColumns; ++c) {
-      for (int r = 1; r < kLimitRows; ++r) {
-        const Item& low = rows[r - 1].items[c];
-        const Item& high = rows[r].items[c];
-        if (high.value <= low.value) {
-          add(Severity::warning, high.start,
-              "the " + std::string(kColumnKeys[c]) + " limits do not rise from row " + count(r) +
-                  " (" + class_name(r) + ", " + plain(low.value) + ") to row " + count(r + 1) +
-                  " (" + class_name(r + 1) + ", " + plain(high.value) + ")");
-          break;
-        }
-      }
-    }
-  }
-
-  static std::string class_name(int row) {
-    if (row >= kLimitRows) return "the top of class 4H";
-    return "class " + std::string(kClassCodes[row]);
+    limit_column_rules(rows, report_);
   }
 
   // --- the settings file ---------------------------------------------------------------
@@ -659,20 +490,9 @@ class Checker {
     files::DefaultSettings settings;
     step(items, [&] { files::read_default_settings(files_.reader(kFile), settings); });
     item_rules(items, 0, items.items.size());
-    rising(items, 2, "wet-pack limits");
-    rising(items, 28, "class weights");
+    rising(items, 2, "wet-pack limits", report_);
+    rising(items, 28, "class weights", report_);
     after_end(items);
-  }
-
-  void rising(const Unit& items, std::size_t first, std::string_view what) {
-    for (std::size_t i = first + 1; i < first + 16; ++i) {
-      if (items.items[i].value <= items.items[i - 1].value) {
-        add(Severity::warning, items.items[i].start,
-            "the " + std::string(what) + " do not rise: " + plain(items.items[i].value) +
-                " after " + plain(items.items[i - 1].value));
-        return;
-      }
-    }
   }
 
   // --- the end of the file -------------------------------------------------------------
@@ -715,8 +535,10 @@ class Checker {
     std::vector<Finding> held;
   };
   std::optional<Run> run_;
-  float last_game_weight_ = 0;
-  bool have_game_weight_ = false;
+  RecordContext record_context_{kind_, range_, {}};
+  Report report_ = [this](Severity severity, std::size_t at, std::string message) {
+    add(severity, at, std::move(message));
+  };
 };
 
 bool ends_with_no_case(std::string_view name, std::string_view suffix) {

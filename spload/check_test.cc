@@ -199,6 +199,11 @@ TEST(Check, ReferenceLimitAndSettingsFiles) {
        {"F:16:1: warning: 15 reference cartridges (diameter 0.1 in. or more) before the end "
         "record: menu (6) writes a *.LVL file of 15 rows, and spcalc stops with ERROR # 62 when it "
         "loads a *.LVL file of fewer than 16 rows"}},
+      {"game weights that fall",
+       FileKind::reference,
+       reference_file(16).replace(reference_file(16).find(", 30\r\n"), 6, ", 5\r\n"),
+       {"F:3:37: warning: record 3: the game weight 5 lb does not rise above the 20 lb of the "
+        "reference before it"}},
       {"a reference without its game weight",
        FileKind::reference,
        ".308, REF, 2, 1.5, PROP, 150, 2000\r\n" + reference_file(16),

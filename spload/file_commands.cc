@@ -99,6 +99,9 @@ int add_to_catalog(const std::string& catalog, const NewLoad& load, bool dry_run
       throw UsageError(std::string(option) + ": " + *refusal);
     }
   }
+  if (load.diameter == files::kEndDiameter) {
+    throw UsageError("--diameter: a diameter of 100 in. marks the end of a catalog");
+  }
   CatalogLayout layout;
   std::optional<std::string> bytes = checked_catalog(catalog, layout, err);
   if (!bytes) return kFailed;

@@ -1,0 +1,158 @@
+#include "spload/check_rules.h"
+
+#include <cmath>
+
+#include "common/number_form.h"
+
+namespace spload::check_rules {
+
+namespace {
+
+std::string class_name(int row) {
+  if (row >= kLimitRows) return "the top of class 4H";
+  return "class " + std::string(kClassCodes[row]);
+}
+
+}  // namespace
+
+std::string plain(float value) {
+  std::string text = common::plain_number(value);
+  text.pop_back();
+  if (text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::string count(int n) { return std::to_string(n); }
+
+std::string shown(std::string_view text) {
+  constexpr std::size_t kLongest = 40;
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      out += '?';
+      ++i;
+    } else {
+      out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    }
+  }
+  if (text.size() > kLongest) out += "...";
+  return out;
+}
+
+void header_rules(const Unit& header, const Report& report) {
+  const Item& declared = header.items.front();
+  if (declared.value < 1) {
+    report(Severity::warning, declared.start,
+           "the header lists no ranges: the records hold no velocities");
+  } else if (declared.value != std::floor(declared.value)) {
+    report(Severity::warning, declared.start,
+           "the number of ranges " + plain(declared.value) + " is not whole: spcalc reads " +
+               count(static_cast<int>(header.items.size()) - 1));
+  }
+  for (std::size_t i = 2; i < header.items.size(); ++i) {
+    if (header.items[i].value <= header.items[i - 1].value) {
+      report(Severity::warning, header.items[i].start,
+             "the ranges do not rise: " + plain(header.items[i].value) + " yd after " +
+                 plain(header.items[i - 1].value) + " yd");
+      break;
+    }
+  }
+}
+
+void record_rules(const Unit& record, RecordContext& context, const Report& report) {
+  const std::string where = record.name + ": ";
+  const Item& dia = record.items[0];
+  const Item& weight = record.items[5];
+  if (dia.value == 0) {
+    report(Severity::error, dia.start,
+           where + "a diameter of 0: spcalc stops with ERROR # 11 when the " +
+               (context.kind == FileKind::reference ? "file" : "catalog") +
+               " is browsed from minimum diameter 0");
+  } else if (is_number_text(dia.text) &&
+             (dia.value < kLowestDiameter || dia.value > kHighestDiameter)) {
+    report(
+        Severity::warning, dia.start,
+        where + "a diameter of " + plain(dia.value) +
+            " in. is outside what firearms use (0.1 to 2 in.)" +
+            (dia.value < kLowestDiameter ? "; spcalc skips it from the start diameter 0.1" : ""));
+  }
+  // A text where a number belongs is an error already; its value says nothing more.
+  if (is_number_text(weight.text) &&
+      !(weight.value >= kLightestWeight && weight.value <= kHeaviestWeight)) {
+    report(Severity::warning, weight.start,
+           where + "a weight of " + plain(weight.value) +
+               " gr is outside what firearms use (5 to 5000 gr)");
+  }
+  if (context.kind == FileKind::reference) {
+    const Item& game_weight = record.items[7];
+    if (dia.value >= kLowestDiameter && context.last_game_weight &&
+        game_weight.value <= *context.last_game_weight) {
+      report(Severity::warning, game_weight.start,
+             where + "the game weight " + plain(game_weight.value) +
+                 " lb does not rise above the " + plain(*context.last_game_weight) +
+                 " lb of the reference before it");
+    }
+    if (dia.value >= kLowestDiameter) {
+      context.last_game_weight = game_weight.value;
+    }
+    return;
+  }
+  for (std::size_t i = 1; i < context.ranges.size(); ++i) {
+    const Item& before = record.items[5 + i];
+    const Item& after = record.items[6 + i];
+    const bool numbers = is_number_text(before.text) && is_number_text(after.text);
+    if (numbers && context.ranges[i] > context.ranges[i - 1] && after.value > before.value) {
+      report(Severity::warning, after.start,
+             where + "the velocity rises from " + plain(before.value) + " ft/s at " +
+                 plain(context.ranges[i - 1]) + " yd to " + plain(after.value) + " ft/s at " +
+                 plain(context.ranges[i]) + " yd");
+      break;
+    }
+  }
+}
+
+void reference_count(const Unit& end_record, int references, const Report& report) {
+  const std::size_t at = end_record.items.front().start;
+  if (references < kLimitRows) {
+    report(Severity::warning, at,
+           count(references) + " reference cartridges (diameter 0.1 in. or more) before the " +
+               "end record: menu (6) writes a *.LVL file of " + count(references) +
+               " rows, and spcalc stops with ERROR # 62 when it loads a *.LVL file of fewer " +
+               "than 16 rows");
+  } else if (references > kLimitRows) {
+    report(Severity::warning, at,
+           count(references) + " reference cartridges before the end record: spcalc loads " +
+               "only the first 16 rows of the *.LVL file that menu (6) writes from them");
+  }
+}
+
+void limit_column_rules(const std::vector<Unit>& rows, const Report& report) {
+  for (int c = 0; c < kLimitColumns; ++c) {
+    for (int r = 1; r < kLimitRows; ++r) {
+      const Item& low = rows[r - 1].items[c];
+      const Item& high = rows[r].items[c];
+      if (high.value <= low.value) {
+        report(Severity::warning, high.start,
+               "the " + std::string(kColumnKeys[c]) + " limits do not rise from row " + count(r) +
+                   " (" + class_name(r) + ", " + plain(low.value) + ") to row " + count(r + 1) +
+                   " (" + class_name(r + 1) + ", " + plain(high.value) + ")");
+        break;
+      }
+    }
+  }
+}
+
+void rising(const Unit& items, std::size_t first, std::string_view what, const Report& report) {
+  for (std::size_t i = first + 1; i < first + 16; ++i) {
+    if (items.items[i].value <= items.items[i - 1].value) {
+      report(Severity::warning, items.items[i].start,
+             "the " + std::string(what) + " do not rise: " + plain(items.items[i].value) +
+                 " after " + plain(items.items[i - 1].value));
+      return;
+    }
+  }
+}
+
+}  // namespace spload::check_rules

@@ -1,0 +1,96 @@
+#ifndef SPLOAD_CHECK_RULES_H_
+#define SPLOAD_CHECK_RULES_H_
+
+// The parts of spload check that judge what was read: the items as the reader took them,
+// grouped in units (a header, a record, a *.LVL row), and the rules on their values.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spload/check.h"
+
+namespace spload::check_rules {
+
+inline constexpr int kLimitRows = 16;
+inline constexpr int kLimitColumns = 28;
+
+// What firearms use; anything outside gets a warning.
+inline constexpr float kLowestDiameter = 0.1f;  // also the browser's start diameter
+inline constexpr float kHighestDiameter = 2;
+inline constexpr float kLightestWeight = 5;
+inline constexpr float kHeaviestWeight = 5000;
+
+inline constexpr std::array<std::string_view, kLimitColumns> kColumnKeys{
+    "TLR", "TRN",  "RSP", "MAT", "ARN", "ASS", "BEK", "BWS", "WOT",  "OGW",
+    "ACK", "WTR",  "ASP", "BON", "PWD", "HWD", "GEL", "MOM", "MOMW", "IPS",
+    "CPR", "RSPS", "HSP", "JOS", "SAB", "LT1", "LT2", "KRP"};
+inline constexpr std::array<std::string_view, 16> kClassCodes{
+    "P", "1A", "1B", "1C", "1D", "1E", "1F", "1G", "2L", "2", "2M", "3", "3D", "4", "4M", "4H"};
+
+// One item as the reader took it, with where it stands in the file.
+struct Item {
+  std::string field;  // "diameter", "velocity at 300 yd", "TLR limit"
+  bool number = false;
+  std::size_t start = 0;  // its first byte, after the blanks the reader skips
+  std::size_t end = 0;    // the byte after its own text (after the closing quote)
+  std::size_t next = 0;   // the byte after its separator
+  std::string text;       // a number's text as collected, or the text read
+  float value = 0;
+  bool quoted = false;
+  bool closed = true;  // a quoted text found its closing quote
+};
+
+// A group of items the reader takes together: the header, a record, a *.LVL row.
+struct Unit {
+  Unit(std::string unit_name, int items_in_all, std::function<std::string(std::size_t)> namer)
+      : name(std::move(unit_name)), size(items_in_all), field(std::move(namer)) {}
+
+  std::string name;                               // "the header", "record 3", "row 2"
+  int size = 0;                                   // items it should have
+  std::function<std::string(std::size_t)> field;  // the name of item i
+  std::vector<Item> items;
+  bool counted = false;  // its first item counts the items after it (a catalog header)
+};
+
+/// Where a finding goes: its severity, the byte it is about, its message.
+using Report = std::function<void(Severity, std::size_t, std::string)>;
+
+/// What the record rules carry from one record to the next.
+struct RecordContext {
+  FileKind kind;
+  const std::vector<float>& ranges;       // the catalog's ranges (none for a *.CHK file)
+  std::optional<float> last_game_weight;  // of the reference before (a *.CHK file)
+};
+
+/// A number as the catalogs write it: ".308", "2820".
+std::string plain(float value);
+std::string count(int n);
+/// A file's text in a message: control characters (C0, DEL and the C1 range written in
+/// UTF-8) shown as '?', and a long text cut after 40 bytes.
+std::string shown(std::string_view text);
+
+/// A catalog header: a number of ranges below 1 or not whole, ranges that do not rise.
+void header_rules(const Unit& header, const Report& report);
+
+/// A record of a catalog or *.CHK file: a diameter of 0 (error 11), a diameter or weight
+/// outside what firearms use, a velocity that rises with range, a game weight that does
+/// not rise from reference to reference.
+void record_rules(const Unit& record, RecordContext& context, const Report& report);
+
+/// A *.CHK file's end record, after `references` reference cartridges: other than 16.
+void reference_count(const Unit& end_record, int references, const Report& report);
+
+/// The 16 rows of a *.LVL file: each column must rise from class to class.
+void limit_column_rules(const std::vector<Unit>& rows, const Report& report);
+
+/// Sixteen items of DEFAULT.DFT from `first` on must rise.
+void rising(const Unit& items, std::size_t first, std::string_view what, const Report& report);
+
+}  // namespace spload::check_rules
+
+#endif  // SPLOAD_CHECK_RULES_H_
