@@ -281,6 +281,26 @@ void ReplacementFile::commit() {
   committed_ = true;
 }
 
+bool RegisteredTemporary::make(const std::string& path,
+                               const std::function<bool(const char*)>& make_file) {
+  release();
+  bool made;
+  int error;
+  {
+    SignalsHeld held;
+    made = make_file(path.c_str());
+    error = errno;
+    if (made) slot_ = register_temporary(path);
+  }
+  errno = error;
+  return made;
+}
+
+void RegisteredTemporary::release() {
+  unregister_temporary(slot_);
+  slot_ = -1;
+}
+
 void remove_temporaries_on_signal() {
   for (Slot& slot : slots) {
     if (slot.used) unlink(slot.path);

@@ -1,6 +1,7 @@
 #ifndef COMMON_REPLACEMENT_FILE_H_
 #define COMMON_REPLACEMENT_FILE_H_
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -75,6 +76,28 @@ class ReplacementFile {
   int slot_ = -1;  // the registration of the temporary for the signal handlers
   std::unique_ptr<Buffer> buffer_;
   std::unique_ptr<std::ostream> stream_;
+};
+
+/// A file of the caller's own that SIGINT, SIGTERM and SIGHUP remove, like the temporary of
+/// a replacement file, while it is registered (a second name kept for a moment, say).
+class RegisteredTemporary {
+ public:
+  RegisteredTemporary() = default;
+  RegisteredTemporary(const RegisteredTemporary&) = delete;
+  RegisteredTemporary& operator=(const RegisteredTemporary&) = delete;
+  /// Ends the registration; the file itself is left as it is.
+  ~RegisteredTemporary() { release(); }
+
+  /// Calls make(path) with the handled signals held back and, when it returns true (it made
+  /// the file), registers path, so that no signal can leave the file behind unregistered.
+  /// Returns what make returned; errno is what make left.
+  bool make(const std::string& path, const std::function<bool(const char*)>& make_file);
+
+  /// Ends the registration (after the file was removed or renamed); the file is not removed.
+  void release();
+
+ private:
+  int slot_ = -1;
 };
 
 /// Removes every registered temporary: async-signal-safe, for a handler of SIGINT, SIGTERM

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -96,7 +97,8 @@ TEST(ReplacementFile, AFailedWriteRaisesDiskFull) {
 // A program without handlers of its own (the report): the signal removes the temporary
 // and ends the program with 130.
 TEST(ReplacementFileDeathTest, SignalRemovesTheTemporary) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Forked where it stands, so that the child works in this test's folder.
+  GTEST_FLAG_SET(death_test_style, "fast");
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     TempDir dir;
     dir.write("C.CSV", "old");
@@ -114,6 +116,48 @@ TEST(ReplacementFileDeathTest, SignalRemovesTheTemporary) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"C.CSV"}) << signal_number;
     EXPECT_EQ(dir.read("C.CSV"), "old");
   }
+}
+
+// A name registered by the caller goes with the signal too; one released stays.
+TEST(ReplacementFileDeathTest, SignalRemovesARegisteredTemporary) {
+  // Forked where it stands, so that the child works in this test's folder.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  TempDir dir;
+  dir.write("E.CSV", "old");
+  const std::string target = (dir.path() / "E.CSV").string();
+  const std::string kept = target + ".old";
+  const std::string released = target + ".released";
+  EXPECT_EXIT(
+      {
+        signal(SIGTERM, SIG_DFL);
+        RegisteredTemporary first;
+        RegisteredTemporary second;
+        const auto link_to_target = [&](const char* path) {
+          return link(target.c_str(), path) == 0;
+        };
+        if (!first.make(kept, link_to_target)) _exit(2);
+        if (!second.make(released, link_to_target)) _exit(2);
+        second.release();
+        ::raise(SIGTERM);
+      },
+      ::testing::ExitedWithCode(kExitInterrupted), "");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"E.CSV", "E.CSV.released"}));
+  EXPECT_EQ(dir.read("E.CSV"), "old");
+}
+
+// make() reports what the maker did and registers nothing when it failed.
+TEST(ReplacementFile, RegisteredTemporaryKeepsTheMakersFailure) {
+  TempDir dir;
+  RegisteredTemporary temporary;
+  const std::string path = (dir.path() / "none" / "F.old").string();
+  EXPECT_FALSE(temporary.make(path, [](const char* name) {
+    errno = 0;
+    return link("/nonexistent-file-of-no-one", name) == 0;
+  }));
+  EXPECT_EQ(errno, ENOENT);
+  struct sigaction action;
+  sigaction(SIGTERM, nullptr, &action);
+  EXPECT_EQ(action.sa_handler, SIG_DFL);
 }
 
 // The handlers are there only while a temporary is: afterwards a signal acts as before.

@@ -80,17 +80,17 @@ int make_report(const Options& o, std::ostream& out) {
   Selection selection(html_output ? o.max_loads : 0, ranking, frame.figures, frame.ranges);
   // The rows go out in pieces; the header waits for the first, so that nothing reaches
   // standard output when no load matches.
-  const long catalog_loads = rate_catalog(reader, o.filters, csv_output ? &table : nullptr,
-                                          rating_threads(), [&](RatedLoads& rated) {
-                                            for (const Load& load : rated.loads)
-                                              selection.offer(load);
-                                            if (!csv_output) return;
-                                            csv += rated.csv;
-                                            if (csv.size() >= kCsvPiece) {
-                                              outputs.write(*csv_output, csv);
-                                              csv.clear();
-                                            }
-                                          });
+  auto take = [&](RatedLoads& rated) {
+    for (const Load& load : rated.loads) selection.offer(load);
+    if (!csv_output) return;
+    csv += rated.csv;
+    if (csv.size() >= kCsvPiece) {
+      outputs.write(*csv_output, csv);
+      csv.clear();
+    }
+  };
+  const long catalog_loads =
+      rate_catalog(reader, o.filters, csv_output ? &table : nullptr, rating_threads(), take);
   if (o.filters.any() && selection.offered() == 0) {
     throw DataError("no load of " + o.input.catalog + " (" + whole(catalog_loads) +
                     (catalog_loads == 1 ? " load" : " loads") +

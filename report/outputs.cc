@@ -42,7 +42,9 @@ class KeptFile {
     for (int attempt = 0; attempt < 100 && !kept_; ++attempt) {
       std::string name =
           target + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".old";
-      if (link(target.c_str(), name.c_str()) == 0) {
+      // Registered, so that a signal before the new files are in place removes it.
+      if (registration_.make(name,
+                             [&](const char* path) { return link(target.c_str(), path) == 0; })) {
         kept_ = name;
       } else if (errno != EEXIST) {
         break;
@@ -53,13 +55,17 @@ class KeptFile {
   KeptFile& operator=(const KeptFile&) = delete;
   ~KeptFile() {
     if (kept_) std::remove(kept_->c_str());
+    registration_.release();
   }
 
   // Puts the old file back in place of the new one, or removes the new one when there was
   // none before.
   void put_back() {
     if (kept_) {
-      if (std::rename(kept_->c_str(), target_.c_str()) == 0) kept_.reset();
+      if (std::rename(kept_->c_str(), target_.c_str()) == 0) {
+        kept_.reset();
+        registration_.release();
+      }
     } else if (!existed_) {
       std::remove(target_.c_str());
     }
@@ -69,6 +75,7 @@ class KeptFile {
   std::string target_;
   bool existed_ = false;
   std::optional<std::string> kept_;
+  common::RegisteredTemporary registration_;
 };
 
 }  // namespace

@@ -18,8 +18,8 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 const OptionSpec* find_spec(std::string_view name,
                             std::span<const std::span<const OptionSpec>> groups) {
   for (std::span<const OptionSpec> group : groups) {
-    for (const OptionSpec& spec : group) {
-      if (!spec.name.empty() && spec.name == name) return &spec;
+    for (const OptionSpec& option : group) {
+      if (!option.name.empty() && option.name == name) return &option;
     }
   }
   return nullptr;
@@ -57,9 +57,9 @@ Arguments::Arguments(const std::vector<std::string_view>& args,
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    const OptionSpec* spec = find_spec(name, groups);
-    if (spec == nullptr) throw UsageError("unknown option " + quoted(name));
-    if (spec->value.empty()) {
+    const OptionSpec* option = find_spec(name, groups);
+    if (option == nullptr) throw UsageError("unknown option " + quoted(name));
+    if (option->value.empty()) {
       if (value) bad(name, "takes no value");
       value = "";
     } else if (!value) {

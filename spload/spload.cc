@@ -39,14 +39,14 @@ std::string usage_line(const Subcommand& command) {
 std::string option_lines(const Subcommand& command) {
   std::string text;
   for (std::span<const OptionSpec> group : command.options) {
-    for (const OptionSpec& spec : group) {
-      std::string left =
-          spec.name.empty()
-              ? ""
-              : std::string(spec.name) + (spec.value.empty() ? "" : " " + std::string(spec.value));
+    for (const OptionSpec& option : group) {
+      std::string left = option.name.empty()
+                             ? ""
+                             : std::string(option.name) +
+                                   (option.value.empty() ? "" : " " + std::string(option.value));
       std::string line = "  " + left;
       line += std::string(line.size() < 24 ? 24 - line.size() : 1, ' ');
-      text += line + std::string(spec.help) + "\n";
+      text += line + std::string(option.help) + "\n";
     }
   }
   return text;
