@@ -42,8 +42,8 @@ struct Steps {
 /// measures it).
 inline constexpr Steps kTableSteps{6, true};
 
-/// Flat fire with steps of 0.05 ft, the velocity along the path only: the catalog builder's
-/// model of the shipped catalogs.
+/// Flat fire with steps of 0.05 ft, the velocity along the path only: the model of the
+/// data notes' worked cases, which the tests compare with.
 inline constexpr Steps kFlatFireSteps{0.05, false};
 
 /// Standard gravity, ft/s^2.
