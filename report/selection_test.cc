@@ -181,6 +181,26 @@ TEST(ReportLoads, SortRanksByOneFigure) {
   }
 }
 
+// Loads that tie on every key: the page keeps the earlier ones in the catalog, by the
+// default ranking and by one figure alike.
+TEST(ReportLoads, TiesGoToTheEarlierLoads) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  dir.write("LADDER.LVL", testing::ladder_limit_file());
+  std::string same = "4, 0, 100, 200, 300\r\n";
+  for (int i = 0; i < 5; ++i) same += ".5, TWIN, 2, 1, TEST, 1000, 2600, 2570, 2500, 2400\r\n";
+  dir.write("SAME.DAT", same + "100, END, -, -, -, 0, 0, 0, 0, 0\r\n");
+  for (const std::vector<std::string>& sort :
+       std::vector<std::vector<std::string>>{{}, {"--sort", "ack"}}) {
+    std::vector<std::string> args{"--lvl", "LADDER.LVL", "--max-loads", "2", "--html", "p.html"};
+    args.insert(args.end(), sort.begin(), sort.end());
+    args.push_back("SAME.DAT");
+    auto run = testing::run_ggreport(dir, args);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(page_loads(dir.read("p.html")), (std::vector<int>{1, 2})) << sort.size();
+  }
+}
+
 // The summary cells of a page: for each load, the cells in bold (the class reached out to
 // the last range) and the sum of the ranges in the cells.
 std::map<int, std::pair<int, double>> reach_by_load(const std::string& html) {
