@@ -53,4 +53,33 @@ std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo&
   return handle_command_line(argc, argv, info, std::cout, std::cerr);
 }
 
+bool OptionWords::next() {
+  while (next_ < args_.size()) {
+    const std::string_view arg = args_[next_++];
+    attached_.reset();
+    if (options_ended_ || arg == "-" || !arg.starts_with("-")) {
+      operand_ = true;
+      word_ = arg;
+      return true;
+    }
+    if (arg == "--") {
+      options_ended_ = true;
+      continue;
+    }
+    operand_ = false;
+    word_ = arg;
+    if (std::size_t equals = arg.find('='); equals != std::string_view::npos) {
+      word_ = arg.substr(0, equals);
+      attached_ = arg.substr(equals + 1);
+    }
+    return true;
+  }
+  return false;
+}
+
+std::optional<std::string_view> OptionWords::take_value() {
+  if (next_ == args_.size()) return std::nullopt;
+  return args_[next_++];
+}
+
 }  // namespace common

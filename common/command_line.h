@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -31,6 +32,34 @@ std::optional<int> handle_command_line(int argc, const char* const* argv, const 
 
 /// The same on standard output and standard error; the first call in every main().
 std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo& info);
+
+/// The words of a command line of long options, one at a time: `--name value`,
+/// `--name=value`, and operands (a word that does not begin with '-', "-" alone, and every
+/// word after "--", which itself is passed over). What an option means, whether it takes
+/// a value and what is wrong with it is the caller's: the command-line tools share only
+/// the walk.
+class OptionWords {
+ public:
+  explicit OptionWords(const std::vector<std::string_view>& args) : args_(args) {}
+
+  /// Moves to the next word; false when there is none.
+  bool next();
+  bool is_operand() const { return operand_; }
+  /// The operand, or the option's name ("--csv" of "--csv=a.csv").
+  std::string_view word() const { return word_; }
+  /// The value written after '=' in the option's own word.
+  std::optional<std::string_view> attached_value() const { return attached_; }
+  /// Takes the word after the option as its value; nullopt when none is left.
+  std::optional<std::string_view> take_value();
+
+ private:
+  const std::vector<std::string_view>& args_;
+  std::size_t next_ = 0;
+  bool options_ended_ = false;
+  bool operand_ = false;
+  std::string_view word_;
+  std::optional<std::string_view> attached_;
+};
 
 }  // namespace common
 

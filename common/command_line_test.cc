@@ -97,5 +97,31 @@ TEST(CommandLine, UnwritableOutputIsNotASuccess) {
   }
 }
 
+// The walk of a command line of long options: each word as an operand or an option with
+// its attached value; "--" ends the options and is passed over; a value is taken from the
+// next word only when asked for, and none is left after the last word.
+TEST(OptionWords, SplitsOptionsValuesAndOperands) {
+  const std::vector<std::string_view> args{"A.DAT", "--csv=a=b", "--class", "2",  "-",     "--flag",
+                                           "--",    "--html",    "--",      "-x", "--last"};
+  OptionWords words(args);
+  std::vector<std::string> seen;
+  while (words.next()) {
+    std::string text = words.is_operand() ? "operand " : "option ";
+    text += words.word();
+    if (words.attached_value()) text += " = " + std::string(*words.attached_value());
+    if (words.word() == "--class") text += " then " + std::string(words.take_value().value());
+    seen.push_back(text);
+  }
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{
+                "operand A.DAT", "option --csv = a=b", "option --class then 2", "operand -",
+                "option --flag", "operand --html", "operand --", "operand -x", "operand --last"}));
+  const std::vector<std::string_view> short_line{"--out"};
+  OptionWords last(short_line);
+  ASSERT_TRUE(last.next());
+  EXPECT_EQ(last.take_value(), std::nullopt);
+  EXPECT_FALSE(last.next());
+}
+
 }  // namespace
 }  // namespace common

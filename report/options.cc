@@ -209,23 +209,14 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   line.run = true;
   std::vector<std::string_view> catalogs;
   std::vector<std::string_view> given;
-  bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (options_ended || arg == "-" || arg.substr(0, 1) != "-") {
-      catalogs.push_back(arg);
+  common::OptionWords words(args);
+  while (words.next()) {
+    if (words.is_operand()) {
+      catalogs.push_back(words.word());
       continue;
     }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
-    }
-    std::string_view name = arg;
-    std::optional<std::string_view> value;
-    if (std::size_t equals = arg.find('='); equals != std::string_view::npos) {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-    }
+    const std::string_view name = words.word();
+    std::optional<std::string_view> value = words.attached_value();
     if (!takes_value(name)) return usage_error("unknown option '" + std::string(name) + "'");
     // A second value would silently take the place of the first.
     if (std::find(given.begin(), given.end(), name) != given.end()) {
@@ -233,8 +224,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     }
     given.push_back(name);
     if (!value) {
-      if (i + 1 == args.size()) return usage_error(std::string(name) + " needs a value");
-      value = args[++i];
+      value = words.take_value();
+      if (!value) return usage_error(std::string(name) + " needs a value");
     }
     std::string problem = set_option(line.options, name, *value);
     if (!problem.empty()) return usage_error(std::string(name) + ": " + problem);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/command_line.h"
+
 namespace spload {
 namespace {
 
@@ -40,31 +42,22 @@ std::vector<std::string_view> split_list(std::string_view text) {
 
 Arguments::Arguments(const std::vector<std::string_view>& args,
                      std::span<const std::span<const OptionSpec>> groups) {
-  bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (options_ended || arg == "-" || !arg.starts_with("-")) {
-      operands_.push_back(arg);
+  common::OptionWords words(args);
+  while (words.next()) {
+    if (words.is_operand()) {
+      operands_.push_back(words.word());
       continue;
     }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
-    }
-    std::string_view name = arg;
-    std::optional<std::string_view> value;
-    if (std::size_t equals = arg.find('='); equals != std::string_view::npos) {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-    }
+    const std::string_view name = words.word();
+    std::optional<std::string_view> value = words.attached_value();
     const OptionSpec* option = find_spec(name, groups);
     if (option == nullptr) throw UsageError("unknown option " + quoted(name));
     if (option->value.empty()) {
       if (value) bad(name, "takes no value");
       value = "";
     } else if (!value) {
-      if (i + 1 == args.size()) bad(name, "needs a value");
-      value = args[++i];
+      value = words.take_value();
+      if (!value) bad(name, "needs a value");
     }
     if (!given_.emplace(std::string(name), *value).second) bad(name, "given twice");
   }
