@@ -30,6 +30,17 @@ inline std::string ladder_limit_file() {
   return text;
 }
 
+/// Four .5 inch, 1000 grain loads at 0, 100, 200 and 300 yd whose classes are worked out
+/// by hand against ladder_limit_file() in summary_test.cc: by ACK, class 2 is reached out
+/// to 100 yd by ALPHA, not at all by BRAVO, out to 300 yd by CHARLIE and to 0 yd by DELTA.
+inline constexpr char kHandCatalog[] =
+    "4, 0, 100, 200, 300\r\n"
+    ".5, ALPHA, 2, 1, TEST, 1000, 2600, 2570, 2500, 2400\r\n"
+    ".5, BRAVO, 2, 1, TEST, 1000, 2500, 2400, 2300, 2200\r\n"
+    ".5, CHARLIE, 2, 1, TEST, 1000, 3000, 2900, 2800, 2700\r\n"
+    ".5, DELTA, 2, 1, TEST, 1000, 2600, 2500, 2600, 2600\r\n"
+    "100, END, -, -, -, 0, 0, 0, 0, 0\r\n";
+
 /// The shipped file of the source tree.
 inline std::string shipped(const std::string& name) {
   std::ifstream in(common::testing::source_path("data/" + name), std::ios::binary);

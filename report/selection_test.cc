@@ -137,13 +137,7 @@ TEST(ReportLoads, NoMatchingLoadIsAMessageAndStatusOne) {
 
 // The hand catalog of the summary test: by ACK, class 2 is reached out to 100 yd by ALPHA,
 // not at all by BRAVO, out to 300 yd by CHARLIE and to 0 yd by DELTA.
-const char kHandCatalog[] =
-    "4, 0, 100, 200, 300\r\n"
-    ".5, ALPHA, 2, 1, TEST, 1000, 2600, 2570, 2500, 2400\r\n"
-    ".5, BRAVO, 2, 1, TEST, 1000, 2500, 2400, 2300, 2200\r\n"
-    ".5, CHARLIE, 2, 1, TEST, 1000, 3000, 2900, 2800, 2700\r\n"
-    ".5, DELTA, 2, 1, TEST, 1000, 2600, 2500, 2600, 2600\r\n"
-    "100, END, -, -, -, 0, 0, 0, 0, 0\r\n";
+using testing::kHandCatalog;
 
 TEST(ReportLoads, SortRanksByOneFigure) {
   TempDir dir;

@@ -23,13 +23,8 @@ using common::testing::TempDir;
 //                                                       100 yd and comes back too late
 // The raw weight index (1 x .5 x 5.5)^6 = (11 / 4)^6 = 432.51 lb is class 2M (400 to 800 lb) and
 // far below PEN_IDX (a gel penetration of some 300 inches), so WGT_IDX 1.00 is 2M at every range.
-const char kHandCatalog[] =
-    "4, 0, 100, 200, 300\r\n"
-    ".5, ALPHA, 2, 1, TEST, 1000, 2600, 2570, 2500, 2400\r\n"
-    ".5, BRAVO, 2, 1, TEST, 1000, 2500, 2400, 2300, 2200\r\n"
-    ".5, CHARLIE, 2, 1, TEST, 1000, 3000, 2900, 2800, 2700\r\n"
-    ".5, DELTA, 2, 1, TEST, 1000, 2600, 2500, 2600, 2600\r\n"
-    "100, END, -, -, -, 0, 0, 0, 0, 0\r\n";
+// The catalog is testing::kHandCatalog.
+using testing::kHandCatalog;
 
 // The text of the summary cell of a load and a figure.
 std::string cell(const std::string& html, int load, std::size_t figure) {
