@@ -12,7 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const int lines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+  // Lines end at LF, CR LF or a CR alone.
+  int lines = 1;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
+      ++lines;
+    }
+  }
   for (spload::FileKind kind : {spload::FileKind::catalog, spload::FileKind::reference,
                                 spload::FileKind::limits, spload::FileKind::settings}) {
     spload::CatalogLayout layout;

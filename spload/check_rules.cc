@@ -10,7 +10,9 @@ namespace {
 
 std::string class_name(int row) {
   if (row >= kLimitRows) return "the top of class 4H";
-  return "class " + std::string(kClassCodes[row]);
+  std::string code(kClassCodes[row]);
+  if (code.back() == ' ') code.pop_back();  // "2 " prints with its blank on the screens
+  return "class " + code;
 }
 
 }  // namespace

@@ -12,12 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "spcalc/gameguide/classes.h"
 #include "spload/check.h"
 
 namespace spload::check_rules {
 
 inline constexpr int kLimitRows = 16;
-inline constexpr int kLimitColumns = 28;
+inline constexpr int kLimitColumns = spcalc::kColumnCount;
 
 // What firearms use; anything outside gets a warning.
 inline constexpr float kLowestDiameter = 0.1f;  // also the browser's start diameter
@@ -25,12 +26,9 @@ inline constexpr float kHighestDiameter = 2;
 inline constexpr float kLightestWeight = 5;
 inline constexpr float kHeaviestWeight = 5000;
 
-inline constexpr std::array<std::string_view, kLimitColumns> kColumnKeys{
-    "TLR", "TRN",  "RSP", "MAT", "ARN", "ASS", "BEK", "BWS", "WOT",  "OGW",
-    "ACK", "WTR",  "ASP", "BON", "PWD", "HWD", "GEL", "MOM", "MOMW", "IPS",
-    "CPR", "RSPS", "HSP", "JOS", "SAB", "LT1", "LT2", "KRP"};
-inline constexpr std::array<std::string_view, 16> kClassCodes{
-    "P", "1A", "1B", "1C", "1D", "1E", "1F", "1G", "2L", "2", "2M", "3", "3D", "4", "4M", "4H"};
+// The *.LVL column keys and the class codes are the calculator's.
+using spcalc::kClassCodes;
+using spcalc::kColumnKeys;
 
 // One item as the reader took it, with where it stands in the file.
 struct Item {

@@ -38,15 +38,21 @@ TEST(CsvExport, HeaderRowsQuotingAndFormulaDefence) {
             ".5,'=HYPERLINK(1),'-,'+P,'@SUM,300.5,1800,1600,1500\r\n");
 }
 
+// Every shipped catalog, whatever the data folder holds.
 TEST(CsvImport, ShippedCatalogsComeBackByteForByte) {
-  for (const char* name : {"RIFLE.DAT", "PISTOL.DAT", "MUZZLE.DAT", "BRITISH.DAT"}) {
-    const std::string catalog = shipped(name);
+  int catalogs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SUITE_SOURCE_DIR "/data")) {
+    const std::string name = entry.path().filename().string();
+    if (kind_of(name) != FileKind::catalog) continue;
+    ++catalogs;
+    const std::string catalog = shipped(name.c_str());
     CatalogLayout layout;
     ASSERT_FALSE(has_errors(check_bytes(catalog, FileKind::catalog, &layout))) << name;
     ASSERT_GT(layout.content.records.size(), 10u) << name;
     CatalogContent back = import_csv(export_csv(layout.content), ImportSettings{});
     EXPECT_EQ(files::catalog_text(back.ranges, back.records), catalog) << name;
   }
+  EXPECT_GE(catalogs, 4);
 }
 
 TEST(CsvImport, TextsWithFormulaMarksSurviveTheRoundTrip) {

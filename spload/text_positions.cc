@@ -12,7 +12,9 @@ TextPositions::TextPositions(std::string_view text) : text_(text) {
       content_.push_back(i);
       in_blanks = false;
     }
-    if (text[i] == '\n') {
+    const bool line_end =
+        text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    if (line_end) {
       if (in_blanks) content_.push_back(i);
       starts_.push_back(i + 1);
       in_blanks = true;

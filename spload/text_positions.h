@@ -13,8 +13,9 @@ struct TextPosition {
   int column = 1;
 };
 
-/// The lines of a text, to turn byte offsets into lines and columns. A line ends at LF;
-/// the CR of a CR LF belongs to the line it ends.
+/// The lines of a text, to turn byte offsets into lines and columns. A line ends at LF,
+/// CR LF or a CR alone (the old line end of some systems); the CR of a CR LF belongs to
+/// the line it ends.
 class TextPositions {
  public:
   explicit TextPositions(std::string_view text);

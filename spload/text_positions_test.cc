@@ -28,6 +28,12 @@ TEST(TextPositions, LinesColumnsAndLineStarts) {
   EXPECT_EQ(p.line_end(4), 8u);
   EXPECT_EQ(p.line_end(14), text.size());
   EXPECT_EQ(text.size(), 17u);
+
+  const TextPositions cr("ab\rcd\r\ne");  // a CR alone ends a line too
+  EXPECT_EQ(cr.at(3).line, 2);
+  EXPECT_EQ(cr.at(3).column, 1);
+  EXPECT_EQ(cr.at(7).line, 3);
+  EXPECT_TRUE(cr.starts_line(3));
 }
 
 }  // namespace
