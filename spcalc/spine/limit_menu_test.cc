@@ -229,10 +229,15 @@ TEST_F(LimitMenu, RefusesToWriteOverTheCheckFile) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "SOFT.LVL"));
     EXPECT_EQ(files(), before);
   }
-  // Another name is written as before.
+  // Another name is written as before: a new limit file, its header and sixteen rows (a
+  // missing file would read as "", which differs from the old one too).
   auto other = run_session(dir_, {"6", "y", "y", "8"});
   EXPECT_EQ(other.status, 0);
-  EXPECT_NE(dir_.read("DEFAULT.LVL"), limit_file_fixture());
+  const std::string written = dir_.read("DEFAULT.LVL");
+  EXPECT_NE(written, limit_file_fixture());
+  const Lines rows = split(written, "\r\n");
+  ASSERT_EQ(rows.size(), 18u) << written;
+  EXPECT_EQ(rows[0], kLvlHeader);
 }
 
 TEST_F(LimitMenu, MissingCheckFileWritesNothing) {
