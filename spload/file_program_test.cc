@@ -205,7 +205,11 @@ TEST(FilePrograms, ALongImportShowsProgressOnlyOnATerminal) {
       "spload", dir.path(), "", {"import", "many.csv", "--out", "B.DAT"});
   EXPECT_EQ(piped.status, 0);
   EXPECT_EQ(piped.errors, "");
-  EXPECT_EQ(dir.read("A.DAT"), dir.read("B.DAT"));
+  // The same catalog either way, and a catalog at all: the header, 1200 records, the end.
+  const std::string written = dir.read("A.DAT");
+  EXPECT_EQ(split(written, '\n').size(), 1202u);
+  EXPECT_TRUE(written.starts_with("2, 0, 100\r\n.308, L0, ")) << written.substr(0, 100);
+  EXPECT_EQ(written, dir.read("B.DAT"));
 }
 
 }  // namespace
