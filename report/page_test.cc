@@ -232,6 +232,9 @@ TEST(PageText, SelfContained) {
   auto run = testing::run_ggreport(dir, {"--html", "rifle.html", "RIFLE.DAT"});
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string html = dir.read("rifle.html");
+  // A page at all, with its one script: an empty file names nothing either.
+  ASSERT_NE(html.find("</html>"), std::string::npos);
+  EXPECT_EQ(count(html, "<script>"), 1u);
   for (const char* outside : {"http:", "https:", "//", "src=", "href=", "url(", "@import",
                               "@font-face", "<link", "<img", "<iframe", "<object", "<embed"}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
