@@ -127,6 +127,7 @@ TEST(ShippedCatalogs, HoldEveryRowOfTheirSourceTableButTheOnesLeftOut) {
 }
 
 TEST(ShippedCatalogs, PrintedDownrangeVelocitiesAreKept) {
+  int printed = 0;
   for (const CatalogPlan& plan : kCatalogs) {
     SCOPED_TRACE(plan.file);
     TsvTable table = source_table(plan);
@@ -146,9 +147,13 @@ TEST(ShippedCatalogs, PrintedDownrangeVelocitiesAreKept) {
         if (!table.has_column(column) || table.cell(row, column).empty()) continue;
         EXPECT_EQ(match->v[i], common::text_to_number(table.cell(row, column)))
             << match->name << " at " << plan.ranges[i] << " yd";
+        if (i > 0) ++printed;
       }
     }
   }
+  // The tables print 65 velocities beyond the muzzle of shipped rows: a renamed column would
+  // otherwise leave nothing to compare.
+  EXPECT_GT(printed, 50);
 }
 
 // The velocity column of `spload table --csv` for a load at the ranges, in a standard air.
