@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "report/report_fixtures.h"
 
 namespace ggreport {
@@ -66,6 +68,9 @@ TEST(RateCatalog, SameLoadsInCatalogOrderOnAnyNumberOfThreads) {
     EXPECT_EQ(one.catalog_loads, 1000);
     EXPECT_EQ(one.positions.size(), filters.any() ? 333u : 1000u);
     EXPECT_TRUE(std::is_sorted(one.positions.begin(), one.positions.end()));
+    // A row for each load and range: the threads are compared with rows, not with nothing.
+    EXPECT_EQ(static_cast<std::size_t>(std::count(one.csv.begin(), one.csv.end(), '\n')),
+              3 * one.positions.size());
     for (unsigned threads : {1u, 3u, 7u}) {
       const Rated many = rate(dir, threads, filters);
       EXPECT_EQ(many.error, "") << threads;
