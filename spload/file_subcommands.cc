@@ -140,7 +140,8 @@ const OptionGroups kCheckOptions = kNoOptions;
 
 const std::string_view kExportAbout =
     "Writes a catalog as CSV (RFC 4180): a header row diameter_in, name, class, cxp,\n"
-    "description, weight_gr and a column per range (v300_fps), then a row per record.\n"
+    "description, weight_gr and a column per range (v300_fps), then a row per\n"
+    "record.\n"
     "A text that a spreadsheet would take for a formula (it begins with = + - or @)\n"
     "is written with a ' before it; import takes it off again.\n";
 const OptionGroups kExportOptions = kExportGroups;

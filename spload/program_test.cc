@@ -45,7 +45,13 @@ TEST(Program, HelpAndVersionAnswerWhateverElseStands) {
                              "--zero R", "--wind S", "--csv"}) {
     EXPECT_NE(table_help.out.find("\n  " + std::string(option)), std::string::npos) << option;
   }
-  for (const Outcome& r : {help, table_help}) {
+  // Every help text fits an 80-column console without wrapping.
+  std::vector<Outcome> helps{help, table_help};
+  for (std::string_view command : {"add", "check", "export", "import"}) {
+    helps.push_back(run_spload({command, "--help"}));
+    EXPECT_EQ(helps.back().status, 0) << command;
+  }
+  for (const Outcome& r : helps) {
     for (const std::string& line : lines(r.out)) EXPECT_LE(line.size(), 79u) << line;
   }
   // After "--" a --help is an argument like any other.
