@@ -7,9 +7,7 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,19 +39,11 @@ inline constexpr char kHandCatalog[] =
     ".5, DELTA, 2, 1, TEST, 1000, 2600, 2500, 2600, 2600\r\n"
     "100, END, -, -, -, 0, 0, 0, 0, 0\r\n";
 
-/// The shipped file of the source tree.
-inline std::string shipped(const std::string& name) {
-  std::ifstream in(common::testing::source_path("data/" + name), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 /// A directory with the shipped settings file, limit file and catalogs.
 inline void write_working_files(const common::testing::TempDir& dir) {
   for (const char* name :
        {"DEFAULT.DFT", "DEFAULT.LVL", "RIFLE.DAT", "PISTOL.DAT", "MUZZLE.DAT", "BRITISH.DAT"}) {
-    dir.write(name, shipped(name));
+    dir.write(name, common::testing::shipped_file(name));
   }
 }
 

@@ -3,18 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "common/testing/run_program.h"
 
 namespace spload {
 namespace {
-
-std::string shipped(const char* name) {
-  std::ifstream in(std::filesystem::path(SUITE_SOURCE_DIR "/data") / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::vector<std::string> import_findings(std::string_view csv, const ImportSettings& settings) {
   try {
@@ -45,7 +38,7 @@ TEST(CsvImport, ShippedCatalogsComeBackByteForByte) {
     const std::string name = entry.path().filename().string();
     if (kind_of(name) != FileKind::catalog) continue;
     ++catalogs;
-    const std::string catalog = shipped(name.c_str());
+    const std::string catalog = common::testing::shipped_file(name);
     CatalogLayout layout;
     ASSERT_FALSE(has_errors(check_bytes(catalog, FileKind::catalog, &layout))) << name;
     ASSERT_GT(layout.content.records.size(), 10u) << name;

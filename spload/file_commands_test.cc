@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "common/testing/run_program.h"
@@ -15,12 +14,7 @@ namespace {
 
 using common::testing::TempDir;
 
-std::string shipped(const std::string& name) {
-  std::ifstream in(std::filesystem::path(SUITE_SOURCE_DIR "/data") / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using common::testing::shipped_file;
 
 mode_t permissions(const std::filesystem::path& path) {
   struct stat status {};
@@ -48,7 +42,7 @@ NewLoad hand_load() {
 }
 
 TEST_F(FileCommands, CheckListsFindingsAndRefusesWhatIsNoRegularFile) {
-  dir_.write("OK.DAT", shipped("RIFLE.DAT"));
+  dir_.write("OK.DAT", shipped_file("RIFLE.DAT"));
   dir_.write("BAD.DAT", "1, 0\r\n.308, A, 2, 1, X, 150, 2800\r\n");
   dir_.write("notes.txt", "x");
   std::filesystem::create_directory(dir_.path() / "DIR.DAT");
@@ -68,7 +62,7 @@ TEST_F(FileCommands, CheckListsFindingsAndRefusesWhatIsNoRegularFile) {
 }
 
 TEST_F(FileCommands, AddInsertsTheLoadAndKeepsBytesAndPermissions) {
-  const std::string rifle = shipped("RIFLE.DAT");
+  const std::string rifle = shipped_file("RIFLE.DAT");
   dir_.write("RIFLE.DAT", rifle);
   std::filesystem::permissions(at("RIFLE.DAT"), std::filesystem::perms(0640));
   NewLoad load = hand_load();
@@ -145,11 +139,11 @@ TEST_F(FileCommands, AddChangesNothingWhenItCannot) {
 }
 
 TEST_F(FileCommands, ExportThenImportGivesTheSameCatalogFile) {
-  dir_.write("PISTOL.DAT", shipped("PISTOL.DAT"));
+  dir_.write("PISTOL.DAT", shipped_file("PISTOL.DAT"));
   ASSERT_EQ(export_catalog(at("PISTOL.DAT"), at("pistol.csv"), out_, err_), 0) << err_.str();
   ASSERT_EQ(import_catalog(at("pistol.csv"), at("BACK.DAT"), ImportSettings{}, out_, err_), 0)
       << err_.str();
-  EXPECT_EQ(dir_.read("BACK.DAT"), shipped("PISTOL.DAT"));
+  EXPECT_EQ(dir_.read("BACK.DAT"), shipped_file("PISTOL.DAT"));
   EXPECT_EQ(err_.str(), "");
 }
 

@@ -57,6 +57,14 @@ fs::path program_path(const std::string& program) { return fs::path(SUITE_BIN_DI
 
 fs::path source_path(const std::string& relative) { return fs::path(SUITE_SOURCE_DIR) / relative; }
 
+std::string shipped_file(const std::string& name) {
+  std::ifstream in(source_path("data/" + name), std::ios::binary);
+  if (!in) ADD_FAILURE() << "cannot read data/" << name;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 ProgramResult run_program(const std::string& program, const fs::path& dir, const std::string& input,
                           const std::vector<std::string>& args, int timeout_seconds) {
   ProgramResult result;

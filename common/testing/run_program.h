@@ -51,6 +51,10 @@ std::filesystem::path program_path(const std::string& program);
 /// Path of a file in the source tree, e.g. "data/DEFAULT.DFT".
 std::filesystem::path source_path(const std::string& relative);
 
+/// The bytes of a shipped data file of the source tree (data/NAME); a file that cannot be
+/// read fails the test.
+std::string shipped_file(const std::string& name);
+
 /// Splits a transcript at LF into lines (a CR before the LF stays).
 std::vector<std::string> split_lines(const std::string& text);
 

@@ -9,8 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/testing/run_program.h"
@@ -20,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using common::testing::program_path;
 using common::testing::run_program;
-using common::testing::source_path;
 using common::testing::TempDir;
 
 struct Program {
@@ -37,10 +34,7 @@ const Program kPrograms[] = {
 
 void write_shipped(const TempDir& dir) {
   for (const char* name : {"DEFAULT.DFT", "DEFAULT.LVL", "DEFAULT.CHK", "RIFLE.DAT"}) {
-    std::ifstream in(source_path(std::string("data/") + name), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    dir.write(name, bytes.str());
+    dir.write(name, common::testing::shipped_file(name));
   }
   // One diameter: probul pauses between its blocks.
   dir.write("PROBUL.DTA", "1\r\n.308\r\n");

@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,19 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using common::testing::program_path;
 using common::testing::run_program;
-using common::testing::source_path;
 using common::testing::TempDir;
-
-std::string shipped(const std::string& name) {
-  std::ifstream in(source_path("data/" + name), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void write_shipped(const TempDir& dir) {
   for (const char* name : {"DEFAULT.DFT", "DEFAULT.LVL", "RIFLE.DAT", "DEFAULT.CHK"}) {
-    dir.write(name, shipped(name));
+    dir.write(name, common::testing::shipped_file(name));
   }
 }
 
