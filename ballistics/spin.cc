@@ -9,8 +9,9 @@ double miller_stability(const Twist& twist, const Weather& weather) {
   for (double value : {twist.weight_gr, twist.diameter_in, twist.length_in, twist.twist_in,
                        twist.muzzle_velocity, weather.pressure_inhg}) {
     if (!(value > 0 && std::isfinite(value))) {
-      throw std::invalid_argument("stability needs weight, diameter, length, twist, velocity "
-                                  "and pressure above 0");
+      throw std::invalid_argument(
+          "stability needs weight, diameter, length, twist, velocity "
+          "and pressure above 0");
     }
   }
   const double d = twist.diameter_in;

@@ -9,8 +9,8 @@ namespace ballistics {
 struct Twist {
   double weight_gr;
   double diameter_in;
-  double length_in;     // bullet length
-  double twist_in;      // inches per turn
+  double length_in;        // bullet length
+  double twist_in;         // inches per turn
   double muzzle_velocity;  // ft/s
 };
 

@@ -14,9 +14,9 @@ namespace {
 constexpr double kFastestMuzzleVelocity = 100000;  // ft/s: far beyond any firearm
 constexpr double kLargestBoreAngle = 0.5;          // radians, about 29 degrees
 constexpr int kZeroIterations = 40;
-constexpr double kZeroTolerance = 1e-6;  // ft: about 0.00001 in
-constexpr double kCloseMiss = 1e-3;      // ft: the next correction will do
-constexpr double kLargestSightIn = 100;  // in above or below the line of sight
+constexpr double kZeroTolerance = 1e-6;    // ft: about 0.00001 in
+constexpr double kCloseMiss = 1e-3;        // ft: the next correction will do
+constexpr double kLargestSightIn = 100;    // in above or below the line of sight
 constexpr double kLargestVitalZone = 100;  // in
 
 constexpr double radians(double degrees) { return degrees * std::numbers::pi / 180; }
@@ -364,8 +364,8 @@ double bore_angle(const DragFunction& drag, const Load& load, const Air& air, co
   for (int i = 0; i < kZeroIterations; ++i) {
     Trajectory now = (close ? flight : rough).fly(angle, {range});
     if (now.points.empty()) {
-      throw std::domain_error("the bullet does not reach the zero range of " +
-                              yards_text(range) + " yd");
+      throw std::domain_error("the bullet does not reach the zero range of " + yards_text(range) +
+                              " yd");
     }
     const double miss = now.points.back().path_in / 12 - target;
     if (close && std::abs(miss) < kZeroTolerance) return angle;
@@ -419,8 +419,8 @@ Sighting sighting(const DragFunction& drag, const Load& load, const Air& air, co
   return result;
 }
 
-PointBlank point_blank(const DragFunction& drag, const Load& load, const Air& air,
-                       double vital_in, double sight_height_in, const Steps& steps) {
+PointBlank point_blank(const DragFunction& drag, const Load& load, const Air& air, double vital_in,
+                       double sight_height_in, const Steps& steps) {
   if (!(vital_in > 0 && vital_in <= kLargestVitalZone)) {
     throw std::invalid_argument("vital zone must be above 0 and at most 100 in");
   }
@@ -464,12 +464,11 @@ PointBlank point_blank(const DragFunction& drag, const Load& load, const Air& ai
       side = 1;
     }
   }
-  Path path = sampled(flight, angle, kLongestRange, [top](const Path::Sample& s) {
-    return !(s.slope < 0 && s.y_ft < -top);
-  });
+  Path path = sampled(flight, angle, kLongestRange,
+                      [top](const Path::Sample& s) { return !(s.slope < 0 && s.y_ft < -top); });
   const std::optional<PathPoint> high = path.highest();
-  const std::optional<double> out = high ? path.falls_through(-vital_in / 2, high->range_yd)
-                                         : std::nullopt;
+  const std::optional<double> out =
+      high ? path.falls_through(-vital_in / 2, high->range_yd) : std::nullopt;
   const std::optional<double> zero = high ? path.falls_through(0, high->range_yd) : std::nullopt;
   if (!out || !zero) {
     throw std::domain_error("the bullet is given up before it falls out of the zone");

@@ -144,8 +144,8 @@ class Path {
  public:
   struct Sample {
     double x_ft;
-    double y_ft;    // above the line of sight
-    double slope;   // dy/dx
+    double y_ft;   // above the line of sight
+    double slope;  // dy/dx
   };
   explicit Path(std::vector<Sample> samples) : samples_(std::move(samples)) {}
 
@@ -173,9 +173,9 @@ Path trace(const DragFunction& drag, const Load& load, const Air& air, const Sho
 
 /// Where a sighted rifle's path meets the line of sight and how high it rises.
 struct Sighting {
-  std::optional<double> near_zero_yd;   // where the path first rises through the line of sight
-  std::optional<double> far_zero_yd;    // where it comes down through it
-  std::optional<PathPoint> highest;     // the top of the path; none where it never rises
+  std::optional<double> near_zero_yd;  // where the path first rises through the line of sight
+  std::optional<double> far_zero_yd;   // where it comes down through it
+  std::optional<PathPoint> highest;    // the top of the path; none where it never rises
 };
 
 /// The near and far zero and the highest point of the shot at a bore angle, looked for out
@@ -190,17 +190,17 @@ Sighting sighting(const DragFunction& drag, const Load& load, const Air& air, co
 struct PointBlank {
   double vital_in;
   double bore_angle;
-  double zero_yd;       // the far zero
+  double zero_yd;  // the far zero
   std::optional<double> near_zero_yd;
-  PathPoint highest;    // height vital_in / 2
-  double from_yd;       // where the path first rises into the zone (0 when it starts in it)
-  double range_yd;      // where it falls below the zone: the point-blank range
+  PathPoint highest;  // height vital_in / 2
+  double from_yd;     // where the path first rises into the zone (0 when it starts in it)
+  double range_yd;    // where it falls below the zone: the point-blank range
 };
 
 /// Raises std::invalid_argument for a zone not above 0 or beyond 100 in, std::domain_error
 /// when the bullet cannot rise to the zone's top or is given up before it falls out of it.
-PointBlank point_blank(const DragFunction& drag, const Load& load, const Air& air,
-                       double vital_in, double sight_height_in, const Steps& steps = kTableSteps);
+PointBlank point_blank(const DragFunction& drag, const Load& load, const Air& air, double vital_in,
+                       double sight_height_in, const Steps& steps = kTableSteps);
 
 /// Whole ft/s, half up: how every velocity the suite shows or stores is rounded.
 int whole_fps(double velocity);
