@@ -75,15 +75,20 @@ std::vector<float> catalog_velocities(const ballistics::Load& load, const ballis
     }
     yards.push_back(static_cast<int>(range));
   }
-  std::vector<int> velocities;
+  ballistics::Trajectory flight;
   try {
-    velocities = ballistics::velocities_at(load, air, yards);
+    flight = ballistics::catalog_flight(load, air, yards);
   } catch (const std::invalid_argument& error) {
     throw CellError("mv", error.what());
   }
-  if (velocities.size() < yards.size()) {
-    throw CellError("mv", "the bullet is given up (below " + whole(ballistics::kLowestSpeed) +
-                              " ft/s) before " + whole(yards[velocities.size()]) + " yd");
+  if (flight.points.size() < yards.size()) {
+    throw CellError("mv", "given up at " + whole(std::floor(*flight.given_up_at_yd + 0.5)) +
+                              " yd, before the catalog's last range of " + whole(yards.back()) +
+                              " yd: the bullet is falling, not flying");
+  }
+  std::vector<int> velocities;
+  for (const ballistics::RangePoint& p : flight.points) {
+    velocities.push_back(ballistics::whole_fps(p.velocity_fps));
   }
   return std::vector<float>(velocities.begin(), velocities.end());
 }
