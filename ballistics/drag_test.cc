@@ -14,10 +14,10 @@
 namespace ballistics {
 namespace {
 
-// The (Mach, Cd) points of a two-column table of the shared data folder beside the
-// repository.
-std::vector<DragFunction::Point> shared_table(const std::string& name) {
-  const std::string path = common::testing::source_path("../shared/data/" + name);
+// The (Mach, Cd) points of a two-column table of the published drag functions kept in
+// tests/data/.
+std::vector<DragFunction::Point> published_table(const std::string& name) {
+  const std::string path = common::testing::source_path("tests/data/" + name);
   std::ifstream in(path);
   std::vector<DragFunction::Point> points;
   std::string header;
@@ -31,16 +31,16 @@ std::vector<DragFunction::Point> shared_table(const std::string& name) {
   return points;
 }
 
-TEST(StandardDrag, CompiledTablesAreTheSharedOnesPointForPoint) {
+TEST(StandardDrag, CompiledTablesAreThePublishedOnesPointForPoint) {
   for (auto [model, file, count] : {std::tuple{DragModel::g1, "g1-drag.tsv", 79u},
                                     std::tuple{DragModel::g7, "g7-drag.tsv", 84u}}) {
-    std::vector<DragFunction::Point> shared = shared_table(file);
+    std::vector<DragFunction::Point> published = published_table(file);
     std::span<const DragFunction::Point> own = standard_drag(model).points();
-    EXPECT_EQ(shared.size(), count) << file;
-    ASSERT_EQ(own.size(), shared.size()) << file;
+    EXPECT_EQ(published.size(), count) << file;
+    ASSERT_EQ(own.size(), published.size()) << file;
     for (std::size_t i = 0; i < own.size(); ++i) {
-      EXPECT_EQ(own[i].mach, shared[i].mach) << file << " point " << i + 1;
-      EXPECT_EQ(own[i].cd, shared[i].cd) << file << " point " << i + 1;
+      EXPECT_EQ(own[i].mach, published[i].mach) << file << " point " << i + 1;
+      EXPECT_EQ(own[i].cd, published[i].cd) << file << " point " << i + 1;
     }
   }
 }

@@ -6,14 +6,14 @@
 
 namespace spload {
 
-/// Fixed decimals, without the sign of a value that rounds to zero: fixed(-0.001, 2) is
+/// Fixed decimals, without the sign of a value that rounds to zero: -0.001 to 2 places is
 /// "0.00".
 std::string fixed(double value, int decimals);
 
 /// Up to `decimals` places, trailing zeros dropped: 0.608, 29.53, 140.
 std::string brief(double value, int decimals);
 
-/// `text` right-aligned in a column of `width` (as it is when it is wider).
+/// The text right-aligned in a column of `width`; a longer text stands as it is.
 std::string pad(const std::string& text, std::size_t width);
 
 }  // namespace spload

@@ -14,11 +14,6 @@
 namespace spload {
 namespace {
 
-const OptionSpec kOwn[] = {
-    {"--out", "FILE", "the catalog to write (needed); an old one is replaced"},
-    {"--drag", "G1|G7", "drag function of rows without a drag cell (G1)"},
-};
-
 constexpr std::string_view kAbout =
     "Writes a catalog from a CSV: either one of export's form, whose velocity\n"
     "columns (v0_fps, v100_fps ...) give the ranges, or one with mv and bc columns\n"
@@ -103,7 +98,13 @@ int run(const Invocation& call) {
 }  // namespace
 
 const Command& import_command() {
-  static const std::span<const OptionSpec> groups[] = {kOwn, air_option_group(),
+  static const std::string drag = "drag function of rows without a drag cell (" +
+                                  std::string(ballistics::drag_model_name(kDefaultDrag)) + ")";
+  static const OptionSpec own[] = {
+      {"--out", "FILE", "the catalog to write (needed); an old one is replaced"},
+      {"--drag", "G1|G7", drag},
+  };
+  static const std::span<const OptionSpec> groups[] = {own, air_option_group(),
                                                        range_option_group()};
   static const Command command{"import",
                                "FILE.csv --out CATALOG.DAT [options]",

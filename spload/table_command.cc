@@ -7,51 +7,33 @@
 
 #include "ballistics/trajectory.h"
 #include "spload/columns.h"
-#include "spload/load_options.h"
+#include "spload/shot_options.h"
 
 namespace spload {
 namespace {
 
-constexpr double kFpsPerMph = 5280.0 / 3600;
-constexpr double kStrongestWindMph = 200;
+const OptionSpec kOwn[] = {
+    {"--csv", "", "CSV instead of aligned columns"},
+};
 
 struct Table {
   LoadOptions load;
   ballistics::Weather weather;
   ballistics::Air air;
-  ballistics::Shot shot;
+  ShotOptions shot;
   bool path = false;
   bool drift = false;
-  std::optional<double> wind_mph;
   ballistics::Trajectory flight;
 };
 
 Table compute(const Arguments& args) {
-  Table t{read_load(args), read_weather(args), {}, {}, false, false, {}, {}};
+  Table t{read_load(args), read_weather(args), {}, {}, false, false, {}};
   std::vector<int> ranges = read_ranges(args);
   t.air = ballistics::air_of(t.weather);
-  if (std::optional<double> h = quantity_option(args, "--sight-height", kDiameter)) {
-    if (!(*h >= 0)) throw UsageError("--sight-height", "must be 0 or more");
-    t.shot.sight_height_in = *h;
-  }
-  if (std::optional<int> yd = range_option(args, "--zero")) {
-    if (*yd == 0) throw UsageError("--zero", "the zero range must be above 0");
-    t.shot.zero_yd = *yd;
-    t.path = true;
-  }
-  t.wind_mph = quantity_option(args, "--wind", kWindSpeed);
-  if (t.wind_mph && !(std::abs(*t.wind_mph) <= kStrongestWindMph)) {
-    throw UsageError("--wind", "above " + brief(kStrongestWindMph, 0) + " mph, beyond any wind");
-  }
-  if (t.wind_mph) {
-    t.shot.cross_wind_fps = *t.wind_mph * kFpsPerMph;
-    t.drift = true;
-  }
-  try {
-    t.flight = ballistics::solve(t.load.load, t.air, ranges, t.shot);
-  } catch (const std::domain_error& e) {
-    throw UsageError("--zero", e.what());
-  }
+  t.shot = read_shot(args);
+  t.path = t.shot.path();
+  t.drift = t.shot.wind_mph.has_value();
+  t.flight = fly(t.load, t.air, ranges, t.shot);
   return t;
 }
 
@@ -91,33 +73,7 @@ std::string csv(const Table& t) {
 }
 
 std::string aligned(const Table& t) {
-  const ballistics::Load& load = t.load.load;
-  std::string text = "Load:  " + fixed(load.muzzle_velocity, 0) + " ft/s, " +
-                     std::string(ballistics::drag_model_name(load.drag)) + " BC " +
-                     brief(load.bc.at(load.muzzle_velocity), 3);
-  if (t.load.weight_gr) text += ", " + brief(*t.load.weight_gr, 1) + " gr";
-  if (t.load.diameter_in) text += ", " + brief(*t.load.diameter_in, 3) + " in";
-  if (t.load.weight_gr && t.load.diameter_in) {
-    double sd = *t.load.weight_gr / 7000 / (*t.load.diameter_in * *t.load.diameter_in);
-    text += " (SD " + fixed(sd, 3) + ")";
-  }
-  text += "\nAir:   " + weather_text(t.weather) + " humidity: " + fixed(t.air.density, 5) +
-          " lb/ft^3, sound " + fixed(t.air.speed_of_sound, 0) + " ft/s\n";
-  if (t.path || t.drift) {
-    text += "Sight: ";
-    if (t.path) {
-      text += "zero " + std::to_string(*t.shot.zero_yd) + " yd, " +
-              brief(t.shot.sight_height_in, 2) + " in above the bore";
-    }
-    if (t.path && t.drift) text += "; ";
-    if (t.drift) {
-      text += "cross wind " + brief(std::abs(*t.wind_mph), 1) + " mph" +
-              (*t.wind_mph < 0   ? " from the right"
-               : *t.wind_mph > 0 ? " from the left"
-                                 : "");
-    }
-    text += '\n';
-  }
+  std::string text = shot_heading(t.load, t.weather, t.air, t.shot);
   std::string head = "\n range  velocity  energy    time",
               units = "    yd      ft/s   ft-lb       s";
   if (t.path) head += "    path", units += "      in";
@@ -166,17 +122,8 @@ int run(const Invocation& call) {
 }  // namespace
 
 const Command& table_command() {
-  static const std::string sight_height =
-      "sight above the bore, inch or mm (" + brief(ballistics::Shot{}.sight_height_in, 2) + ")";
-  static const OptionSpec own[] = {
-      {"--zero", "R", "zero range, yd or m: adds the path column"},
-      {"--sight-height", "H", sight_height},
-      {"--wind", "S", "full-value cross wind, mph, km/h or m/s, from the left;"},
-      {"", "", "negative from the right: adds the drift column"},
-      {"--csv", "", "CSV instead of aligned columns"},
-  };
-  static const std::span<const OptionSpec> groups[] = {load_option_group(), air_option_group(),
-                                                       range_option_group(), own};
+  static const std::span<const OptionSpec> groups[] = {
+      load_option_group(), air_option_group(), range_option_group(), shot_option_group(), kOwn};
   static const Command command{
       "table", "--mv V --bc BC [options]", "the downrange table of one load", kAbout, groups, run};
   return command;

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Checks that the tests need nothing outside the repository.
+
+    tests/test_sources.py [--root DIR]   checks the tree (default: the repository)
+    tests/test_sources.py --self-test    checks a small tree with known faults
+
+A test source is a test or fixture of a part (*_test.cc, *_fixture.h, *_fixtures.h,
+testing/ folders) or any file under tests/. None may name the data folder beside the
+repository (../shared): a user's clone has no such folder, so the data a test compares with
+is copied into the project (tests/data/).
+"""
+
+import argparse
+import os
+import re
+import sys
+import tempfile
+
+TEST_SOURCE = re.compile(r"(^tests/.*|(^|/)(testing/.*|[^/]*_test\.(cc|sh|py)|[^/]*_fixtures?\.h))$")
+SKIPPED_FOLDERS = re.compile(r"^(\.|build)")  # .git, build/, build-sanitize/ ...
+OUTSIDE = re.compile(r"\.\./shared\b")
+THIS_FILE = "tests/test_sources.py"
+
+
+def files(root):
+    for folder, subfolders, names in os.walk(root):
+        subfolders[:] = sorted(d for d in subfolders if not SKIPPED_FOLDERS.match(d))
+        for name in sorted(names):
+            path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+            if TEST_SOURCE.search(path) and path != THIS_FILE and not path.startswith("tests/data/"):
+                yield path
+
+
+def faults(root):
+    """One message per line that names ../shared."""
+    found = []
+    for path in files(root):
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                if OUTSIDE.search(line):
+                    found.append(f"{path}:{number}: names ../shared, which a clone of the "
+                                 f"repository does not have; copy the file into tests/data/")
+    return found
+
+
+# A small tree: each file holds one line; those that must be reported are marked.
+SELF_TEST_TREE = {
+    "ballistics/drag_test.cc": ('source_path("../shared/data/g1-drag.tsv")', True),
+    "ballistics/drag_other_test.cc": ('source_path("tests/data/g1-drag.tsv")', False),
+    "tests/reliability/soak.py": ('data = "../shared/data"', True),
+    "spload/check.cc": ('"../shared" is no test', False),
+}
+
+
+def self_test():
+    with tempfile.TemporaryDirectory() as root:
+        for path, (line, _) in SELF_TEST_TREE.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(line + "\n")
+        reported = {message.split(":")[0] for message in faults(root)}
+    expected = {path for path, (_, fault) in SELF_TEST_TREE.items() if fault}
+    ok = True
+    for path in sorted(expected - reported):
+        print(f"self-test: the fault of {path} was not reported")
+        ok = False
+    for path in sorted(reported - expected):
+        print(f"self-test: {path} was reported without a fault")
+        ok = False
+    if ok:
+        print(f"self-test: {len(expected)} faults reported, "
+              f"{len(SELF_TEST_TREE) - len(expected)} sound files not")
+    return ok
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."))
+    parser.add_argument("--self-test", action="store_true")
+    args = parser.parse_args()
+    if args.self_test:
+        return 0 if self_test() else 1
+    found = faults(os.path.abspath(args.root))
+    for message in found:
+        print(message)
+    if found:
+        print(f"{len(found)} line(s) of the tests reach outside the repository")
+        return 1
+    print("the tests need nothing outside the repository")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
