@@ -102,7 +102,9 @@ TEST_F(AddCommand, ChangesNothingWhenItCannot) {
   const Case cases[] = {
       {"BROKEN.DAT", 1, ": not used: it has errors"},
       {"ODD.DAT", 1, "the range 12.5 yd is not a whole number of yards; nothing added"},
-      {"FAR.DAT", 1, "ft/s) before 9000 yd; nothing added"},
+      {"FAR.DAT", 1,
+       " yd, before the catalog's last range of 9000 yd: the bullet is falling, not flying; "
+       "nothing added"},
       {"DIR.DAT", 1, "is a folder, not a file"},
       {"PIPE.DAT", 1, "is a FIFO, not a regular file"},
   };

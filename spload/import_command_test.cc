@@ -70,8 +70,8 @@ TEST_F(ImportCommand, ALoadCellsFaultIsNamedAtItsCell) {
                 csv + ":4:20: error: row 4, column F (drag): 'G9' is not G1 or G7\n" + csv +
                 ":5:21: error: row 5, column G (humidity): must be 0 to 100 per cent\n" + csv +
                 ":6:22: error: row 6, column H (altitude): outside -5000 to 36000 ft\n" + csv +
-                ":7:12: error: row 7, column D (mv): the bullet is given up (below 50 ft/s) "
-                "before 200 yd\nspload: " +
+                ":7:12: error: row 7, column D (mv): given up at 30 yd, before the catalog's "
+                "last range of 500 yd: the bullet is falling, not flying\nspload: " +
                 at("L.DAT") + ": not written\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "L.DAT"));
 }

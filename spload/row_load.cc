@@ -79,17 +79,23 @@ std::vector<float> catalog_velocities(const ballistics::Load& load, const ballis
     }
     yards.push_back(static_cast<int>(range));
   }
-  std::vector<int> velocities;
+  ballistics::Trajectory flight;
   try {
-    velocities = ballistics::velocities_at(load, air, yards);
+    flight = ballistics::catalog_flight(load, air, yards);
   } catch (const std::invalid_argument& error) {
     throw CellError("mv", error.what());
   }
-  if (velocities.size() < yards.size()) {
-    throw CellError("mv", "the bullet is given up (below " + brief(ballistics::kLowestSpeed, 0) +
-                              " ft/s) before " + std::to_string(yards[velocities.size()]) + " yd");
+  if (flight.points.size() < yards.size()) {
+    throw CellError("mv", "given up at " + brief(std::floor(*flight.given_up_at_yd + 0.5), 0) +
+                              " yd, before the catalog's last range of " +
+                              std::to_string(yards.back()) +
+                              " yd: the bullet is falling, not flying");
   }
-  return std::vector<float>(velocities.begin(), velocities.end());
+  std::vector<float> velocities;
+  for (const ballistics::RangePoint& p : flight.points) {
+    velocities.push_back(static_cast<float>(ballistics::whole_fps(p.velocity_fps)));
+  }
+  return velocities;
 }
 
 }  // namespace spload

@@ -46,7 +46,8 @@ ShotOptions read_shot(const Arguments& args) {
 ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
                            const std::vector<int>& ranges, const ShotOptions& shot) {
   try {
-    return ballistics::solve(load.load, air, ranges, shot.shot);
+    return ballistics::solve(load.load, air, std::vector<double>(ranges.begin(), ranges.end()),
+                             shot.shot);
   } catch (const std::domain_error& e) {
     throw UsageError("--zero", e.what());
   }
@@ -69,8 +70,8 @@ std::string shot_heading(const LoadOptions& l, const ballistics::Weather& weathe
   if (s.path() || s.wind_mph) {
     text += "Sight: ";
     if (s.path()) {
-      text += "zero " + std::to_string(*s.shot.zero_yd) + " yd, " +
-              brief(s.shot.sight_height_in, 2) + " in above the bore";
+      text += "zero " + fixed(*s.shot.zero_yd, 0) + " yd, " + brief(s.shot.sight_height_in, 2) +
+              " in above the bore";
     }
     if (s.path() && s.wind_mph) text += "; ";
     if (s.wind_mph) {

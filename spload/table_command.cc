@@ -49,9 +49,8 @@ std::string notes(const Table& t) {
     text += *at == 0 ? "Slower than sound from the muzzle.\n"
                      : "Slower than sound from " + fixed(*at, 0) + " yd.\n";
   }
-  if (const std::optional<double>& at = t.flight.stopped_at_yd) {
-    text += "Given up at " + fixed(*at, 0) + " yd, slower than " +
-            fixed(ballistics::kLowestSpeed, 0) + " ft/s down the range: no figures beyond.\n";
+  if (const std::optional<double>& at = t.flight.given_up_at_yd) {
+    text += "given up at " + fixed(*at, 0) + " yd: the bullet is falling, not flying\n";
   }
   return text;
 }
@@ -62,9 +61,8 @@ std::string csv(const Table& t) {
   if (t.drift) text += ",drift_in";
   text += '\n';
   for (const ballistics::RangePoint& p : t.flight.points) {
-    text += std::to_string(p.range_yd) + ',' +
-            std::to_string(ballistics::whole_fps(p.velocity_fps)) + ',' +
-            energy_text(t, p.velocity_fps) + ',' + fixed(p.time_s, 3);
+    text += fixed(p.range_yd, 0) + ',' + std::to_string(ballistics::whole_fps(p.velocity_fps)) +
+            ',' + energy_text(t, p.velocity_fps) + ',' + fixed(p.time_s, 3);
     if (t.path) text += ',' + fixed(p.path_in, 2);
     if (t.drift) text += ',' + fixed(p.drift_in, 2);
     text += '\n';
@@ -81,7 +79,7 @@ std::string aligned(const Table& t) {
   text += head + '\n' + units + '\n';
   for (const ballistics::RangePoint& p : t.flight.points) {
     std::string energy = energy_text(t, p.velocity_fps);
-    text += pad(std::to_string(p.range_yd), 6) +
+    text += pad(fixed(p.range_yd, 0), 6) +
             pad(std::to_string(ballistics::whole_fps(p.velocity_fps)), 10) +
             pad(energy.empty() ? "-" : energy, 8) + pad(fixed(p.time_s, 3), 8);
     if (t.path) text += pad(fixed(p.path_in, 2), 8);
