@@ -5,15 +5,15 @@
 #include <numeric>
 
 #include "common/mask.h"
-#include "spcalc/formulas/index_screens.h"
+#include "gameguide/index_formulas.h"
 
 namespace ggreport {
 
 namespace {
 
-using spcalc::Column;
-using spcalc::FormulaRow;
-using spcalc::Working;
+using gameguide::Column;
+using gameguide::FormulaRow;
+using gameguide::Working;
 
 // The semi-wadcutter multiplier: the G screen names its WGT_IDX row " SWC" and the other
 // sections leave it out.
@@ -26,8 +26,8 @@ std::string label_of(const FormulaRow& row) {
 }
 
 std::string key_of(const FormulaRow& row) {
-  if (row.rating == spcalc::Rating::own_table) {
-    return std::string(spcalc::kColumnKeys[static_cast<int>(row.column)]);
+  if (row.rating == gameguide::Rating::own_table) {
+    return std::string(gameguide::kColumnKeys[static_cast<int>(row.column)]);
   }
   return label_of(row);
 }
@@ -51,12 +51,12 @@ constexpr IndexSection kIndexSections[] = {
 
 }  // namespace
 
-std::vector<Figure> report_figures(const spcalc::GameGuide& guide) {
+std::vector<Figure> report_figures(const gameguide::GameGuide& guide) {
   std::vector<Figure> figures;
-  std::vector<bool> seen(spcalc::kColumnCount, false);
+  std::vector<bool> seen(gameguide::kColumnCount, false);
   auto add_rows = [&](const auto& rows, std::string_view screen) {
     for (const FormulaRow& row : rows) {
-      if (row.rating == spcalc::Rating::own_table) {
+      if (row.rating == gameguide::Rating::own_table) {
         // OPTIMAL WGT and OGW are one figure rated by one table.
         if (seen[static_cast<int>(row.column)]) continue;
         seen[static_cast<int>(row.column)] = true;
@@ -64,8 +64,8 @@ std::vector<Figure> report_figures(const spcalc::GameGuide& guide) {
       figures.push_back(Figure{key_of(row), label_of(row), screen, FigureKind::formula, &row, 0});
     }
   };
-  add_rows(spcalc::main_rows(), "MAIN");
-  add_rows(spcalc::additional_rows(), "ADDITIONAL");
+  add_rows(gameguide::main_rows(), "MAIN");
+  add_rows(gameguide::additional_rows(), "ADDITIONAL");
   static const common::Mask multiplier = common::parse_mask("#.##");
   for (const IndexSection& section : kIndexSections) {
     for (int slot = 1; slot <= 8; ++slot) {
@@ -80,10 +80,10 @@ std::vector<Figure> report_figures(const spcalc::GameGuide& guide) {
   return figures;
 }
 
-const spcalc::LimitTable* bounds_of(const Figure& figure, const Working& w) {
+const gameguide::LimitTable* bounds_of(const Figure& figure, const Working& w) {
   switch (figure.kind) {
     case FigureKind::formula:
-      return spcalc::table_of(*figure.row, w);
+      return gameguide::table_of(*figure.row, w.guide);
     case FigureKind::wgt_idx:
     case FigureKind::pen_idx:
       return &w.guide.ggw;
@@ -96,15 +96,15 @@ const spcalc::LimitTable* bounds_of(const Figure& figure, const Working& w) {
 }
 
 void set_cartridge_quantities(Working& w) {
-  w.q.sd = spcalc::sectional_density(w.cartridge);
-  w.q.area = spcalc::frontal_area(w.cartridge);
+  w.q.sd = gameguide::sectional_density(w.cartridge);
+  w.q.area = gameguide::frontal_area(w.cartridge);
 }
 
 void compute_range(Working& w, const std::vector<Figure>& figures, int slot, RangeFigures& out) {
   const float vel = w.cartridge.v[slot];
   out.range = w.header.rng[slot];
   out.velocity = vel;
-  out.energy = spcalc::energy(w.cartridge, vel);
+  out.energy = gameguide::energy(w.cartridge, vel);
   // The range is shown as the first column of the screens.
   w.q.v0 = vel;
   w.q.e0 = out.energy;
@@ -113,25 +113,25 @@ void compute_range(Working& w, const std::vector<Figure>& figures, int slot, Ran
     const Figure& figure = figures[i];
     Rated rated;
     if (figure.kind == FigureKind::formula) {
-      rated.value = spcalc::run_column(*figure.row, w, 0);
+      rated.value = gameguide::run_column(*figure.row, w, 0);
     } else {
       w.side.xp = w.guide.xd[figure.slot];
       w.values.vel = vel;
       switch (figure.kind) {
         case FigureKind::wgt_idx:
-          spcalc::calc_wgt_idx(w);
+          gameguide::calc_wgt_idx(w);
           rated.value = w.values.wx;
           break;
         case FigureKind::pen_idx:
-          spcalc::calc_pen_idx(w);
+          gameguide::calc_pen_idx(w);
           rated.value = w.values.pi;
           break;
         case FigureKind::wetpk:
-          spcalc::calc_wetpk(w);
+          gameguide::calc_wetpk(w);
           rated.value = w.values.wp;
           break;
         case FigureKind::gell:
-          spcalc::calc_gell(w);
+          gameguide::calc_gell(w);
           rated.value = w.side.gel;
           break;
         case FigureKind::formula:
@@ -168,7 +168,7 @@ std::optional<float> longest_range(const Load& load, const std::vector<std::size
 }
 
 std::string class_code(int cls) {
-  std::string code(spcalc::kClassCodes[cls]);
+  std::string code(gameguide::kClassCodes[cls]);
   if (code.back() == ' ') code.pop_back();
   return code;
 }
@@ -176,7 +176,7 @@ std::string class_code(int cls) {
 std::optional<int> parse_class_code(std::string_view code) {
   std::string upper(code);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (int cls = 0; cls < static_cast<int>(spcalc::kClassCodes.size()); ++cls) {
+  for (int cls = 0; cls < static_cast<int>(gameguide::kClassCodes.size()); ++cls) {
     if (upper == class_code(cls)) return cls;
   }
   return std::nullopt;

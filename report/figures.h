@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "spcalc/formulas/formula_rows.h"
-#include "spcalc/formulas/working.h"
+#include "gameguide/formula_rows.h"
+#include "gameguide/working.h"
 
 namespace ggreport {
 
@@ -20,21 +20,21 @@ struct Figure {
   std::string label;        // screen label without "=": "TAYLOR K.O.", "WGT_IDX SWC"
   std::string_view screen;  // the screen that shows it: "MAIN", "ADDITIONAL", "G", "C"
   FigureKind kind = FigureKind::formula;
-  const spcalc::FormulaRow* row = nullptr;  // formula figures
-  int slot = 0;                             // diameter multiplier slot 1 to 8, index figures
+  const gameguide::FormulaRow* row = nullptr;  // formula figures
+  int slot = 0;                                // diameter multiplier slot 1 to 8, index figures
 
   /// False only for JAM, which no table rates.
-  bool rated() const { return row == nullptr || row->rating != spcalc::Rating::unrated; }
+  bool rated() const { return row == nullptr || row->rating != gameguide::Rating::unrated; }
 };
 
 /// The figures in report order: the seventeen main-screen rows, the additional rows
 /// (OGW only once), WGT_IDX for the eight multipliers, PEN_IDX, WETPK and GELL for the
 /// seven that leave out the semi-wadcutter row. The keys of the index figures show the
 /// multipliers of the game guide through "#.##".
-std::vector<Figure> report_figures(const spcalc::GameGuide& guide);
+std::vector<Figure> report_figures(const gameguide::GameGuide& guide);
 
 /// The table that rates a figure and whose bounds a chart draws; null for JAM.
-const spcalc::LimitTable* bounds_of(const Figure& figure, const spcalc::Working& w);
+const gameguide::LimitTable* bounds_of(const Figure& figure, const gameguide::Working& w);
 
 /// A figure's value at one range and the class it reaches (-1 when not rated).
 struct Rated {
@@ -54,16 +54,16 @@ struct RangeFigures {
 /// `out` (whose storage is reused), with the same routines, settings and tables as the
 /// screens. The cartridge's sectional density and area must have been set
 /// (set_cartridge_quantities).
-void compute_range(spcalc::Working& w, const std::vector<Figure>& figures, int slot,
+void compute_range(gameguide::Working& w, const std::vector<Figure>& figures, int slot,
                    RangeFigures& out);
 
 /// Sets the sectional density and frontal area of the current cartridge.
-void set_cartridge_quantities(spcalc::Working& w);
+void set_cartridge_quantities(gameguide::Working& w);
 
 /// One load of a catalog with its figures at every range, in header order.
 struct Load {
   int position = 0;  // record number in the catalog, from 1
-  spcalc::Cartridge cartridge;
+  gameguide::Cartridge cartridge;
   std::vector<RangeFigures> ranges;
 };
 
