@@ -355,10 +355,9 @@ LoadRater::LoadRater(const Report& frame) : frame_(frame), w_(frame.working) {}
 void LoadRater::rate(Load& load) {
   w_.cartridge = load.cartridge;
   try {
-    set_cartridge_quantities(w_);
     load.ranges.resize(static_cast<std::size_t>(w_.header.nrng));
     for (int slot = 0; slot < w_.header.nrng; ++slot) {
-      compute_range(w_, frame_.figures, slot, load.ranges[static_cast<std::size_t>(slot)]);
+      compute_range(w_, slot, load.ranges[static_cast<std::size_t>(slot)]);
     }
   } catch (const ProgramError& error) {
     throw DataError(frame_.input.catalog + ": " + place(load.position) + " (" +
