@@ -1,6 +1,9 @@
 #include "gameguide/rate.h"
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
+#include <mutex>
 
 #include "common/csv_writer.h"
 #include "common/mask.h"
@@ -44,16 +47,29 @@ constexpr IndexSection kIndexSections[] = {
     {FigureKind::gell, "C", "GELL", "xD", false},
 };
 
-// The figure list of the multipliers last rated with on this thread: only the names of
-// the index figures depend on the game guide, so it is made again only when they change.
+// The figure list of a set of multipliers. Only the names of the index figures depend on
+// the game guide; each set gets its list once, kept for the whole run so that the names
+// of every rating stay valid, and each thread remembers the set it rated with last.
 const std::vector<Figure>& figures_for(const GameGuide& guide) {
-  thread_local std::vector<Figure> figures;
-  thread_local std::array<float, 9> multipliers{};
-  if (figures.empty() || std::memcmp(multipliers.data(), guide.xd.data(), sizeof multipliers)) {
-    figures = figure_list(guide);
-    multipliers = guide.xd;
+  using Multipliers = std::array<float, 9>;
+  const auto same = [](const Multipliers& a, const Multipliers& b) {
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+  };
+  thread_local const std::vector<Figure>* last = nullptr;
+  thread_local Multipliers last_multipliers{};
+  if (last != nullptr && same(last_multipliers, guide.xd)) return *last;
+  static std::mutex mutex;
+  static std::deque<std::pair<Multipliers, std::vector<Figure>>> lists;
+  const std::lock_guard<std::mutex> lock(mutex);
+  auto found = std::find_if(lists.begin(), lists.end(),
+                            [&](const auto& list) { return same(list.first, guide.xd); });
+  if (found == lists.end()) {
+    lists.emplace_back(guide.xd, figure_list(guide));
+    found = std::prev(lists.end());
   }
-  return figures;
+  last = &found->second;
+  last_multipliers = guide.xd;
+  return *last;
 }
 
 // The value of an index figure at the current VEL, with its class set.
@@ -126,32 +142,44 @@ const LimitTable* bounds_of(const Figure& figure, const GameGuide& guide) {
 
 std::string RatedFigure::value_text() const { return common::shortest_text(value); }
 
-std::vector<RatedFigure> rate(const Load& load, const GameGuide& guide, const Settings& settings) {
+void rate(const Load& load, const GameGuide& guide, const Settings& settings,
+          std::vector<RatedFigure>& out) {
   const std::vector<Figure>& figures = figures_for(guide);
-  Working w;
+  // A working state of this thread's, every value that a formula reads set afresh.
+  thread_local Working w;
   w.guide = guide;
   w.settings = settings;
+  w.cartridge = Cartridge{};
   w.cartridge.dia = load.diameter;
   w.cartridge.wgt = load.weight;
+  w.q = Quantities{};
+  w.side = SideValues{};
+  w.values = FormulaValues{};
+  w.cls = ClassState{};
   // The range is the first column of the screens.
   w.q.sd = sectional_density(w.cartridge);
   w.q.area = frontal_area(w.cartridge);
   w.q.v0 = load.velocity;
   w.q.e0 = energy(w.cartridge, load.velocity);
-  std::vector<RatedFigure> rated(figures.size());
+  out.resize(figures.size());
   for (std::size_t i = 0; i < figures.size(); ++i) {
     const Figure& figure = figures[i];
-    RatedFigure& out = rated[i];
+    RatedFigure& rated = out[i];
     if (figure.kind == FigureKind::formula) {
-      out.value = run_column(*figure.row, w, 0);
+      rated.value = run_column(*figure.row, w, 0);
     } else {
       w.values.vel = load.velocity;
-      out.value = index_value(figure, w);
+      rated.value = index_value(figure, w);
     }
-    out.name = figure.key;
-    out.rated = figure.rated();
-    if (out.rated) out.cls = w.cls.ggn;
+    rated.name = figure.key;
+    rated.rated = figure.rated();
+    rated.cls = rated.rated ? w.cls.ggn : -1;
   }
+}
+
+std::vector<RatedFigure> rate(const Load& load, const GameGuide& guide, const Settings& settings) {
+  std::vector<RatedFigure> rated;
+  rate(load, guide, settings, rated);
   return rated;
 }
 

@@ -50,9 +50,9 @@ struct Load {
 
 /// One figure of a load at one range.
 struct RatedFigure {
-  std::string name;  // the CSV header text, as Figure::key
-  float value = 0;   // the stored single that the screens show and the CSV writes
-  int cls = -1;      // 0 "P " to 15 "4H"; -1 for a figure shown only, which no class rates
+  std::string_view name;  // the CSV header text, as Figure::key; valid for the whole run
+  float value = 0;        // the stored single that the screens show and the CSV writes
+  int cls = -1;           // 0 "P " to 15 "4H"; -1 for a figure shown only, which no class rates
   bool rated = false;
 
   /// The value as the CSV prints it: the shortest text that reads back to it.
@@ -64,8 +64,14 @@ struct RatedFigure {
 /// every figure of figure_list(guide), in its order. A value that reaches no limit of a
 /// rated figure, a negative one included, is class 0. Raises common::ProgramError when a
 /// figure cannot be worked out (error 11 for a diameter of 0, error 5 for a negative one,
-/// error 6 beyond single precision); prints nothing and keeps no state between calls.
+/// error 6 beyond single precision); prints nothing and keeps no state between calls but the
+/// figure names of each set of multipliers it has rated with, which stay for the run.
+/// Safe to call from several threads at once.
 std::vector<RatedFigure> rate(const Load& load, const GameGuide& guide, const Settings& settings);
+
+/// The same into `out`, whose storage is reused: for a caller that rates load after load.
+void rate(const Load& load, const GameGuide& guide, const Settings& settings,
+          std::vector<RatedFigure>& out);
 
 }  // namespace gameguide
 

@@ -17,7 +17,7 @@ struct Rate : ::testing::Test {
 
   std::map<std::string, RatedFigure> by_name(const Load& l) const {
     std::map<std::string, RatedFigure> figures;
-    for (const RatedFigure& f : rate(l, w.guide, w.settings)) figures[f.name] = f;
+    for (const RatedFigure& f : rate(l, w.guide, w.settings)) figures[std::string(f.name)] = f;
     return figures;
   }
 };

@@ -20,8 +20,8 @@ void compute_range(const gameguide::Working& w, int slot, RangeFigures& out) {
   out.range = w.header.rng[slot];
   out.velocity = vel;
   out.energy = gameguide::energy(c, vel);
-  const std::vector<gameguide::RatedFigure> rated =
-      gameguide::rate(gameguide::Load{c.dia, c.wgt, vel}, w.guide, w.settings);
+  thread_local std::vector<gameguide::RatedFigure> rated;
+  gameguide::rate(gameguide::Load{c.dia, c.wgt, vel}, w.guide, w.settings, rated);
   out.figures.resize(rated.size());
   for (std::size_t i = 0; i < rated.size(); ++i)
     out.figures[i] = Rated{rated[i].value, rated[i].cls};
