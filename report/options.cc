@@ -31,6 +31,8 @@ constexpr std::string_view kAbout =
     "  --html FILE     write the HTML page to FILE: the best loads, at most N\n"
     "  --lvl FILE      limit file (DEFAULT.LVL)\n"
     "  --dft FILE      settings file (DEFAULT.DFT)\n"
+    "  --force         let --csv or --html replace a catalog, *.LVL, *.CHK,\n"
+    "                  DEFAULT.DFT or CSV of loads\n"
     "Settings, as spcalc's menus (3) and (7) set them (start values in brackets):\n"
     "  --rsp N         Hatcher and Cooper bullet shape factor (1000)\n"
     "  --mat-et N      Matunas ET bullet shape factor (.0075)\n"
@@ -52,9 +54,13 @@ constexpr std::string_view kAbout =
     "                  reach the class out to the longest range by the most figures\n"
     "  --sort FIGURE   rank them instead by the range one figure reaches: TLR,\n"
     "                  GRAYS, \"WGT_IDX 1.40\" ... as the CSV's header names them\n"
+    "  --range R       rank them instead by how many figures reach the class at R,\n"
+    "                  a range of the catalog in whole yards; the page shows the\n"
+    "                  count\n"
     "\n"
+    "An output is never one of the files read, nor a write-protected file.\n"
     "Exit status: 0 written, 1 a file could not be read or written or no load\n"
-    "matches, 2 bad arguments.\n";
+    "matches, 2 bad arguments or an output refused.\n";
 
 using NumberField = std::optional<float> ReportInput::*;
 
@@ -74,7 +80,7 @@ constexpr NumberOption kNumberOptions[] = {
 // The options that take a file name or a text.
 constexpr std::string_view kTextOptions[] = {"--lvl",    "--dft",       "--csv",  "--html",
                                              "--limit",  "--class",     "--name", "--diameter",
-                                             "--weight", "--max-loads", "--sort"};
+                                             "--weight", "--max-loads", "--sort", "--range"};
 
 CommandLine usage_error(const std::string& what) {
   CommandLine line;
@@ -118,6 +124,12 @@ std::string set_interval(Interval& span, std::string_view value) {
   return "";
 }
 
+// True for one to `most` decimal digits and nothing else.
+bool digits_only(std::string_view text, std::size_t most) {
+  return !text.empty() && text.size() <= most &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Sets an option's value; returns an error text, or "" when the value is good.
 std::string set_option(Options& o, std::string_view name, std::string_view value) {
   for (const NumberOption& option : kNumberOptions) {
@@ -159,10 +171,7 @@ std::string set_option(Options& o, std::string_view name, std::string_view value
   } else if (name == "--weight") {
     return set_interval(o.filters.weight, value);
   } else if (name == "--max-loads") {
-    const bool digits = value.size() <= 9 && std::all_of(value.begin(), value.end(), [](char c) {
-                          return c >= '0' && c <= '9';
-                        });
-    const std::size_t n = digits ? std::stoul(std::string(value)) : 0;
+    const std::size_t n = digits_only(value, 9) ? std::stoul(std::string(value)) : 0;
     if (n < 1 || n > kMostLoads) {
       return "'" + std::string(value) + "' is not a whole number from 1 to " +
              whole(static_cast<long>(kMostLoads));
@@ -170,6 +179,11 @@ std::string set_option(Options& o, std::string_view name, std::string_view value
     o.max_loads = n;
   } else if (name == "--sort") {
     o.sort = value;
+  } else if (name == "--range") {
+    // Whole yards, as a catalog's header gives its ranges.
+    if (!digits_only(value, 6))
+      return "'" + std::string(value) + "' is not a whole number of yards";
+    o.range = static_cast<float>(std::stol(std::string(value)));
   }
   return "";
 }
@@ -217,6 +231,10 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     }
     const std::string_view name = words.word();
     std::optional<std::string_view> value = words.attached_value();
+    if (name == "--force" && !value) {
+      line.options.force = true;
+      continue;
+    }
     if (!takes_value(name)) return usage_error("unknown option '" + std::string(name) + "'");
     // A second value would silently take the place of the first.
     if (std::find(given.begin(), given.end(), name) != given.end()) {
@@ -239,6 +257,9 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   const Options& o = line.options;
   if (o.csv.empty() && o.html.empty()) return usage_error("nothing to write: give --csv or --html");
   if (o.csv == o.html) return usage_error("--csv and --html name the same file");
+  if (o.range && !o.sort.empty()) {
+    return usage_error("--range and --sort both rank the page's loads: give one of them");
+  }
   return line;
 }
 

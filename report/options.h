@@ -1,6 +1,7 @@
 #ifndef REPORT_OPTIONS_H_
 #define REPORT_OPTIONS_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ struct Options {
   Filters filters;
   std::size_t max_loads = kDefaultMaxLoads;  // loads the page shows at most
   std::string sort;                          // the figure that ranks them, "" the default
+  std::optional<float> range;                // --range: the range that ranks them, yd
+  bool force = false;                        // --force: an output may replace a suite file
 };
 
 /// The outcome of reading the command line: a report to make, or a text to print and an

@@ -60,6 +60,8 @@ TEST(CommandLine, LoadFiltersAndThePageLoads) {
   EXPECT_EQ(defaults.max_loads, kDefaultMaxLoads);
   EXPECT_FALSE(defaults.filters.any());
   EXPECT_EQ(parse({"--weight", ":180", "--csv", "a", "R.DAT"}).options.filters.weight.high, 180.0f);
+  EXPECT_EQ(parse({"--range", "300", "--html", "p.html", "R.DAT"}).options.range, 300.0f);
+  EXPECT_FALSE(defaults.range);
 }
 
 TEST(CommandLine, HelpAndVersionAnswerWhateverElseStands) {
@@ -128,6 +130,11 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
       {{"--csv=a", "--max-loads", "1e2", "A.DAT"},
        "--max-loads: '1e2' is not a whole number from 1 to 100"},
       {{"--csv=a", "--name=", "A.DAT"}, "--name: needs a value"},
+      {{"--csv=a", "--range", "3x0", "A.DAT"}, "--range: '3x0' is not a whole number of yards"},
+      {{"--csv=a", "--range", "-100", "A.DAT"}, "--range: '-100' is not a whole number of yards"},
+      {{"--csv=a", "--range", "300.5", "A.DAT"}, "--range: '300.5' is not a whole number of yards"},
+      {{"--html=a", "--range", "300", "--sort", "TLR", "A.DAT"},
+       "--range and --sort both rank the page's loads: give one of them"},
   };
   for (const Case& c : cases) {
     CommandLine line = parse(c.args);

@@ -1,95 +1,39 @@
 #include "spload/table_command.h"
 
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ballistics/trajectory.h"
+#include "spload/columns.h"
+#include "spload/shot_options.h"
 
 namespace spload {
 namespace {
 
-constexpr OptionSpec kOwn[] = {
-    {"--zero", "R", "zero range, yd or m: adds the path column"},
-    {"--sight-height", "H", "sight above the bore, inch or mm (1.5)"},
-    {"--wind", "S", "full-value cross wind, mph, km/h or m/s, from the left;"},
-    {"", "", "negative from the right: adds the drift column"},
+const OptionSpec kOwn[] = {
     {"--csv", "", "CSV instead of aligned columns"},
 };
-
-constexpr std::span<const OptionSpec> kGroups[] = {kLoadOptions, kAirOptions, kRangeOptions, kOwn};
-
-constexpr double kFpsPerMph = 5280.0 / 3600;
-constexpr double kStrongestWindMph = 200;
-
-// Fixed decimals, without the sign of a value that rounds to zero.
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string s = text;
-  if (s.starts_with('-') && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-  return s;
-}
-
-// Up to `decimals` places, trailing zeros dropped: 0.608, 29.53, 140.
-std::string brief(double value, int decimals) {
-  std::string s = fixed(value, decimals);
-  if (s.find('.') != std::string::npos) {
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.ends_with('.')) s.pop_back();
-  }
-  return s;
-}
-
-std::string pad(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
 
 struct Table {
   LoadOptions load;
   ballistics::Weather weather;
   ballistics::Air air;
-  ballistics::Shot shot;
+  ShotOptions shot;
   bool path = false;
   bool drift = false;
-  std::optional<double> wind_mph;
   ballistics::Trajectory flight;
 };
 
 Table compute(const Arguments& args) {
-  Table t{read_load(args), read_weather(args), {}, {}, false, false, {}, {}};
+  Table t{read_load(args), read_weather(args), {}, {}, false, false, {}};
   std::vector<int> ranges = read_ranges(args);
   t.air = ballistics::air_of(t.weather);
-  if (std::optional<double> h = quantity_option(args, "--sight-height", kDiameter)) {
-    if (!(*h >= 0)) throw UsageError("--sight-height: must be 0 or more");
-    t.shot.sight_height_in = *h;
-  }
-  if (std::optional<std::string_view> zero = args.value("--zero")) {
-    int yd = 0;
-    try {
-      yd = parse_range(*zero);
-    } catch (const UsageError& e) {
-      throw UsageError("--zero: " + std::string(e.what()));
-    }
-    if (yd == 0) throw UsageError("--zero: the zero range must be above 0");
-    t.shot.zero_yd = yd;
-    t.path = true;
-  }
-  t.wind_mph = quantity_option(args, "--wind", kWindSpeed);
-  if (t.wind_mph && !(std::abs(*t.wind_mph) <= kStrongestWindMph)) {
-    throw UsageError("--wind: above 200 mph, beyond any wind");
-  }
-  if (t.wind_mph) {
-    t.shot.cross_wind_fps = *t.wind_mph * kFpsPerMph;
-    t.drift = true;
-  }
-  try {
-    t.flight = ballistics::solve(t.load.load, t.air, ranges, t.shot);
-  } catch (const std::domain_error& e) {
-    throw UsageError("--zero: " + std::string(e.what()));
-  }
+  t.shot = read_shot(args);
+  t.path = t.shot.path();
+  t.drift = t.shot.wind_mph.has_value();
+  t.flight = fly(t.load, t.air, ranges, t.shot);
   return t;
 }
 
@@ -105,9 +49,8 @@ std::string notes(const Table& t) {
     text += *at == 0 ? "Slower than sound from the muzzle.\n"
                      : "Slower than sound from " + fixed(*at, 0) + " yd.\n";
   }
-  if (const std::optional<double>& at = t.flight.stopped_at_yd) {
-    text += "Given up at " + fixed(*at, 0) + " yd, slower than " +
-            fixed(ballistics::kLowestSpeed, 0) + " ft/s down the range: no figures beyond.\n";
+  if (const std::optional<double>& at = t.flight.given_up_at_yd) {
+    text += "given up at " + fixed(*at, 0) + " yd: the bullet is falling, not flying\n";
   }
   return text;
 }
@@ -118,9 +61,8 @@ std::string csv(const Table& t) {
   if (t.drift) text += ",drift_in";
   text += '\n';
   for (const ballistics::RangePoint& p : t.flight.points) {
-    text += std::to_string(p.range_yd) + ',' +
-            std::to_string(ballistics::whole_fps(p.velocity_fps)) + ',' +
-            energy_text(t, p.velocity_fps) + ',' + fixed(p.time_s, 3);
+    text += fixed(p.range_yd, 0) + ',' + std::to_string(ballistics::whole_fps(p.velocity_fps)) +
+            ',' + energy_text(t, p.velocity_fps) + ',' + fixed(p.time_s, 3);
     if (t.path) text += ',' + fixed(p.path_in, 2);
     if (t.drift) text += ',' + fixed(p.drift_in, 2);
     text += '\n';
@@ -129,35 +71,7 @@ std::string csv(const Table& t) {
 }
 
 std::string aligned(const Table& t) {
-  const ballistics::Load& load = t.load.load;
-  std::string text = "Load:  " + fixed(load.muzzle_velocity, 0) + " ft/s, " +
-                     std::string(ballistics::drag_model_name(load.drag)) + " BC " +
-                     brief(load.bc.at(load.muzzle_velocity), 3);
-  if (t.load.weight_gr) text += ", " + brief(*t.load.weight_gr, 1) + " gr";
-  if (t.load.diameter_in) text += ", " + brief(*t.load.diameter_in, 3) + " in";
-  if (t.load.weight_gr && t.load.diameter_in) {
-    double sd = *t.load.weight_gr / 7000 / (*t.load.diameter_in * *t.load.diameter_in);
-    text += " (SD " + fixed(sd, 3) + ")";
-  }
-  text += "\nAir:   " + brief(t.weather.temperature_f, 1) + " F, " +
-          brief(t.weather.pressure_inhg, 2) + " inHg, " + brief(t.weather.humidity_percent, 0) +
-          " % humidity: " + fixed(t.air.density, 5) + " lb/ft^3, sound " +
-          fixed(t.air.speed_of_sound, 0) + " ft/s\n";
-  if (t.path || t.drift) {
-    text += "Sight: ";
-    if (t.path) {
-      text += "zero " + std::to_string(*t.shot.zero_yd) + " yd, " +
-              brief(t.shot.sight_height_in, 2) + " in above the bore";
-    }
-    if (t.path && t.drift) text += "; ";
-    if (t.drift) {
-      text += "cross wind " + brief(std::abs(*t.wind_mph), 1) + " mph" +
-              (*t.wind_mph < 0   ? " from the right"
-               : *t.wind_mph > 0 ? " from the left"
-                                 : "");
-    }
-    text += '\n';
-  }
+  std::string text = shot_heading(t.load, t.weather, t.air, t.shot);
   std::string head = "\n range  velocity  energy    time",
               units = "    yd      ft/s   ft-lb       s";
   if (t.path) head += "    path", units += "      in";
@@ -165,7 +79,7 @@ std::string aligned(const Table& t) {
   text += head + '\n' + units + '\n';
   for (const ballistics::RangePoint& p : t.flight.points) {
     std::string energy = energy_text(t, p.velocity_fps);
-    text += pad(std::to_string(p.range_yd), 6) +
+    text += pad(fixed(p.range_yd, 0), 6) +
             pad(std::to_string(ballistics::whole_fps(p.velocity_fps)), 10) +
             pad(energy.empty() ? "-" : energy, 8) + pad(fixed(p.time_s, 3), 8);
     if (t.path) text += pad(fixed(p.path_in, 2), 8);
@@ -176,9 +90,7 @@ std::string aligned(const Table& t) {
   return after.empty() ? text : text + '\n' + after;
 }
 
-}  // namespace
-
-const std::string_view kTableAbout =
+constexpr std::string_view kAbout =
     "Prints the downrange table of one load, from its muzzle velocity and ballistic\n"
     "coefficient: velocity, energy and time of flight at each range and, with\n"
     "--zero, the path above (+) or below (-) the line of sight; with --wind, the\n"
@@ -187,12 +99,8 @@ const std::string_view kTableAbout =
     "per cent; a unit may follow the number instead (9.7g, 823m/s, 300m, 15C,\n"
     "1013hPa, 16km/h). A range in metres is rounded to the nearest whole yard.\n";
 
-const OptionGroups kTableOptions = kGroups;
-
-int run_table(const Invocation& call) {
-  if (!call.args.operands().empty()) {
-    throw UsageError("unexpected argument '" + std::string(call.args.operands()[0]) + "'");
-  }
+int run(const Invocation& call) {
+  call.args.no_operands();
   Table t = compute(call.args);
   if (call.args.has("--csv")) {
     call.out << csv(t);
@@ -200,13 +108,23 @@ int run_table(const Invocation& call) {
     std::string after = notes(t);
     for (std::size_t start = 0; start < after.size();) {
       std::size_t end = after.find('\n', start);
-      call.err << "spload: " << after.substr(start, end + 1 - start);
+      report(call.err, std::string_view(after).substr(start, end - start));
       start = end + 1;
     }
   } else {
     call.out << aligned(t);
   }
   return 0;
+}
+
+}  // namespace
+
+const Command& table_command() {
+  static const std::span<const OptionSpec> groups[] = {
+      load_option_group(), air_option_group(), range_option_group(), shot_option_group(), kOwn};
+  static const Command command{
+      "table", "--mv V --bc BC [options]", "the downrange table of one load", kAbout, groups, run};
+  return command;
 }
 
 }  // namespace spload

@@ -1,0 +1,84 @@
+#include "spload/card_verdict.h"
+
+#include <array>
+#include <cctype>
+
+namespace spload {
+
+namespace {
+
+constexpr int kClasses = 16;
+
+std::string capitalized(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// "(33 of 61 figures at 350 yd)", or with one figure deciding "(OGW 3D at 350 yd)".
+std::string counts(const Verdict& v, std::string_view range, const ClosingText& text) {
+  if (!text.figure.empty()) {
+    const std::string reached = v.majority < 0 ? "below P" : text.code_of(v.majority);
+    return "(" + std::string(text.figure) + " " + reached + " at " + std::string(range) + ")";
+  }
+  return "(" + std::to_string(v.reaching) + " of " + std::to_string(v.rated) + " figures at " +
+         std::string(range) + ")";
+}
+
+}  // namespace
+
+Verdict judge(std::span<const int> classes, int quarry, std::optional<std::size_t> figure) {
+  Verdict v;
+  std::array<int, kClasses> at{};
+  for (int cls : classes) {
+    ++v.rated;
+    if (cls >= 0 && cls < kClasses) ++at[static_cast<std::size_t>(cls)];
+    if (cls >= 0 && cls >= quarry) ++v.reaching;
+  }
+  if (figure) {
+    const int cls = classes[*figure];
+    v.majority = cls >= 0 ? cls : -1;
+    v.enough = cls >= 0 && cls >= quarry;
+    return v;
+  }
+  v.enough = v.reaching * 2 > v.rated;
+  int reached = 0;  // figures of the class looked at or a higher one
+  for (int cls = kClasses - 1; cls >= 0; --cls) {
+    reached += at[static_cast<std::size_t>(cls)];
+    if (reached * 2 > v.rated) {
+      v.majority = cls;
+      break;
+    }
+  }
+  return v;
+}
+
+std::size_t enough_ranges(std::span<const Verdict> by_range) {
+  std::size_t n = 0;
+  while (n < by_range.size() && by_range[n].enough) ++n;
+  return n;
+}
+
+std::string closing_line(std::span<const Verdict> by_range, const ClosingText& text) {
+  const std::size_t n = enough_ranges(by_range);
+  const std::size_t last = by_range.size() - 1;
+  std::string line =
+      capitalized(text.quarry_of(text.quarry)) + " (class " + text.code_of(text.quarry) + "): ";
+  if (n == 0) {
+    line += "not enough at any range " + counts(by_range[0], text.ranges[0], text);
+  } else if (n == by_range.size()) {
+    line += "enough at every range out to " + text.ranges[last] + " " +
+            counts(by_range[last], text.ranges[last], text);
+  } else {
+    line += "enough out to " + text.ranges[n - 1] + " " +
+            counts(by_range[n - 1], text.ranges[n - 1], text);
+  }
+  if (!by_range[last].enough) {
+    const int majority = by_range[last].majority;
+    line += "; at " + text.ranges[last] + ": " +
+            (majority < 0 ? std::string("below every class")
+                          : text.code_of(majority) + ", " + text.quarry_of(majority));
+  }
+  return line;
+}
+
+}  // namespace spload
