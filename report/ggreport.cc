@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "files/file_kind.h"
 #include "report/catalog_report.h"
 #include "report/csv_table.h"
 #include "report/html_page.h"
@@ -29,20 +30,13 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
-
-// An output must not take the place of a file the report reads.
+// An output must not take the place of a file the report reads, of a write-protected file
+// or of a suite file (unless --force).
 void check_outputs(const Options& o) {
+  const std::vector<std::string> inputs{o.input.catalog, o.input.lvl, o.input.dft};
   for (const std::string* output : {&o.csv, &o.html}) {
     if (output->empty() || *output == "-") continue;
-    for (const std::string* input : {&o.input.catalog, &o.input.lvl, &o.input.dft}) {
-      if (same_file(*output, *input)) {
-        throw DataError(*output + ": is read by the report and is not overwritten");
-      }
-    }
+    files::check_output(*output, files::FileKind::none, inputs, o.force);
   }
 }
 
@@ -132,8 +126,15 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
   } catch (const UsageError& error) {
     err << "ggreport: " << printable_message(error.what()) << "; " << usage_line() << "\n";
     return kExitUsage;
+  } catch (const files::OutputRefused& refused) {
+    err << "ggreport: " << printable_message(refused.what()) << "\n";
+    return kExitUsage;
   } catch (const DataError& error) {
     err << "ggreport: " << printable_message(error.what()) << "\n";
+    return common::kExitError;
+  } catch (const std::bad_alloc&) {
+    // The temporaries went with the outputs as the stack unwound.
+    err << "ggreport: out of memory: nothing is written\n";
     return common::kExitError;
   }
 }

@@ -31,6 +31,8 @@ constexpr std::string_view kAbout =
     "  --html FILE     write the HTML page to FILE: the best loads, at most N\n"
     "  --lvl FILE      limit file (DEFAULT.LVL)\n"
     "  --dft FILE      settings file (DEFAULT.DFT)\n"
+    "  --force         let --csv or --html replace a catalog, *.LVL, *.CHK,\n"
+    "                  DEFAULT.DFT or CSV of loads\n"
     "Settings, as spcalc's menus (3) and (7) set them (start values in brackets):\n"
     "  --rsp N         Hatcher and Cooper bullet shape factor (1000)\n"
     "  --mat-et N      Matunas ET bullet shape factor (.0075)\n"
@@ -53,8 +55,9 @@ constexpr std::string_view kAbout =
     "  --sort FIGURE   rank them instead by the range one figure reaches: TLR,\n"
     "                  GRAYS, \"WGT_IDX 1.40\" ... as the CSV's header names them\n"
     "\n"
+    "An output is never one of the files read, nor a write-protected file.\n"
     "Exit status: 0 written, 1 a file could not be read or written or no load\n"
-    "matches, 2 bad arguments.\n";
+    "matches, 2 bad arguments or an output refused.\n";
 
 using NumberField = std::optional<float> ReportInput::*;
 
@@ -217,6 +220,10 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     }
     const std::string_view name = words.word();
     std::optional<std::string_view> value = words.attached_value();
+    if (name == "--force" && !value) {
+      line.options.force = true;
+      continue;
+    }
     if (!takes_value(name)) return usage_error("unknown option '" + std::string(name) + "'");
     // A second value would silently take the place of the first.
     if (std::find(given.begin(), given.end(), name) != given.end()) {

@@ -24,6 +24,7 @@ struct Options {
   Filters filters;
   std::size_t max_loads = kDefaultMaxLoads;  // loads the page shows at most
   std::string sort;                          // the figure that ranks them, "" the default
+  bool force = false;                        // --force: an output may replace a suite file
 };
 
 /// The outcome of reading the command line: a report to make, or a text to print and an
