@@ -56,12 +56,24 @@ std::size_t sort_figure(const std::vector<Figure>& figures, const std::string& k
                    "1.40\" ...: the CSV's header names them)");
 }
 
+// The place in the catalog's header of the range that --range names.
+std::size_t range_slot(const Report& frame, float range) {
+  for (std::size_t slot = 0; slot < frame.ranges.size(); ++slot) {
+    if (frame.ranges[slot] == range) return slot;
+  }
+  std::string ranges;
+  for (float r : frame.ranges) ranges += (ranges.empty() ? "" : ", ") + plain(r);
+  throw UsageError("--range: " + plain(range) + " yd is not a range of " + frame.input.catalog +
+                   "; its ranges are " + ranges + " yd");
+}
+
 int make_report(const Options& o, std::ostream& out) {
   check_outputs(o);
   CatalogReader reader(o.input);
   const Report& frame = reader.frame();
-  Ranking ranking{o.cls, std::nullopt};
+  Ranking ranking{o.cls, std::nullopt, std::nullopt};
   if (!o.sort.empty()) ranking.figure = sort_figure(frame.figures, o.sort);
+  if (o.range) ranking.range_slot = range_slot(frame, *o.range);
 
   Outputs outputs(out);
   std::optional<std::size_t> csv_output, html_output;
@@ -91,8 +103,9 @@ int make_report(const Options& o, std::ostream& out) {
   }
   if (csv_output) outputs.write(*csv_output, csv);
   if (html_output) {
-    PageNotice notice{catalog_loads, selection.offered(), o.filters.text(), ranking.figure,
-                      o.csv == "-" ? "on standard output" : o.csv};
+    PageNotice notice{catalog_loads,      selection.offered(),
+                      o.filters.text(),   ranking.figure,
+                      ranking.range_slot, o.csv == "-" ? "on standard output" : o.csv};
     Report report = frame;
     report.loads = selection.take();
     outputs.write(*html_output, html_page(report, o.cls, notice));

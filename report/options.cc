@@ -122,15 +122,26 @@ void set_class(Options& o, std::string_view value) {
   o.cls = *cls;
 }
 
+// True for one to `most` decimal digits and nothing else.
+bool digits_only(std::string_view text, std::size_t most) {
+  return !text.empty() && text.size() <= most &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void set_max_loads(Options& o, std::string_view value) {
   text(value);
-  const bool digits = value.size() <= 9 && std::all_of(value.begin(), value.end(),
-                                                       [](char c) { return c >= '0' && c <= '9'; });
-  const std::size_t n = digits ? std::stoul(std::string(value)) : 0;
+  const std::size_t n = digits_only(value, 9) ? std::stoul(std::string(value)) : 0;
   if (n < 1 || n > kMostLoads) {
     refuse(value, "is not a whole number from 1 to " + whole(static_cast<long>(kMostLoads)));
   }
   o.max_loads = n;
+}
+
+// Whole yards, as a catalog's header gives its ranges.
+void set_range(Options& o, std::string_view value) {
+  text(value);
+  if (!digits_only(value, 6)) refuse(value, "is not a whole number of yards");
+  o.range = static_cast<float>(std::stol(std::string(value)));
 }
 
 using Row = common::OptionRow<Options>;
@@ -183,6 +194,10 @@ std::span<const Row> rows() {
        "rank them instead by the range one figure reaches: TLR, GRAYS, \"WGT_IDX 1.40\" ... as "
        "the CSV's header names them",
        kLoads, [](Options& o, std::string_view v) { o.sort = text(v); }},
+      {"--range", "R",
+       "rank them instead by how many figures reach the class at R, a range of the catalog in "
+       "whole yards; the page shows the count",
+       kLoads, set_range},
   };
   return table;
 }
@@ -251,6 +266,9 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   const Options& o = line.options;
   if (o.csv.empty() && o.html.empty()) return usage_error("nothing to write: give --csv or --html");
   if (o.csv == o.html) return usage_error("--csv and --html name the same file");
+  if (o.range && !o.sort.empty()) {
+    return usage_error("--range and --sort both rank the page's loads: give one of them");
+  }
   return line;
 }
 

@@ -1,6 +1,7 @@
 #ifndef REPORT_OPTIONS_H_
 #define REPORT_OPTIONS_H_
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ struct Options {
   Filters filters;
   std::size_t max_loads = kDefaultMaxLoads;  // loads the page shows at most
   std::string sort;                          // the figure that ranks them, "" the default
+  std::optional<float> range;                // --range: the range that ranks them, yd
   bool force = false;                        // --force: an output may replace a suite file
 };
 

@@ -63,6 +63,8 @@ TEST(CommandLine, LoadFiltersAndThePageLoads) {
   EXPECT_EQ(defaults.max_loads, kDefaultMaxLoads);
   EXPECT_FALSE(defaults.filters.any());
   EXPECT_EQ(parse({"--weight", ":180", "--csv", "a", "R.DAT"}).options.filters.weight.high, 180.0f);
+  EXPECT_EQ(parse({"--range", "300", "--html", "p.html", "R.DAT"}).options.range, 300.0f);
+  EXPECT_FALSE(defaults.range);
 }
 
 TEST(CommandLine, HelpAndVersionAnswerWhateverElseStands) {
@@ -106,7 +108,9 @@ std::string fields(const Options& o) {
     number(span->low);
     number(span->high);
   }
-  text << o.max_loads << ' ' << o.sort << ' ' << o.force;
+  text << o.max_loads << ' ' << o.sort << ' ';
+  number(o.range);
+  text << o.force;
   return text.str();
 }
 
@@ -116,7 +120,7 @@ const std::map<std::string_view, std::string_view> kSampleValues = {
     {"--force", ""},      {"--rsp", "1350"},     {"--mat-et", ".01"},  {"--wrem", "80"},
     {"--bmf", "1.25"},    {"--pmul", "4"},       {"--gell-mul", ".8"}, {"--gmin", "5"},
     {"--limit", "N"},     {"--class", "3"},      {"--name", "Win"},    {"--diameter", ".3:"},
-    {"--weight", ":180"}, {"--max-loads", "12"}, {"--sort", "TLR"},
+    {"--weight", ":180"}, {"--max-loads", "12"}, {"--sort", "TLR"},    {"--range", "300"},
 };
 
 TEST(CommandLine, EveryOptionRowIsInTheHelpAndIsApplied) {
@@ -188,6 +192,11 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
        "--max-loads: '1e2' is not a whole number from 1 to 100"},
       {{"--csv=a", "--name=", "A.DAT"}, "--name: needs a value"},
       {{"--csv=a", "--force=yes", "A.DAT"}, "--force: takes no value"},
+      {{"--csv=a", "--range", "3x0", "A.DAT"}, "--range: '3x0' is not a whole number of yards"},
+      {{"--csv=a", "--range", "-100", "A.DAT"}, "--range: '-100' is not a whole number of yards"},
+      {{"--csv=a", "--range", "300.5", "A.DAT"}, "--range: '300.5' is not a whole number of yards"},
+      {{"--html=a", "--range", "300", "--sort", "TLR", "A.DAT"},
+       "--range and --sort both rank the page's loads: give one of them"},
   };
   for (const Case& c : cases) {
     CommandLine line = parse(c.args);

@@ -301,7 +301,11 @@ TEST(OutputFiles, ReadOnlyFolderIsPermissionDenied) {
     const std::string exe = program_path(c.program).string();
     // As root, the program runs as nobody, for whom the folder is read-only; otherwise
     // the folder is made read-only.
+    // The files themselves may be written: only the folder refuses.
     const bool root = geteuid() == 0;
+    for (const std::string& name : before) {
+      ASSERT_EQ(chmod((dir.path() / name).c_str(), 0666), 0);
+    }
     if (!root) {
       ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
     }
