@@ -20,7 +20,6 @@ namespace ggreport {
 
 namespace {
 
-constexpr int kExitUsage = 2;
 // The CSV goes out in pieces of about this size.
 constexpr std::size_t kCsvPiece = 1 << 20;
 
@@ -138,10 +137,10 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     return make_report(line.options, out);
   } catch (const UsageError& error) {
     err << "ggreport: " << printable_message(error.what()) << "; " << usage_line() << "\n";
-    return kExitUsage;
+    return common::kExitUsage;
   } catch (const files::OutputRefused& refused) {
     err << "ggreport: " << printable_message(refused.what()) << "\n";
-    return kExitUsage;
+    return common::kExitUsage;
   } catch (const DataError& error) {
     err << "ggreport: " << printable_message(error.what()) << "\n";
     return common::kExitError;

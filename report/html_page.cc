@@ -88,14 +88,14 @@ void write_notice(std::string& out, const Report& report, int cls, const PageNot
 }
 
 std::string settings_text(const Report& report) {
-  const spcalc::Settings& s = report.working.settings;
+  const gameguide::Settings& s = report.working.settings;
   return "RSP " + plain(s.rsp) + ", MATUNAS ET " + plain(s.mat_et) + ", BULLET WEIGHT REMAINING " +
          plain(s.wrem) + " %, BEKKER MUSHROOM FACTOR " + plain(s.bmf) + ", PEN_IDX MUL " +
          plain(s.pmul) + ", GELL MUL " + plain(s.gellmul) + ", MIN " + plain(s.gmin) + ", LIMIT " +
          s.limit;
 }
 
-std::string class_weights(const spcalc::LimitTable& ggw, int k) {
+std::string class_weights(const gameguide::LimitTable& ggw, int k) {
   const std::string lower = k == 0 ? "0" : plain(ggw[k]);
   return lower + "-" + plain(ggw[k + 1]) + " lb";
 }
@@ -109,7 +109,7 @@ void write_head(std::string& out, const Report& report, int cls) {
 }
 
 void write_intro(std::string& out, const Report& report, int cls, const PageNotice& notice) {
-  const spcalc::LimitTable& ggw = report.working.guide.ggw;
+  const gameguide::LimitTable& ggw = report.working.guide.ggw;
   out += "<h1>Game-guide report of " + e(report.input.catalog) + "</h1>\n";
   write_notice(out, report, cls, notice);
   out +=
@@ -191,7 +191,7 @@ void write_summary(std::string& out, const Report& report, int cls,
   }
   out += "</tr></thead>\n<tbody>\n";
   for (const Load& load : report.loads) {
-    const spcalc::Cartridge& c = load.cartridge;
+    const gameguide::Cartridge& c = load.cartridge;
     const std::string position = whole(load.position);
     out += "<tr data-load=\"" + position + "\"><td class=\"pos\">" + position +
            "</td><td class=\"name\" title=\"" + shown(c.name) + "\">" + shown(c.name) +

@@ -2,10 +2,12 @@
 #define REPORT_OPTIONS_H_
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/command_line.h"
 #include "report/catalog_report.h"
 #include "report/selection.h"
 
@@ -45,6 +47,10 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args);
 
 /// "usage: ggreport [options] CATALOG.DAT", which ends a usage error's message.
 std::string usage_line();
+
+/// Every option, as a row: its name, value, help, the help's section and how it is
+/// applied. The help lists exactly these, and the command line is read by them.
+std::span<const common::OptionRow<Options>> option_rows();
 
 /// The --help text.
 std::string usage_text();

@@ -154,7 +154,7 @@ std::string load_colour(std::size_t index) {
 }
 
 std::string load_title(const Load& load) {
-  const spcalc::Cartridge& c = load.cartridge;
+  const gameguide::Cartridge& c = load.cartridge;
   std::string title = shortened_for_page(c.name, kLongestText) + ", " + plain(c.wgt) + " gr";
   if (!c.desc.empty()) title += " " + shortened_for_page(c.desc, kLongestText);
   return title;

@@ -33,7 +33,7 @@ bool Filters::any() const {
   return !name.empty() || diameter.low || diameter.high || weight.low || weight.high;
 }
 
-bool Filters::match(const spcalc::Cartridge& c) const {
+bool Filters::match(const gameguide::Cartridge& c) const {
   if (!diameter.holds(c.dia) || !weight.holds(c.wgt)) return false;
   if (name.empty()) return true;
   const std::string needle = lower_case(name);

@@ -24,7 +24,7 @@ struct Filters {
   Interval weight;    // grain
 
   bool any() const;
-  bool match(const spcalc::Cartridge& c) const;
+  bool match(const gameguide::Cartridge& c) const;
   /// The filters in words, for the page: "name or bullet contains "win", diameter .3 to .31 in".
   std::string text() const;
 };

@@ -49,7 +49,7 @@ std::string notice(const std::string& html) {
 }
 
 TEST(Filters, MatchNameOrBulletInAnyCaseAndTheIntervals) {
-  spcalc::Cartridge c;
+  gameguide::Cartridge c;
   c.name = ".308 Winchester";
   c.desc = "Nosler PARTITION";
   c.dia = 0.308f;

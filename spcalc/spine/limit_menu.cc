@@ -6,7 +6,7 @@
 #include "common/replacement_file.h"
 #include "files/file_kind.h"
 #include "files/text_file.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/lvl_file.h"
 #include "spcalc/spine/session.h"
 
 namespace spcalc {
@@ -21,7 +21,7 @@ bool is_yes(const std::string& answer) { return answer == "Y" || answer == "y"; 
 
 void Session::lvl_load() {
   files_.open_read(kLimitFile, w_.settings.lvl_file);
-  lvl_read(files_.reader(kLimitFile), w_.guide);
+  gameguide::lvl_read(files_.reader(kLimitFile), w_.guide);
   files_.close(kLimitFile);
 }
 
@@ -86,7 +86,7 @@ void Session::write_limit_file() {
   // *.CHK file has been read; on any error the old file is left untouched.
   common::ReplacementFile replacement(w_.settings.lvl_file);
   files_.attach_write(kLimitFile, replacement.stream());
-  lvl_write_header(files_.writer(kLimitFile));
+  gameguide::lvl_write_header(files_.writer(kLimitFile));
   browse();
   files_.close(kLimitFile);
   // A device or FIFO named as the *.LVL file is written in place: there is no old file to
@@ -101,7 +101,7 @@ void Session::write_limit_file() {
   files_.open_read(kLimitFile, replacement.name());
   GameGuide loaded;
   try {
-    lvl_read(files_.reader(kLimitFile), loaded);
+    gameguide::lvl_read(files_.reader(kLimitFile), loaded);
   } catch (const common::ProgramError& error) {
     if (error.code() != common::ErrorCode::input_past_end) throw;
     files_.close(kLimitFile);

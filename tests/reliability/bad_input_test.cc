@@ -18,7 +18,7 @@
 #include "common/testing/run_program.h"
 #include "common/testing/scratch_nodes.h"
 #include "files/text_file.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/lvl_file.h"
 #include "spcalc/spine/spine_fixtures.h"
 
 namespace {
@@ -409,9 +409,9 @@ std::map<std::string, std::string> files_in(const std::filesystem::path& dir) {
 bool limit_file_loads(const std::string& text) {
   std::stringbuf buffer(text, std::ios::in);
   files::ItemReader reader(&buffer);
-  spcalc::GameGuide guide;
+  gameguide::GameGuide guide;
   try {
-    spcalc::lvl_read(reader, guide);
+    gameguide::lvl_read(reader, guide);
   } catch (const common::ProgramError&) {
     return false;
   }
