@@ -109,7 +109,7 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     return usage_error(err, std::string(command->name) + ": " + e.what(), command);
   } catch (const files::OutputRefused& e) {
     report(err, e.what());
-    return kExitUsage;
+    return common::kExitUsage;
   } catch (const DataFileError& e) {
     report(err, e.what());
     status = common::kExitError;
