@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "report/legend.h"
 #include "report/page_style.h"
 #include "report/svg_chart.h"
 #include "report/text_forms.h"
@@ -116,6 +117,22 @@ void write_intro(std::string& out, const Report& report, int cls, const PageNoti
   out += "</ul>\n";
 }
 
+// A header of the table's lower row: a click sorts by its column (`sort` "text" or
+// "number", `first` the order of the first click); `order` is the order the rows are in
+// when the page opens, "" for none.
+std::string sort_header(std::string_view css, std::string_view title, const std::string& text,
+                        std::string_view sort, std::string_view first, std::string_view order) {
+  std::string th = "<th";
+  if (!css.empty()) th += " class=\"" + std::string(css) + "\"";
+  if (!title.empty()) th += " title=\"" + e(title) + "\"";
+  th += " data-sort=\"" + std::string(sort) + "\" data-first=\"" + std::string(first) + "\"";
+  if (!order.empty()) th += " aria-sort=\"" + std::string(order) + "\"";
+  th += "><span class=\"k\">" + text + "</span><span class=\"dir\">";
+  if (order == "ascending") th += "&#9650;";
+  if (order == "descending") th += "&#9660;";
+  return th + "</span></th>";
+}
+
 void write_summary(std::string& out, const Report& report, int cls) {
   const std::vector<Figure>& figures = report.figures;
   const float last = last_range(report);
@@ -123,12 +140,17 @@ void write_summary(std::string& out, const Report& report, int cls) {
          class_weights(report.working.guide.ggw, cls) + ")</h2>\n";
   out += "<p>Each cell gives the longest range in yards out to which the load reaches class " +
          e(class_code(cls)) +
-         " or a higher one by that figure, at every listed range from the first on; bold: "
-         "still at the last range. Blank: short of it at the first range already. The colour "
-         "is the class the load reaches at the first range. Click a load to mark it in the "
-         "charts.</p>\n";
-  out += "<div class=\"scroll\"><table class=\"summary\">\n<thead><tr class=\"screens\">";
-  out += "<th class=\"pos\"></th><th class=\"name\"></th><th></th>";
+         " or a higher one by that figure, at every listed range from the first on; the legend "
+         "under the table says what the marks, the colours and the column names mean. Click a "
+         "load to mark it in the charts.</p>\n";
+  // The record numbers' column is as wide as the longest of them (the sort mark beside).
+  int digits = 2;
+  for (const Load& load : report.loads) {
+    digits = std::max(digits, static_cast<int>(whole(load.position).size()));
+  }
+  out += "<div class=\"scroll\"><table class=\"summary\" style=\"--digits:" + whole(digits) +
+         "\">\n<thead><tr class=\"screens\">";
+  out += "<th class=\"pos\"></th><th class=\"name\"></th><th class=\"bullet\"></th>";
   for (std::size_t i = 0; i < figures.size();) {
     std::size_t span = 0;
     for (std::size_t j = i; j < figures.size() && figures[j].screen == figures[i].screen; ++j) {
@@ -139,12 +161,14 @@ void write_summary(std::string& out, const Report& report, int cls) {
     const std::string_view screen = figures[i].screen;
     while (i < figures.size() && figures[i].screen == screen) ++i;
   }
+  out += "</tr>\n<tr class=\"keys\">";
   out +=
-      "</tr>\n<tr class=\"keys\"><th class=\"pos\">#</th><th class=\"name\">Load</th>"
-      "<th>Bullet</th>";
+      sort_header("pos", "record number in the catalog", "#", "number", "ascending", "ascending");
+  out += sort_header("name", "", "Load", "text", "ascending", "");
+  out += sort_header("bullet", "", "Bullet", "text", "ascending", "");
   for (const Figure& figure : figures) {
     if (figure.rated())
-      out += "<th class=\"key\" title=\"" + e(figure.label) + "\">" + e(figure.key) + "</th>";
+      out += sort_header("key", figure.label, e(figure.key), "number", "descending", "");
   }
   out += "</tr></thead>\n<tbody>\n";
   for (const Load& load : report.loads) {
@@ -163,14 +187,16 @@ void write_summary(std::string& out, const Report& report, int cls) {
       if (!figures[f].rated()) continue;
       const int reached = load.ranges.empty() ? 0 : load.ranges[first].figures[f].cls;
       const std::optional<float> range = longest_range(load, f, cls);
+      const char* mark = !range ? " short" : *range == last ? " all" : "";
       out += "<td id=\"s" + position + "-" + whole(static_cast<long>(f)) + "\" class=\"r c" +
-             whole(reached) + (range && *range == last ? " all" : "") + "\" title=\"" +
-             e(figures[f].key) + ": " + e(class_code(reached)) + " at the first range\">" +
-             (range ? plain(*range) : "") + "</td>";
+             whole(reached) + mark + "\" title=\"" + e(figures[f].key) + ": " +
+             e(class_code(reached)) + " at the first range\">" + (range ? plain(*range) : "") +
+             "</td>";
     }
     out += "</tr>\n";
   }
   out += "</tbody></table></div>\n";
+  out += summary_legend(report, cls);
 }
 
 void write_charts(std::string& out, const Report& report, int cls) {

@@ -5,7 +5,8 @@
 #include "common/command_line.h"
 #include "common/error.h"
 #include "common/program_info.h"
-#include "spload/subcommands.h"
+#include "spload/command.h"
+#include "spload/data_file.h"
 
 namespace spload {
 namespace {
@@ -25,18 +26,18 @@ constexpr std::string_view kEnd =
     "'spload COMMAND --help' shows the options of a command.\n"
     "Exit status: 0 done, 1 a file problem or errors found, 2 bad arguments.\n";
 
-const Subcommand* find_command(std::string_view name) {
-  for (const Subcommand& command : subcommands()) {
+const Command* find_command(std::string_view name) {
+  for (const Command& command : commands()) {
     if (command.name == name) return &command;
   }
   return nullptr;
 }
 
-std::string usage_line(const Subcommand& command) {
+std::string usage_line(const Command& command) {
   return "spload " + std::string(command.name) + " " + std::string(command.synopsis);
 }
 
-std::string option_lines(const Subcommand& command) {
+std::string option_lines(const Command& command) {
   std::string text;
   for (std::span<const OptionSpec> group : command.options) {
     for (const OptionSpec& option : group) {
@@ -52,10 +53,17 @@ std::string option_lines(const Subcommand& command) {
   return text;
 }
 
-int usage_error(std::ostream& err, const std::string& what, const Subcommand* command) {
-  err << kName << ": " << what << "; usage: "
-      << (command ? usage_line(*command) : "spload COMMAND [options] (spload --help)") << "\n";
+int usage_error(std::ostream& err, const std::string& what, const Command* command) {
+  report(err, what + "; usage: " +
+                  (command ? usage_line(*command) : "spload COMMAND [options] (spload --help)"));
   return kExitUsage;
+}
+
+// Whatever was written is sent on; output that cannot be is a failure of its own.
+int flushed(std::ostream& out, std::ostream& err, int status) {
+  if (out.flush()) return status;
+  report(err, "cannot write to standard output");
+  return common::kExitError;
 }
 
 }  // namespace
@@ -63,7 +71,7 @@ int usage_error(std::ostream& err, const std::string& what, const Subcommand* co
 std::string usage_text() {
   std::string text = "Usage: spload COMMAND [options]\n       spload --help | --version\n\n" +
                      std::string(kAbout) + "\nCommands:\n";
-  for (const Subcommand& command : subcommands()) {
+  for (const Command& command : commands()) {
     std::string line = "  " + std::string(command.name);
     line += std::string(line.size() < 12 ? 12 - line.size() : 1, ' ');
     text += line + std::string(command.summary) + "\n";
@@ -72,7 +80,7 @@ std::string usage_text() {
 }
 
 std::string command_usage_text(std::string_view name) {
-  const Subcommand* command = find_command(name);
+  const Command* command = find_command(name);
   if (command == nullptr) return usage_text();
   return "Usage: " + usage_line(*command) + "\n\n" + std::string(command->about) + "\nOptions:\n" +
          option_lines(*command) + std::string(kEnd);
@@ -89,18 +97,15 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
       } else {
         out << (args.empty() ? usage_text() : command_usage_text(args[0]));
       }
-      if (!out.flush()) {
-        err << kName << ": cannot write to standard output\n";
-        return common::kExitError;
-      }
-      return 0;
+      return flushed(out, err, 0);
     }
   }
   if (args.empty()) return usage_error(err, "no command given", nullptr);
-  const Subcommand* command = find_command(args[0]);
+  const Command* command = find_command(args[0]);
   if (command == nullptr) {
     return usage_error(err, "unknown command '" + std::string(args[0]) + "'", nullptr);
   }
+  // The one funnel: a command throws what ends it, and the status is chosen here.
   int status = 0;
   try {
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
@@ -108,15 +113,11 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     status = command->run(Invocation{parsed, out, err});
   } catch (const UsageError& e) {
     return usage_error(err, std::string(command->name) + ": " + e.what(), command);
-  } catch (const FileProblem& e) {
-    err << kName << ": " << e.what() << "\n";
-    return common::kExitError;
+  } catch (const DataFileError& e) {
+    report(err, e.what());
+    status = common::kExitError;
   }
-  if (!out.flush()) {
-    err << kName << ": cannot write to standard output\n";
-    return common::kExitError;
-  }
-  return status;
+  return flushed(out, err, status);
 }
 
 }  // namespace spload

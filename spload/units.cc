@@ -17,16 +17,14 @@ constexpr Unit kWeightUnits[] = {{"gr", 1}, {"grain", 1}, {"g", 15.4323583529}};
 constexpr Unit kVelocityUnits[] = {
     {"ft/s", 1}, {"fps", 1}, {"m/s", kFpsPerMps}, {"mps", kFpsPerMps}};
 constexpr Unit kRangeUnits[] = {{"yd", 1}, {"m", 1 / kMetresPerYard}};
-constexpr Unit kTemperatureUnits[] = {{"F", 1},
-                                      {"\xC2\xB0"
-                                       "F",
-                                       1},
-                                      {"degF", 1},
-                                      {"C", 1.8, 32},
-                                      {"\xC2\xB0"
-                                       "C",
-                                       1.8, 32},
-                                      {"degC", 1.8, 32}};
+constexpr char kDegreesF[] =
+    "\xC2\xB0"
+    "F";  // the degree sign in UTF-8
+constexpr char kDegreesC[] =
+    "\xC2\xB0"
+    "C";
+constexpr Unit kTemperatureUnits[] = {{"F", 1},       {kDegreesF, 1},       {"degF", 1},
+                                      {"C", 1.8, 32}, {kDegreesC, 1.8, 32}, {"degC", 1.8, 32}};
 constexpr Unit kPressureUnits[] = {
     {"inHg", 1}, {"hPa", 1 / 33.8638866667}, {"mbar", 1 / 33.8638866667}, {"mmHg", 1 / 25.4}};
 constexpr Unit kWindUnits[] = {{"mph", 1},
@@ -40,8 +38,6 @@ constexpr Unit kPathUnits[] = {{"in", 1}, {"cm", 1 / 2.54}, {"mm", 1 / 25.4}};
 constexpr Unit kSensitivityUnits[] = {
     {"fps/F", 1}, {"ft/s/F", 1}, {"m/s/C", kFpsPerMps / 1.8}, {"mps/C", kFpsPerMps / 1.8}};
 constexpr Unit kPlainUnits[] = {{"", 1}};
-
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 bool same_text(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -4,18 +4,12 @@
 #include <cstddef>
 #include <limits>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace spload {
+#include "spload/arguments.h"
 
-/// A bad argument: the message names it. The program prints it on one line with its usage
-/// and ends with status 2.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace spload {
 
 /// The units of plain numbers and of what is printed: --units imperial (inch, grain, ft/s,
 /// yd, F, inHg, mph, ft-lbf) or metric (mm, g, m/s, m, C, hPa, km/h, J; cm of path).

@@ -1,4 +1,4 @@
-#include "spload/options.h"
+#include "spload/load_options.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,11 @@
 namespace spload {
 namespace {
 
-constexpr OptionSpec kFlag[] = {{"--csv", "", "flag"}};
-constexpr std::span<const OptionSpec> kAll[] = {kLoadOptions, kAirOptions, kRangeOptions, kFlag};
-
-Arguments parse(const std::vector<std::string_view>& args) { return Arguments(args, kAll); }
+Arguments parse(const std::vector<std::string_view>& args) {
+  static const std::span<const OptionSpec> all[] = {load_option_group(), air_option_group(),
+                                                    range_option_group()};
+  return Arguments(args, all);
+}
 
 // The message of the UsageError that `f` raises, or "" when it raises none.
 template <typename F>
@@ -23,26 +24,6 @@ std::string usage_message(F f) {
     return e.what();
   }
   return "";
-}
-
-TEST(Arguments, SplitsOptionsFlagsAndOperands) {
-  Arguments a = parse({"--mv", "2700", "FILE", "--bc=.5", "--csv", "--", "--to"});
-  EXPECT_EQ(a.value("--mv"), "2700");
-  EXPECT_EQ(a.value("--bc"), ".5");
-  EXPECT_TRUE(a.has("--csv"));
-  EXPECT_FALSE(a.has("--to"));
-  EXPECT_EQ(a.operands(), (std::vector<std::string_view>{"FILE", "--to"}));
-  EXPECT_EQ(a.value("--weight"), std::nullopt);
-  EXPECT_EQ(parse({"-"}).operands(), (std::vector<std::string_view>{"-"}));
-  EXPECT_EQ(parse({"--mv="}).value("--mv"), "");
-}
-
-TEST(Arguments, NamesTheBadOption) {
-  EXPECT_EQ(usage_message([] { parse({"--speed", "3"}); }), "unknown option '--speed'");
-  EXPECT_EQ(usage_message([] { parse({"--mv"}); }), "--mv: needs a value");
-  EXPECT_EQ(usage_message([] { parse({"--csv=yes"}); }), "--csv: takes no value");
-  EXPECT_EQ(usage_message([] { parse({"--mv", "1", "--mv=2"}); }), "--mv: given twice");
-  EXPECT_EQ(usage_message([] { parse({"--", "--mv"}); }), "");
 }
 
 TEST(ReadLoad, TakesUnitsAndRefusesImpossibleValues) {
