@@ -90,6 +90,11 @@ std::string length_text(double inches, UnitSystem units) {
                                      : brief(inches, 2) + " in";
 }
 
+// The sight's height in the system's unit: in, or mm.
+std::string sight_text(double inches, UnitSystem units) {
+  return units == UnitSystem::metric ? brief(inches * 25.4, 1) + " mm" : brief(inches, 2) + " in";
+}
+
 // A range (yd) as the system shows it: "23 yd", "21 m".
 std::string range_words(double yd, UnitSystem units) {
   return range_text(GivenRange{yd, false}, units) + " " + std::string(range_unit(units));
@@ -158,7 +163,7 @@ std::string sight_line(const Setup& s) {
   std::string text = "Sight: ";
   if (o.shot.zero_yd) {
     text += "zero " + range_text(*o.zero, units) + " " + std::string(range_unit(units)) + ", " +
-            length_text(o.shot.sight_height_in, units) + " above the bore";
+            sight_text(o.shot.sight_height_in, units) + " above the bore";
   } else if (o.shot.sight_in) {
     const double h = o.shot.sight_in->height_in;
     text += "sighted in " + length_text(std::abs(h), units) + (h < 0 ? " low" : " high") + " at " +
