@@ -4,6 +4,7 @@
 
 #include "report/legend.h"
 #include "report/page_style.h"
+#include "report/selection.h"
 #include "report/svg_chart.h"
 #include "report/text_forms.h"
 
@@ -50,16 +51,23 @@ void write_notice(std::string& out, const Report& report, int cls, const PageNot
     out += "; " + whole(notice.matched) + (notice.matched == 1 ? " matches" : " match") +
            " the filters (" + e(notice.filters) + ")";
   }
+  const std::string cls_text = "class " + e(class_code(cls));
+  const std::string ties =
+      "the longer ranges reached by all figures together, then the earlier in the catalog)";
   if (notice.matched == 0) {
     out += ".";
+  } else if (notice.range_slot) {
+    const std::string at = plain(report.ranges[*notice.range_slot]) + " yd";
+    out += shown_loads == notice.matched ? "; the page shows them all"
+                                         : "; the page shows " + whole(shown_loads) + " of them";
+    out += ", ranked by how many of the " + whole(rated_count(report.figures)) +
+           " rated figures reach " + cls_text + " at " + at + ", the column &ldquo;at " + at +
+           "&rdquo; (ties: " + ties + ".";
   } else if (shown_loads == notice.matched) {
     out += shown_loads == 1 ? ", shown here." : "; the page shows them all, in catalog order.";
   } else {
-    const std::string cls_text = "class " + e(class_code(cls));
     const std::string most =
         "the most figures out to the longest range, " + plain(last_range(report)) + " yd";
-    const std::string ties =
-        "the longer ranges reached by all figures together, then the earlier in the catalog)";
     out +=
         "; the page shows " + whole(shown_loads) + " of them, in catalog order: those that reach ";
     if (notice.sort_figure) {
@@ -80,14 +88,14 @@ void write_notice(std::string& out, const Report& report, int cls, const PageNot
 }
 
 std::string settings_text(const Report& report) {
-  const spcalc::Settings& s = report.working.settings;
+  const gameguide::Settings& s = report.working.settings;
   return "RSP " + plain(s.rsp) + ", MATUNAS ET " + plain(s.mat_et) + ", BULLET WEIGHT REMAINING " +
          plain(s.wrem) + " %, BEKKER MUSHROOM FACTOR " + plain(s.bmf) + ", PEN_IDX MUL " +
          plain(s.pmul) + ", GELL MUL " + plain(s.gellmul) + ", MIN " + plain(s.gmin) + ", LIMIT " +
          s.limit;
 }
 
-std::string class_weights(const spcalc::LimitTable& ggw, int k) {
+std::string class_weights(const gameguide::LimitTable& ggw, int k) {
   const std::string lower = k == 0 ? "0" : plain(ggw[k]);
   return lower + "-" + plain(ggw[k + 1]) + " lb";
 }
@@ -101,7 +109,7 @@ void write_head(std::string& out, const Report& report, int cls) {
 }
 
 void write_intro(std::string& out, const Report& report, int cls, const PageNotice& notice) {
-  const spcalc::LimitTable& ggw = report.working.guide.ggw;
+  const gameguide::LimitTable& ggw = report.working.guide.ggw;
   out += "<h1>Game-guide report of " + e(report.input.catalog) + "</h1>\n";
   write_notice(out, report, cls, notice);
   out +=
@@ -133,7 +141,9 @@ std::string sort_header(std::string_view css, std::string_view title, const std:
   return th + "</span></th>";
 }
 
-void write_summary(std::string& out, const Report& report, int cls) {
+// `range_slot`: the range that ranked the loads, whose count of figures is a column.
+void write_summary(std::string& out, const Report& report, int cls,
+                   std::optional<std::size_t> range_slot) {
   const std::vector<Figure>& figures = report.figures;
   const float last = last_range(report);
   out += "<h2>How far each load reaches class " + e(class_code(cls)) + " (" +
@@ -151,6 +161,11 @@ void write_summary(std::string& out, const Report& report, int cls) {
   out += "<div class=\"scroll\"><table class=\"summary\" style=\"--digits:" + whole(digits) +
          "\">\n<thead><tr class=\"screens\">";
   out += "<th class=\"pos\"></th><th class=\"name\"></th><th class=\"bullet\"></th>";
+  std::string at;  // "at 300 yd" of the count's column
+  if (range_slot) {
+    at = "at " + plain(report.ranges[*range_slot]) + " yd";
+    out += "<th class=\"count\"></th>";
+  }
   for (std::size_t i = 0; i < figures.size();) {
     std::size_t span = 0;
     for (std::size_t j = i; j < figures.size() && figures[j].screen == figures[i].screen; ++j) {
@@ -162,22 +177,29 @@ void write_summary(std::string& out, const Report& report, int cls) {
     while (i < figures.size() && figures[i].screen == screen) ++i;
   }
   out += "</tr>\n<tr class=\"keys\">";
-  out +=
-      sort_header("pos", "record number in the catalog", "#", "number", "ascending", "ascending");
+  out += sort_header("pos", "record number in the catalog", "#", "number", "ascending",
+                     range_slot ? "" : "ascending");
   out += sort_header("name", "", "Load", "text", "ascending", "");
   out += sort_header("bullet", "", "Bullet", "text", "ascending", "");
+  if (range_slot) {
+    out += sort_header("key count", "rated figures that reach class " + class_code(cls) + " " + at,
+                       at, "number", "descending", "descending");
+  }
   for (const Figure& figure : figures) {
     if (figure.rated())
       out += sort_header("key", figure.label, e(figure.key), "number", "descending", "");
   }
   out += "</tr></thead>\n<tbody>\n";
   for (const Load& load : report.loads) {
-    const spcalc::Cartridge& c = load.cartridge;
+    const gameguide::Cartridge& c = load.cartridge;
     const std::string position = whole(load.position);
     out += "<tr data-load=\"" + position + "\"><td class=\"pos\">" + position +
            "</td><td class=\"name\" title=\"" + shown(c.name) + "\">" + shown(c.name) +
            "</td><td class=\"bullet\" title=\"" + shown(c.desc) + "\">" + plain(c.wgt) + " gr " +
            shown(c.desc) + "</td>";
+    if (range_slot) {
+      out += "<td class=\"r count\">" + whole(figures_reaching(load, *range_slot, cls)) + "</td>";
+    }
     // The shortest range decides the colour.
     std::size_t first = 0;
     for (std::size_t r = 1; r < load.ranges.size(); ++r) {
@@ -196,7 +218,7 @@ void write_summary(std::string& out, const Report& report, int cls) {
     out += "</tr>\n";
   }
   out += "</tbody></table></div>\n";
-  out += summary_legend(report, cls);
+  out += summary_legend(report, cls, range_slot);
 }
 
 void write_charts(std::string& out, const Report& report, int cls) {
@@ -224,7 +246,7 @@ std::string html_page(const Report& report, int cls, const PageNotice& notice) {
   std::string out;
   write_head(out, report, cls);
   write_intro(out, report, cls, notice);
-  write_summary(out, report, cls);
+  write_summary(out, report, cls, notice.range_slot);
   write_charts(out, report, cls);
   out += "<script>" + std::string(page_script()) + "</script>\n</body>\n</html>\n";
   return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "report/selection.h"
 #include "report/text_forms.h"
 
 namespace ggreport {
@@ -118,7 +119,7 @@ std::string figure_meaning(const Figure& figure) {
   return figure.label;
 }
 
-std::string summary_legend(const Report& report, int cls) {
+std::string summary_legend(const Report& report, int cls, std::optional<std::size_t> range_slot) {
   std::vector<float> ranges = report.ranges;
   std::sort(ranges.begin(), ranges.end());
   const std::string code = e(class_code(cls));
@@ -129,6 +130,15 @@ std::string summary_legend(const Report& report, int cls) {
   item(out, "#", "the load's record number in the catalog");
   item(out, "Load, Bullet",
        "the cartridge; the bullet's weight in grains (gr) and the catalog's description of it");
+  if (range_slot) {
+    const std::string at = plain(report.ranges[*range_slot]) + " yd";
+    const long rated = rated_count(report.figures);
+    item(out, "at " + at,
+         "how many of the " + whole(rated) + " rated figures reach class " + code +
+             " or a higher one at " + at +
+             ", whatever they reach nearer; the loads are ranked "
+             "by it, the most first");
+  }
   item(out, "<span class=\"cell\">" + example + "</span>",
        "a range in yards (yd): the load reaches class " + code +
            " or a higher one by the column's figure at every range from " + first + " yd out to " +

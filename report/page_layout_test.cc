@@ -35,6 +35,9 @@ class PageLayout : public ::testing::Test {
     auto hand = testing::run_ggreport(
         dir_, {"--lvl", "LADDER.LVL", "--class", "2", "--html", "hand.html", "HAND.DAT"});
     ASSERT_EQ(hand.status, 0) << hand.errors;
+    auto ranged = testing::run_ggreport(
+        dir_, {"--class", "3", "--range", "300", "--html", "ranged.html", "RIFLE.DAT"});
+    ASSERT_EQ(ranged.status, 0) << ranged.errors;
   }
 
   bool open(const std::string& page, int width, const char* media = "screen") {
@@ -56,35 +59,43 @@ class PageLayout : public ::testing::Test {
 };
 
 // The body never scrolls sideways: the table scrolls in its own box, and while it does the
-// number, Load and Bullet columns stay where they were, in view, with the figures passing
-// under them.
+// number, Load and Bullet columns (and the count of a page ranked by a range) stay where
+// they were, in view, with the figures passing under them.
 TEST_F(PageLayout, BodyFitsTheWindowAndTheLoadStaysInViewWhenTheTableScrolls) {
-  for (int width : {400, 1280}) {
-    SCOPED_TRACE(width);
-    ASSERT_TRUE(open("rifle.html", width));
-    EXPECT_LE(number("document.documentElement.scrollWidth"), width);
-    EXPECT_LE(number("document.body.scrollWidth"), width);
-    const std::string box = "document.querySelector('.scroll')";
-    EXPECT_GT(number(box + ".scrollWidth"), number(box + ".clientWidth"));
-    const std::string row = "document.querySelector('table.summary tbody tr')";
-    auto left = [&](int cell) {
-      return number(row + ".cells[" + std::to_string(cell) + "].getBoundingClientRect().left");
-    };
-    const double pos = left(0), name = left(1), bullet = left(2), figure = left(4);
-    browser_->evaluate(box + ".scrollLeft = " + box + ".scrollWidth");
-    EXPECT_EQ(left(0), pos);
-    EXPECT_EQ(left(1), name);
-    EXPECT_EQ(left(2), bullet);
-    EXPECT_LT(left(4), figure - 100);
-    // Side by side, and inside the box.
-    const double bullet_right = number(row + ".cells[2].getBoundingClientRect().right");
-    EXPECT_LT(pos, name);
-    EXPECT_LT(name, bullet);
-    EXPECT_LE(bullet_right, number(box + ".getBoundingClientRect().right"));
-    EXPECT_GE(pos, number(box + ".getBoundingClientRect().left"));
-    // The header of the columns stays with them.
-    EXPECT_EQ(number("document.querySelector('tr.keys th.bullet').getBoundingClientRect().left"),
-              bullet);
+  struct Case {
+    std::string page;
+    int fixed;  // the columns that stay
+  };
+  for (const Case& c : {Case{"rifle.html", 3}, Case{"ranged.html", 4}}) {
+    for (int width : {400, 1280}) {
+      SCOPED_TRACE(c.page + " at " + std::to_string(width));
+      ASSERT_TRUE(open(c.page, width));
+      EXPECT_LE(number("document.documentElement.scrollWidth"), width);
+      EXPECT_LE(number("document.body.scrollWidth"), width);
+      const std::string box = "document.querySelector('.scroll')";
+      EXPECT_GT(number(box + ".scrollWidth"), number(box + ".clientWidth"));
+      const std::string row = "document.querySelector('table.summary tbody tr')";
+      auto edge = [&](int cell, const char* side) {
+        return number(row + ".cells[" + std::to_string(cell) + "].getBoundingClientRect()." + side);
+      };
+      std::vector<double> before;
+      for (int cell = 0; cell <= c.fixed; ++cell) before.push_back(edge(cell, "left"));
+      browser_->evaluate(box + ".scrollLeft = " + box + ".scrollWidth");
+      for (int cell = 0; cell < c.fixed; ++cell) {
+        EXPECT_EQ(edge(cell, "left"), before[cell]) << cell;
+        // Side by side.
+        if (cell > 0) {
+          EXPECT_LT(before[cell - 1], before[cell]);
+        }
+      }
+      EXPECT_LT(edge(c.fixed, "left"), before[c.fixed] - 100);
+      // Inside the box, and their headers with them.
+      EXPECT_GE(before[0], number(box + ".getBoundingClientRect().left"));
+      EXPECT_LE(edge(c.fixed - 1, "right"), number(box + ".getBoundingClientRect().right"));
+      EXPECT_EQ(number("document.querySelectorAll('tr.keys th')[" + std::to_string(c.fixed - 1) +
+                       "].getBoundingClientRect().left"),
+                before[c.fixed - 1]);
+    }
   }
   EXPECT_EQ(browser_->messages(), std::vector<std::string>{});
 }
@@ -114,6 +125,11 @@ TEST_F(PageLayout, SortedColumnShowsItsDirection) {
   // The mark can be seen: it is not turned with the vertical key beside it.
   EXPECT_EQ(text("getComputedStyle(" + header + ".querySelector('.dir')).transform"), "none");
   EXPECT_GT(number(header + ".querySelector('.dir').getBoundingClientRect().height"), 0);
+  // A page ranked by a range opens sorted by its count, the most first.
+  ASSERT_TRUE(open("ranged.html", 1280));
+  const std::string ranked = text(marks);
+  EXPECT_EQ(ranked.substr(0, 7), "...\u25bcd");
+  EXPECT_EQ(text("document.querySelectorAll('tr.keys th')[3].textContent"), "at 300 yd\u25bc");
 }
 
 // Under the table, in view, a legend names every column key of the table and says what a

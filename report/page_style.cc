@@ -34,6 +34,8 @@ table.summary{border-collapse:separate;border-spacing:0;font-size:12px;--pos:cal
 .summary .pos{left:0;width:var(--pos);min-width:var(--pos);max-width:var(--pos);text-align:right}
 .summary .name{left:var(--pos);width:var(--name);min-width:var(--name);max-width:var(--name)}
 .summary .bullet{left:calc(var(--pos) + var(--name));width:var(--bullet);min-width:var(--bullet);max-width:var(--bullet);border-right:2px solid #999}
+.summary .count{position:sticky;z-index:1;left:calc(var(--pos) + var(--name) + var(--bullet));min-width:30px;border-right:2px solid #999;background:#eef2f6}
+.summary thead .count{z-index:3}
 .summary td.bullet{color:#444}
 .summary thead tr.keys th{cursor:pointer}.summary thead th[aria-sort]{background:#dde6ee}
 .summary tbody tr{cursor:pointer}.summary tbody tr:hover td{filter:brightness(.93)}
@@ -152,7 +154,7 @@ std::string load_colour(std::size_t index) {
 }
 
 std::string load_title(const Load& load) {
-  const spcalc::Cartridge& c = load.cartridge;
+  const gameguide::Cartridge& c = load.cartridge;
   std::string title = shortened_for_page(c.name, kLongestText) + ", " + plain(c.wgt) + " gr";
   if (!c.desc.empty()) title += " " + shortened_for_page(c.desc, kLongestText);
   return title;

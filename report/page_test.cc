@@ -76,7 +76,7 @@ TEST_F(PageInChromium, LoadsWithoutConsoleMessagesWithOneChartPerFigure) {
   auto run = open("rifle.html", {"--dump-dom"});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(console_lines(run.errors), std::vector<std::string>{});
-  spcalc::GameGuide guide;
+  gameguide::GameGuide guide;
   guide.xd = {0, 1, 1.2f, 1.4f, 1.6f, 1.71f, 2, 2.5f, 3};
   const std::size_t figures = report_figures(guide).size();
   EXPECT_EQ(count(run.output, "<svg class=\"chart\""), figures);

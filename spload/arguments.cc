@@ -1,18 +1,7 @@
 #include "spload/arguments.h"
 
-#include "common/command_line.h"
-
 namespace spload {
 namespace {
-
-const OptionSpec* find_spec(std::string_view name, OptionGroups groups) {
-  for (std::span<const OptionSpec> group : groups) {
-    for (const OptionSpec& option : group) {
-      if (!option.name.empty() && option.name == name) return &option;
-    }
-  }
-  return nullptr;
-}
 
 [[noreturn]] void unexpected(std::string_view operand) {
   throw UsageError("unexpected argument " + quoted(operand));
@@ -36,24 +25,26 @@ UsageError UsageError::missing(std::string_view option, std::string_view what) {
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 Arguments::Arguments(const std::vector<std::string_view>& args, OptionGroups groups) {
-  common::OptionWords words(args);
-  while (words.next()) {
-    if (words.is_operand()) {
-      operands_.push_back(words.word());
-      continue;
+  using Kind = common::OptionFault::Kind;
+  try {
+    operands_ = common::read_options<Arguments>(
+        args, groups, [this](const OptionSpec& option, std::string_view value) {
+          given_.emplace(std::string(option.name), value);
+        });
+  } catch (const common::OptionFault& fault) {
+    switch (fault.kind()) {
+      case Kind::unknown:
+        throw UsageError("unknown option " + quoted(fault.option()));
+      case Kind::given_twice:
+        throw UsageError(fault.option(), "given twice");
+      case Kind::takes_no_value:
+        throw UsageError(fault.option(), "takes no value");
+      case Kind::needs_value:
+        throw UsageError(fault.option(), "needs a value");
+      case Kind::bad_value:
+        throw UsageError(fault.option(), fault.what());
     }
-    const std::string_view name = words.word();
-    std::optional<std::string_view> value = words.attached_value();
-    const OptionSpec* option = find_spec(name, groups);
-    if (option == nullptr) throw UsageError("unknown option " + quoted(name));
-    if (option->value.empty()) {
-      if (value) throw UsageError(name, "takes no value");
-      value = "";
-    } else if (!value) {
-      value = words.take_value();
-      if (!value) throw UsageError(name, "needs a value");
-    }
-    if (!given_.emplace(std::string(name), *value).second) throw UsageError(name, "given twice");
+    throw;
   }
 }
 

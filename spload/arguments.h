@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/command_line.h"
+
 namespace spload {
 
 /// A bad argument. The program prints the message on one line with the command's usage
@@ -34,13 +36,12 @@ class UsageError : public std::runtime_error {
   std::string detail_;
 };
 
-/// An option a command takes: "--name VALUE", or a flag when `value` is empty. A row
-/// with no name continues the help of the row above it.
-struct OptionSpec {
-  std::string_view name;   // "--mv"
-  std::string_view value;  // "V" in the help; "" for a flag
-  std::string_view help;   // one line, within the help's 79 columns
-};
+class Arguments;
+
+/// An option a command takes: "--name VALUE", or a flag when `value` is empty; a row with
+/// no name continues the help of the row above. Its value is kept by name in Arguments,
+/// and the command reads it from there (the row's apply stays empty).
+using OptionSpec = common::OptionRow<Arguments>;
 
 /// The option groups of a command: shared ones (load_options.h) and its own.
 using OptionGroups = std::span<const std::span<const OptionSpec>>;

@@ -12,7 +12,7 @@
 #include "files/catalog_file.h"
 #include "files/settings_file.h"
 #include "files/text_file.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/lvl_file.h"
 #include "spload/check_rules.h"
 #include "spload/data_file.h"
 #include "spload/text_positions.h"
@@ -438,8 +438,8 @@ class Checker {
     current_ = &units.front();
     std::optional<ProgramError> failed;
     try {
-      spcalc::GameGuide guide;
-      spcalc::lvl_read(files_.reader(kFile), guide);
+      gameguide::GameGuide guide;
+      gameguide::lvl_read(files_.reader(kFile), guide);
     } catch (const ProgramError& error) {
       failed = error;
     }

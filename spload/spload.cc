@@ -11,7 +11,6 @@
 namespace spload {
 namespace {
 
-constexpr int kExitUsage = 2;
 constexpr std::string_view kName = "spload";
 
 // Lines stay within 79 columns.
@@ -37,26 +36,15 @@ std::string usage_line(const Command& command) {
   return "spload " + std::string(command.name) + " " + std::string(command.synopsis);
 }
 
-std::string option_lines(const Command& command) {
-  std::string text;
-  for (std::span<const OptionSpec> group : command.options) {
-    for (const OptionSpec& option : group) {
-      std::string left = option.name.empty()
-                             ? ""
-                             : std::string(option.name) +
-                                   (option.value.empty() ? "" : " " + std::string(option.value));
-      std::string line = "  " + left;
-      line += std::string(line.size() < 24 ? 24 - line.size() : 1, ' ');
-      text += line + std::string(option.help) + "\n";
-    }
-  }
-  return text;
-}
+// Options and commands are listed in columns: the help of an option from column 25, the
+// summary of a command from column 13.
+constexpr std::size_t kOptionHelpColumn = 24;
+constexpr std::size_t kSummaryColumn = 12;
 
 int usage_error(std::ostream& err, const std::string& what, const Command* command) {
   report(err, what + "; usage: " +
                   (command ? usage_line(*command) : "spload COMMAND [options] (spload --help)"));
-  return kExitUsage;
+  return common::kExitUsage;
 }
 
 // Whatever was written is sent on; output that cannot be is a failure of its own.
@@ -71,34 +59,29 @@ int flushed(std::ostream& out, std::ostream& err, int status) {
 std::string usage_text() {
   std::string text = "Usage: spload COMMAND [options]\n       spload --help | --version\n\n" +
                      std::string(kAbout) + "\nCommands:\n";
-  for (const Command& command : commands()) {
-    std::string line = "  " + std::string(command.name);
-    line += std::string(line.size() < 12 ? 12 - line.size() : 1, ' ');
-    text += line + std::string(command.summary) + "\n";
-  }
-  return text + std::string(kEnd);
+  std::vector<common::HelpRow> rows;
+  for (const Command& command : commands()) rows.push_back({command.name, command.summary, ""});
+  return text + common::help_lines(rows, kSummaryColumn) + std::string(kEnd);
 }
 
 std::string command_usage_text(std::string_view name) {
   const Command* command = find_command(name);
   if (command == nullptr) return usage_text();
   return "Usage: " + usage_line(*command) + "\n\n" + std::string(command->about) + "\nOptions:\n" +
-         option_lines(*command) + std::string(kEnd);
+         common::option_help(command->options, kOptionHelpColumn) + std::string(kEnd);
 }
 
 int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   // --help and --version answer whatever else stands on the line.
-  for (std::string_view arg : args) {
-    if (arg == "--") break;
-    if (arg == "--help" || arg == "--version") {
-      if (arg == "--version") {
-        const common::ProgramInfo info{kName, common::suite_name(), common::suite_version(), {}};
-        out << common::version_line(info) << "\n";
-      } else {
-        out << (args.empty() ? usage_text() : command_usage_text(args[0]));
-      }
-      return flushed(out, err, 0);
-    }
+  const common::Asked asked = common::help_or_version(args);
+  if (asked == common::Asked::version) {
+    const common::ProgramInfo info{kName, common::suite_name(), common::suite_version(), {}};
+    out << common::version_line(info) << "\n";
+    return flushed(out, err, 0);
+  }
+  if (asked == common::Asked::help) {
+    out << command_usage_text(args[0]);
+    return flushed(out, err, 0);
   }
   if (args.empty()) return usage_error(err, "no command given", nullptr);
   const Command* command = find_command(args[0]);
