@@ -28,6 +28,7 @@ RULES = {
     "common": [],
     "files": ["common"],
     "ballistics": ["common"],
+    "chrono": ["common", "files"],
     "spcalc/gameguide": ["common", "files"],
     "spcalc/formulas": ["common", "files", "spcalc/gameguide"],
     "spcalc/spine": ["common", "files", "spcalc/gameguide", "spcalc/formulas"],
