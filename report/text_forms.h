@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/printable.h"
+
 namespace ggreport {
 
 /// True when a text is a number in full, in the notation the text-to-number conversion
@@ -20,10 +22,8 @@ std::string whole(long value);
 /// A text with the characters that HTML reads as markup written as character references.
 std::string html_escaped(std::string_view text);
 
-/// A text for a message on a terminal: control characters (C0, DEL and the C1 controls
-/// U+0080 to U+009F) and bytes that are not part of valid UTF-8 written as \xNN, the
-/// rest as it is.
-std::string printable_message(std::string_view text);
+/// A text for a message on a terminal (common/printable.h).
+using common::printable_message;
 
 /// A text whole when its HTML-escaped form takes at most `most` bytes; otherwise cut at a
 /// character's start and ended with "...", so that the escaped form of the result does.

@@ -10,6 +10,7 @@
 #include "common/number_form.h"
 #include "common/text_to_number.h"
 #include "files/catalog_file.h"
+#include "files/file_kind.h"
 #include "files/settings_file.h"
 #include "files/text_file.h"
 #include "gameguide/lvl_file.h"
@@ -36,29 +37,7 @@ constexpr std::string_view kShifted = "so it and all after it are read shifted";
 
 }  // namespace
 
-bool is_number_text(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] >= '0' && text[i] <= '9') {
-      digits = true;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return false;
-  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponent_start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == exponent_start) return false;
-  }
-  return i == text.size();
-}
+bool is_number_text(std::string_view text) { return files::is_number_text(text); }
 
 namespace {
 
