@@ -36,30 +36,6 @@ constexpr std::string_view kShifted = "so it and all after it are read shifted";
 
 }  // namespace
 
-bool is_number_text(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] >= '0' && text[i] <= '9') {
-      digits = true;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return false;
-  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponent_start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == exponent_start) return false;
-  }
-  return i == text.size();
-}
-
 namespace {
 
 // Ends a check early where the calculator would stop reading.
@@ -318,7 +294,7 @@ class Checker {
         if (item.text.empty() && item.start == item.end) {
           add(Severity::error, item.start,
               where + "an empty item where the " + item.field + " belongs reads as 0");
-        } else if (!is_number_text(item.text)) {
+        } else if (!files::is_number_text(item.text)) {
           add(Severity::error, item.start,
               where + "text where the " + item.field + " belongs: '" +
                   shown(raw(item.start, item.end)) + "' reads as " + plain(item.value));

@@ -51,10 +51,6 @@ std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind,
 /// "FILE:LINE:COLUMN: error: message".
 std::string format_finding(std::string_view name, const Finding& finding);
 
-/// A number in full as a file should hold it: sign, digits with at most one point, and an
-/// exponent (E or D) with digits. The reader takes anything else as its leading number.
-bool is_number_text(std::string_view text);
-
 /// True when any finding is an error.
 bool has_errors(const std::vector<Finding>& findings);
 

@@ -65,7 +65,7 @@ struct RecordContext {
   std::optional<float> last_game_weight;  // of the reference before (a *.CHK file)
 };
 
-/// A number as the catalogs write it: ".308", "2820".
+/// A number as the catalogs write it (files::number_item): ".308", "2820".
 std::string plain(float value);
 std::string count(int n);
 /// A file's text in a message: control characters (C0, DEL and the C1 range written in
