@@ -8,6 +8,7 @@
 
 #include "common/error.h"
 #include "common/number_form.h"
+#include "common/printable.h"
 #include "common/text_to_number.h"
 #include "files/catalog_file.h"
 #include "files/settings_file.h"
@@ -542,7 +543,8 @@ std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind, CatalogL
 }
 
 std::string format_finding(std::string_view name, const Finding& finding) {
-  return std::string(name) + ":" + count(finding.line) + ":" + count(finding.column) + ": " +
+  return common::printable(name, common::BadByteForm::hex) + ":" + count(finding.line) + ":" +
+         count(finding.column) + ": " +
          (finding.severity == Severity::error ? "error" : "warning") + ": " + finding.message;
 }
 

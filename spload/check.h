@@ -48,7 +48,8 @@ struct CatalogLayout {
 std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind,
                                  CatalogLayout* layout = nullptr);
 
-/// "FILE:LINE:COLUMN: error: message".
+/// "FILE:LINE:COLUMN: error: message", the file's name with its control bytes shown as
+/// \xNN.
 std::string format_finding(std::string_view name, const Finding& finding);
 
 /// True when any finding is an error.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/printable.h"
 #include "files/catalog_file.h"
 #include "files/text_file.h"
 
@@ -24,17 +25,7 @@ std::string count(int n) { return std::to_string(n); }
 
 std::string shown(std::string_view text) {
   constexpr std::size_t kLongest = 40;
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      out += '?';
-      ++i;
-    } else {
-      out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    }
-  }
+  std::string out = common::printable(text, common::BadByteForm::mark, kLongest);
   if (text.size() > kLongest) out += "...";
   return out;
 }
