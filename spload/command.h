@@ -14,13 +14,19 @@ struct Invocation {
   const Arguments& args;
   std::ostream& out;
   std::ostream& err;
+  /// Set once the command has changed a file: the change is made, so a confirmation that
+  /// cannot be written afterwards is said on standard error and the status stays 0 (a
+  /// script that retried would make the change twice).
+  mutable bool changed = false;
 };
 
 /// One command: a row of the program's command table. Each command's file
 /// (`<name>_command.cc`) exports its row and nothing else. `run` returns the exit status
 /// (0 done, 1 errors found); it reports a fault by throwing: UsageError (the program
-/// prints it with the usage line, status 2) or DataFileError (the program prints it,
-/// status 1).
+/// prints it with the usage line, status 2), files::OutputRefused (the output rule: the
+/// program prints it, status 2), DataFileError or common::LockTimeout (the program prints
+/// it, status 1). Running out of memory is a file problem too (status 1); the temporaries
+/// go as the stack unwinds.
 struct Command {
   std::string_view name;      // "table"
   std::string_view synopsis;  // after "spload table ", for the usage line

@@ -193,8 +193,9 @@ class Importer {
   void record(const CsvRow& row) {
     if (row.size() == 1 && row.front().text.empty() && !row.front().quoted) return;
     if (row.size() != names_.size()) {
+      const std::size_t cells = row.size() + static_cast<std::size_t>(row.back().more);
       add(row.front().position, "row " + std::to_string(row.front().position.row) + " has " +
-                                    std::to_string(row.size()) + " cells, the header " +
+                                    std::to_string(cells) + " cells, the header " +
                                     std::to_string(names_.size()));
       return;
     }
