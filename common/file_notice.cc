@@ -42,11 +42,11 @@ void note_unopened_file(std::string_view name, int error) {
   const std::string reason = error == EINVAL   ? "not a regular file"
                              : error == EISDIR ? "a folder, not a file"
                                                : std::strerror(error);
-  const std::string line = program_name() + ": " + printable_message(path.filename().string()) +
-                           ": cannot be opened in " + printable_message(folder_of(name)) + " (" +
-                           reason + "); the shipped data files are in " +
-                           std::string(installed_data_dir()) +
-                           " and in data/ of the source (make run copies them into build/work/)";
+  const std::string line =
+      program_name() + ": " + printable(path.filename().string(), BadByteForm::hex) +
+      ": cannot be opened in " + printable(folder_of(name), BadByteForm::hex) + " (" + reason +
+      "); the shipped data files are in " + std::string(installed_data_dir()) +
+      " and in data/ of the source (make run copies them into build/work/)";
   if (isatty(STDERR_FILENO) == 1) {
     for (const std::string& note : kept()) {
       if (note == line) return;

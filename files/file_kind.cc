@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/file_guard.h"
+#include "files/text_file.h"
 
 namespace files {
 
@@ -77,30 +78,6 @@ std::string_view base_name(std::string_view path) {
 }
 
 }  // namespace
-
-bool is_number_text(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < text.size(); ++i) {
-    if (std::isdigit(static_cast<unsigned char>(text[i]))) {
-      digits = true;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return false;
-  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t exponent = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    if (i == exponent) return false;
-  }
-  return i == text.size();
-}
 
 std::string_view kind_name(FileKind kind) {
   switch (kind) {

@@ -16,10 +16,6 @@ enum class FileKind { none, catalog, reference, limits, settings, loads_csv };
 /// "DEFAULT.DFT", "a CSV of loads", "no suite file".
 std::string_view kind_name(FileKind kind);
 
-/// True when a text is a number in full as the suite's files write numbers: a sign,
-/// digits with at most one point, an exponent after E or D with at least one digit.
-bool is_number_text(std::string_view text);
-
 /// The kind a name gives, without regard to case and whatever the file holds: *.DAT a
 /// catalog, *.CHK a reference-cartridge file, *.LVL a limit file, DEFAULT.DFT the
 /// settings. Only the last part of a path counts; any other name gives nothing.

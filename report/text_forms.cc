@@ -3,45 +3,18 @@
 #include <algorithm>
 #include <charconv>
 
-#include "common/number_form.h"
 #include "common/printable.h"
+#include "files/catalog_file.h"
 
 namespace ggreport {
 
-using common::utf8_length;
-
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 }  // namespace
 
-bool is_number_text(std::string_view text) {
-  std::size_t i = 0, digits = 0;
-  const std::size_t n = text.size();
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  for (; i < n && is_digit(text[i]); ++i) ++digits;
-  if (i < n && text[i] == '.') {
-    for (++i; i < n && is_digit(text[i]); ++i) ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    std::size_t exponent_digits = 0;
-    if (++i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    for (; i < n && is_digit(text[i]); ++i) ++exponent_digits;
-    if (exponent_digits == 0) return false;
-  }
-  return i == n;
-}
-
-std::string plain(float value) {
-  std::string text = common::plain_number(value);
-  std::size_t first = text.find_first_not_of(' ');
-  std::size_t last = text.find_last_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
+std::string plain(float value) { return files::number_item(value); }
 
 std::string whole(long value) {
   char buffer[24];
@@ -74,6 +47,10 @@ std::string html_escaped(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string printable_message(std::string_view text) {
+  return common::printable(text, common::BadByteForm::hex);
 }
 
 std::string shortened_for_page(std::string_view text, std::size_t most) {

@@ -4,16 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "common/printable.h"
+#include "files/text_file.h"
 
 namespace ggreport {
 
-/// True when a text is a number in full, in the notation the text-to-number conversion
-/// reads: sign, digits with at most one point, and an exponent after E or D with at least
-/// one digit. " 12", "12abc" and "" are not.
-bool is_number_text(std::string_view text);
+/// A number in full is the files' rule.
+using files::is_number_text;
 
-/// The plain number form without its sign and trailing blanks: ".308", "-1", "150".
+/// A number as the catalogs write it (files::number_item): ".308", "-1", "150".
 std::string plain(float value);
 
 /// A whole number in decimal digits, for counts and drawing coordinates.
@@ -22,8 +20,10 @@ std::string whole(long value);
 /// A text with the characters that HTML reads as markup written as character references.
 std::string html_escaped(std::string_view text);
 
-/// A text for a message on a terminal (common/printable.h).
-using common::printable_message;
+/// A text for a message on a terminal: control characters (C0, DEL and the C1 controls
+/// U+0080 to U+009F) and bytes that are not part of valid UTF-8 written as \xNN, the
+/// rest as it is.
+std::string printable_message(std::string_view text);
 
 /// A text whole when its HTML-escaped form takes at most `most` bytes; otherwise cut at a
 /// character's start and ended with "...", so that the escaped form of the result does.
