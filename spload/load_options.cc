@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ballistics/drag_table.h"
+#include "ballistics/units.h"
 #include "spload/columns.h"
 #include "spload/data_file.h"
 
@@ -250,7 +251,7 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
       throw UsageError("--drag",
                        "a curve of the bullet's own without --bc needs --weight and --diameter");
     }
-    load.load.bc = ballistics::BallisticCoefficient(*load.weight_gr / 7000 /
+    load.load.bc = ballistics::BallisticCoefficient(*load.weight_gr / ballistics::kGrainsPerPound /
                                                     (*load.diameter_in * *load.diameter_in));
     load.bc_of_the_bullet = true;
   } else {
@@ -395,13 +396,14 @@ std::vector<GivenRange> read_given_ranges(const Arguments& args) {
   }
   const GivenRange last =
       to ? given("--to", *to)
-         : GivenRange{system == UnitSystem::metric ? kDefaultLastRange / 0.9144 : kDefaultLastRange,
+         : GivenRange{system == UnitSystem::metric ? kDefaultLastRange / ballistics::kMetresPerYard
+                                                   : kDefaultLastRange,
                       system == UnitSystem::metric};
-  const GivenRange every =
-      step ? given("--step", *step)
-           : GivenRange{
-                 system == UnitSystem::metric ? kDefaultRangeStep / 0.9144 : kDefaultRangeStep,
-                 system == UnitSystem::metric};
+  const GivenRange every = step ? given("--step", *step)
+                                : GivenRange{system == UnitSystem::metric
+                                                 ? kDefaultRangeStep / ballistics::kMetresPerYard
+                                                 : kDefaultRangeStep,
+                                             system == UnitSystem::metric};
   if (!(every.yd > 0)) throw UsageError("--step", "the step must be above 0");
   if (!(every.yd >= 1 - 1e-9)) throw UsageError("--step", "less than a yard");
   for (long k = 0; k * every.yd <= last.yd + 1e-9; ++k) {
