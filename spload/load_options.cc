@@ -4,6 +4,7 @@
 
 #include "ballistics/drag_table.h"
 #include "ballistics/units.h"
+#include "spload/chrono_options.h"
 #include "spload/columns.h"
 #include "spload/data_file.h"
 
@@ -54,6 +55,13 @@ std::span<const OptionSpec> load_option_group() {
       {"", "", "bullet's own curve, BC from --weight and --diameter"},
       {"--weight", "W", "bullet weight, grain or g (needed for energy)"},
       {"--diameter", "D", "bullet diameter, inch or mm"},
+      {"--chrono", "FILE", "a chronograph export: the mean of a series for --mv"},
+      {"--series", "N", kSeriesHelp},
+      {"--exclude", "N,N,...", kExcludeHelp},
+      {"", "", kExcludeMoreHelp},
+      {"--list-unit", "ft/s|m/s", kListUnitHelp},
+      {"--mv-sd", "S", "SD of the muzzle velocity, for the path spread"},
+      {"", "", "(that of the series with --chrono)"},
   };
   return rows;
 }
@@ -190,8 +198,16 @@ std::optional<int> range_option(const Arguments& args, std::string_view name) {
 
 LoadOptions read_load(const Arguments& args, DragFiles files) {
   const UnitSystem system = unit_system(args);
-  std::optional<double> mv = quantity_option(args, "--mv", kVelocity);
+  // --chrono FILE stands for --mv: the mean of its series, each shot as the device gave it.
+  std::shared_ptr<const ChronoVelocity> chrono = read_chrono_velocity(args);
+  std::optional<double> mv =
+      chrono ? std::optional<double>(chrono->statistics(chrono::SpeedUnit::fps).mean_value())
+             : quantity_option(args, "--mv", kVelocity);
   if (!mv) throw UsageError::missing("--mv", "muzzle velocity");
+  if (chrono && !(*mv >= kMuzzleVelocity.lowest && *mv <= kMuzzleVelocity.highest)) {
+    throw UsageError("--chrono", "the mean, " + whole(*mv) + " ft/s, is not " +
+                                     std::string(kMuzzleVelocity.noun));
+  }
   if (!(*mv > 0)) throw UsageError("--mv", "the muzzle velocity must be above 0");
   if (*mv > kFastestMuzzleVelocity) {
     throw UsageError("--mv",
@@ -203,7 +219,8 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
                    {},
                    nullptr,
                    "",
-                   false};
+                   false,
+                   nullptr};
   if (std::optional<std::string_view> name = args.value("--drag")) {
     std::optional<ballistics::DragModel> named = ballistics::drag_model_named(*name);
     if (named) {
@@ -257,6 +274,7 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
   } else {
     throw UsageError::missing("--bc", "ballistic coefficient");
   }
+  load.chrono = std::move(chrono);
   return load;
 }
 
