@@ -7,10 +7,33 @@
 #include <cerrno>
 
 #include "common/error.h"
+#include "common/file_notice.h"
 #include "common/number_form.h"
 #include "common/text_to_number.h"
 
 namespace files {
+
+bool is_number_text(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t mantissa_digits = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa_digits += digits();
+  }
+  if (mantissa_digits == 0) return false;
+  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == text.size();
+}
 
 using common::ErrorCode;
 using common::raise;
@@ -172,7 +195,9 @@ class RegularFileBuffer : public std::streambuf {
     if (fd < 0) return false;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;  // no regular file
       ::close(fd);
+      errno = error;
       return false;
     }
     fd_ = fd;
@@ -228,7 +253,10 @@ FileTable::~FileTable() = default;
 void FileTable::open_read(int number, const std::string& name) {
   close(number);
   auto file = std::make_unique<OpenFile>();
-  if (!file->input.open(name)) raise(ErrorCode::file_not_found);
+  if (!file->input.open(name)) {
+    common::note_unopened_file(name, errno);
+    raise(ErrorCode::file_not_found);
+  }
   file->reader = std::make_unique<ItemReader>(&file->input);
   files_[number] = std::move(file);
 }

@@ -39,8 +39,9 @@ struct Command {
 /// Every command, in the order spload --help lists them.
 std::span<const Command> commands();
 
-/// Writes a message of the program to `err` on a line of its own, "spload: " before it:
-/// the one place that prefix is written.
+/// Writes a message of the program to `err` on a line of its own, "spload: " before it
+/// and its control bytes shown as \xNN (common::printable): the one place that prefix is
+/// written.
 void report(std::ostream& err, std::string_view message);
 
 }  // namespace spload
