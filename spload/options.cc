@@ -137,7 +137,7 @@ ballistics::Weather read_weather(const Arguments& args) {
   return weather;
 }
 
-std::vector<int> read_ranges(const Arguments& args) {
+std::vector<int> read_ranges(const Arguments& args, double default_step) {
   std::optional<std::string_view> list = args.value("--ranges");
   std::optional<std::string_view> to = args.value("--to");
   std::optional<std::string_view> step = args.value("--step");
@@ -168,7 +168,7 @@ std::vector<int> read_ranges(const Arguments& args) {
   }
   // 0, step, 2 step ... up to the last range, each rounded to whole yards on its own.
   const double last = to ? range_yards("--to", *to) : 500;
-  const double every = step ? range_yards("--step", *step) : 100;
+  const double every = step ? range_yards("--step", *step) : default_step;
   if (!(every > 0)) bad("--step", "the step must be above 0");
   for (long k = 0; k * every <= last + 1e-9; ++k) {
     int yd = static_cast<int>(std::floor(k * every + 0.5));

@@ -92,9 +92,9 @@ LoadOptions read_load(const Arguments& args);
 ballistics::Weather read_weather(const Arguments& args);
 
 /// The ranges of kRangeOptions (yd, rising): --ranges A,B,C..., or 0 to --to by --step;
-/// 0 to 500 by 100 when none is given. A list that does not rise, a step not above 0, or
-/// --ranges with --to or --step raise UsageError.
-std::vector<int> read_ranges(const Arguments& args);
+/// 0 to 500 by `default_step` when none is given. A list that does not rise, a step not
+/// above 0, or --ranges with --to or --step raise UsageError.
+std::vector<int> read_ranges(const Arguments& args, double default_step = 100);
 
 /// The option's value as a quantity, or nothing when it is not given; a bad value raises
 /// UsageError "--name: ...".

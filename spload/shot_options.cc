@@ -80,4 +80,17 @@ std::string shot_heading(const LoadOptions& l, const ballistics::Weather& weathe
   return text;
 }
 
+std::string flight_notes(const ballistics::Trajectory& flight) {
+  std::string text;
+  if (const std::optional<double>& at = flight.subsonic_at_yd) {
+    text += *at == 0 ? "Slower than sound from the muzzle.\n"
+                     : "Slower than sound from " + fixed(*at, 0) + " yd.\n";
+  }
+  if (const std::optional<double>& at = flight.stopped_at_yd) {
+    text += "Given up at " + fixed(*at, 0) + " yd, slower than " +
+            fixed(ballistics::kLowestSpeed, 0) + " ft/s down the range: no figures beyond.\n";
+  }
+  return text;
+}
+
 }  // namespace spload

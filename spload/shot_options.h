@@ -42,6 +42,10 @@ ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
 std::string shot_heading(const LoadOptions& load, const ballistics::Weather& weather,
                          const ballistics::Air& air, const ShotOptions& shot);
 
+/// The lines below a table, each ended: where the bullet went slower than sound and where it
+/// was given up; "" when neither.
+std::string flight_notes(const ballistics::Trajectory& flight);
+
 }  // namespace spload
 
 #endif  // SPLOAD_SHOT_OPTIONS_H_

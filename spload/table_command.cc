@@ -45,20 +45,6 @@ std::string energy_text(const Table& t, double velocity) {
   return fixed(std::floor(ballistics::energy_ftlbf(*t.load.weight_gr, velocity) + 0.5), 0);
 }
 
-// The lines below the table: where the bullet went subsonic, where it was given up.
-std::string notes(const Table& t) {
-  std::string text;
-  if (const std::optional<double>& at = t.flight.subsonic_at_yd) {
-    text += *at == 0 ? "Slower than sound from the muzzle.\n"
-                     : "Slower than sound from " + fixed(*at, 0) + " yd.\n";
-  }
-  if (const std::optional<double>& at = t.flight.stopped_at_yd) {
-    text += "Given up at " + fixed(*at, 0) + " yd, slower than " +
-            fixed(ballistics::kLowestSpeed, 0) + " ft/s down the range: no figures beyond.\n";
-  }
-  return text;
-}
-
 std::string csv(const Table& t) {
   std::string text = "range_yd,velocity_fps,energy_ftlbf,time_s";
   if (t.path) text += ",path_in";
@@ -91,7 +77,7 @@ std::string aligned(const Table& t) {
     if (t.drift) text += pad(fixed(p.drift_in, 2), 8);
     text += '\n';
   }
-  std::string after = notes(t);
+  std::string after = flight_notes(t.flight);
   return after.empty() ? text : text + '\n' + after;
 }
 
@@ -116,7 +102,7 @@ int run_table(const Invocation& call) {
   if (call.args.has("--csv")) {
     call.out << csv(t);
     // The notes go beside the CSV, one line each.
-    std::string after = notes(t);
+    std::string after = flight_notes(t.flight);
     for (std::size_t start = 0; start < after.size();) {
       std::size_t end = after.find('\n', start);
       call.err << "spload: " << after.substr(start, end + 1 - start);

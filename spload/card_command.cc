@@ -1,0 +1,93 @@
+#include "spload/card_command.h"
+
+#include <filesystem>
+#include <string>
+
+#include "spload/card.h"
+#include "spload/card_guide.h"
+#include "spload/card_page.h"
+#include "spload/data_file.h"
+
+namespace spload {
+namespace {
+
+constexpr OptionSpec kCardRanges[] = {
+    {"--ranges", "R,R,...", "ranges, yd or m (0,50,100,...,500)"},
+    {"--to", "R", "last range of 0, STEP, 2 STEP ... (500 yd)"},
+    {"--step", "R", "step between the ranges (50 yd)"},
+};
+
+constexpr OptionSpec kOwn[] = {
+    {"--game", "NAME", "the quarry by name: deer, elk, bear ... (or --class)"},
+    {"--class", "CODE", "the quarry by class code: P, 1A ... 4H"},
+    {"--figure", "NAME", "one figure decides, as ggreport's CSV heads it (OGW)"},
+    {"--lvl", "FILE", "limit file (DEFAULT.LVL)"},
+    {"--dft", "FILE", "settings file (DEFAULT.DFT)"},
+    {"--csv", "", "CSV instead of aligned columns"},
+    {"--html", "FILE", "also write the card as a page to FILE"},
+};
+
+constexpr std::span<const OptionSpec> kGroups[] = {kLoadOptions, kAirOptions, kCardRanges,
+                                                   kShotOptions, kOwn};
+
+constexpr int kDefaultZeroYd = 200;
+constexpr int kDefaultStepYd = 50;
+constexpr double kDefaultWindMph = 10;  // from 9 o'clock
+constexpr double kFpsPerMph = 5280.0 / 3600;
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+const std::string_view kCardAbout =
+    "Shows one load against one quarry at each range: velocity and energy as a\n"
+    "catalog made by 'spload add' holds them, the path and drift of the shot, and\n"
+    "how many of the game guide's rated figures reach the quarry's class (enough\n"
+    "when more than half do, or with --figure when that one does), with the\n"
+    "highest class most of them reach. The closing line says how far the load is\n"
+    "enough. Zero 200 yd and a 10 mph wind from the left unless given; ranges 0 to\n"
+    "500 yd by 50. The game guide is DEFAULT.LVL and DEFAULT.DFT of this folder,\n"
+    "else the installed ones.\n";
+
+const OptionGroups kCardOptions = kGroups;
+
+int run_card(const Invocation& call) {
+  const Arguments& args = call.args;
+  if (!args.operands().empty()) {
+    throw UsageError("unexpected argument '" + std::string(args.operands()[0]) + "'");
+  }
+  CardRequest request{read_load(args), read_weather(args), read_shot(args)};
+  if (!request.load.weight_gr) throw UsageError("--weight (bullet weight) must be given");
+  if (!request.load.diameter_in) throw UsageError("--diameter (bullet diameter) must be given");
+  request.ranges = read_ranges(args, kDefaultStepYd);
+  if (!request.shot.shot.zero_yd) request.shot.shot.zero_yd = kDefaultZeroYd;
+  request.wind_given = request.shot.wind_mph.has_value();
+  if (!request.wind_given) {
+    request.shot.wind_mph = kDefaultWindMph;
+    request.shot.shot.cross_wind_fps = kDefaultWindMph * kFpsPerMph;
+  }
+  request.quarry = read_quarry(args);
+  const std::optional<std::string_view> html = args.value("--html");
+  const GuideFiles files = guide_files(args);
+  for (const std::string& input : {files.lvl, files.dft}) {
+    if (html && *html != "-" && same_file(std::string(*html), input)) {
+      throw UsageError("--html: " + std::string(*html) + " is the game guide's file " + input);
+    }
+  }
+  const LoadedGuide guide = load_guide(files, static_cast<float>(*request.load.diameter_in),
+                                       static_cast<float>(*request.load.weight_gr));
+  if (std::optional<std::string_view> figure = args.value("--figure")) {
+    request.figure = guide.figure_place(*figure);
+    request.figure_name = std::string(*figure);
+  }
+  request.guide_name = files.lvl;
+  const Card card = make_card(request, guide.card);
+  call.out << (args.has("--csv") ? card_csv(card, guide.card) : card_text(card, guide.card));
+  if (html) write_output_file(std::string(*html), card_page(card, guide.card));
+  return 0;
+}
+
+}  // namespace spload

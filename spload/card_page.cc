@@ -1,0 +1,197 @@
+#include "spload/card_page.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/html_text.h"
+#include "spload/columns.h"
+
+namespace spload {
+
+namespace {
+
+using common::html_escaped;
+
+// Both pictures are drawn in a box of this many units across; the page scales them.
+constexpr double kWidth = 600;
+constexpr double kPathHeight = 200;
+constexpr double kVerdictHeight = 120;
+constexpr double kLeft = 44, kRight = 10, kTop = 10, kBottom = 24;
+
+constexpr std::string_view kStyle = R"(
+*{box-sizing:border-box}
+body{margin:0;padding:12px;font:15px/1.4 system-ui,sans-serif;color:#111;background:#fff}
+main{max-width:860px;margin:0 auto}
+p.verdict{font-size:1.15em;font-weight:600;margin:0 0 6px}
+ul.heading{list-style:none;margin:8px 0;padding:0;color:#333;font-size:.9em}
+.scroll{overflow-x:auto;max-width:100%}
+table{border-collapse:collapse;font-variant-numeric:tabular-nums;margin:8px 0}
+th,td{padding:2px 6px;text-align:right;white-space:nowrap}
+th{border-bottom:1px solid #888;font-weight:600}
+td.class,th.class{text-align:left}
+tr.yes td{background:#e3f2e1}
+tr.no td{color:#555}
+figure{margin:8px 0}
+figcaption{font-size:.85em;color:#333}
+svg{width:100%;height:auto;max-width:600px;display:block}
+svg text{font:11px system-ui,sans-serif;fill:#333}
+.band{fill:#f3d9a4}.sight{stroke:#555;stroke-dasharray:4 3}.path{fill:none;stroke:#1d4e89;stroke-width:2}
+.dot{fill:#1d4e89}.bar-yes{fill:#3b8a3e}.bar-no{fill:#b9b9b9}.half{stroke:#111;stroke-dasharray:3 3}
+@media (max-width:480px){body{padding:6px;font-size:13px}th,td{padding:2px 3px}}
+@media print{body{padding:0;font-size:9.5pt}.scroll{overflow:visible}
+svg{max-width:150mm}tr.yes td{background:none;font-weight:600}@page{margin:12mm}}
+)";
+
+std::string number(double value) { return brief(value, 2); }
+
+// The x of a range in a picture.
+struct Scale {
+  double from, to;       // values at the two ends
+  double start, length;  // where the ends are drawn
+  double at(double value) const {
+    return to == from ? start : start + (value - from) / (to - from) * length;
+  }
+};
+
+std::string range_label(const Card& card, std::size_t i) {
+  return std::to_string(card.lines[i].shot.range_yd);
+}
+
+// Labels under the ranges: every one, or fewer when they would crowd.
+std::string range_axis(const Card& card, const Scale& x, double y) {
+  const std::size_t n = card.lines.size();
+  const std::size_t every = n > 13 ? (n + 10) / 11 : 1;
+  std::string svg;
+  for (std::size_t i = 0; i < n; i += every) {
+    svg += "<text x=\"" + number(x.at(card.lines[i].shot.range_yd)) + "\" y=\"" + number(y) +
+           "\" text-anchor=\"middle\">" + range_label(card, i) + "</text>";
+  }
+  return svg;
+}
+
+std::string path_picture(const Card& card) {
+  double low = 0, high = 0;
+  for (const CardLine& line : card.lines) {
+    low = std::min(low, line.shot.path_in);
+    high = std::max(high, line.shot.path_in);
+  }
+  const std::optional<double>& vital = card.request.vital_in;
+  if (vital) {
+    low = std::min(low, -*vital / 2);
+    high = std::max(high, *vital / 2);
+  }
+  if (high - low < 1) high = low + 1;
+  const Scale x{static_cast<double>(card.lines.front().shot.range_yd),
+                static_cast<double>(card.lines.back().shot.range_yd), kLeft,
+                kWidth - kLeft - kRight};
+  const Scale y{high, low, kTop, kPathHeight - kTop - kBottom};
+  std::string svg = "<svg class=\"path-picture\" viewBox=\"0 0 " + number(kWidth) + " " +
+                    number(kPathHeight) +
+                    "\" role=\"img\" aria-label=\"path against the line of sight\">";
+  if (vital) {
+    svg += "<rect class=\"band\" x=\"" + number(kLeft) + "\" y=\"" + number(y.at(*vital / 2)) +
+           "\" width=\"" + number(x.length) + "\" height=\"" +
+           number(y.at(-*vital / 2) - y.at(*vital / 2)) + "\"/>";
+  }
+  svg += "<line class=\"sight\" x1=\"" + number(kLeft) + "\" x2=\"" + number(kWidth - kRight) +
+         "\" y1=\"" + number(y.at(0)) + "\" y2=\"" + number(y.at(0)) + "\"/>";
+  svg += "<polyline class=\"path\" points=\"";
+  for (const CardLine& line : card.lines) {
+    svg += number(x.at(line.shot.range_yd)) + "," + number(y.at(line.shot.path_in)) + " ";
+  }
+  svg += "\"/>";
+  for (const CardLine& line : card.lines) {
+    svg += "<circle class=\"dot\" r=\"3\" cx=\"" + number(x.at(line.shot.range_yd)) + "\" cy=\"" +
+           number(y.at(line.shot.path_in)) + "\"/>";
+  }
+  for (double value : {high, 0.0, low}) {
+    svg += "<text x=\"" + number(kLeft - 4) + "\" y=\"" + number(y.at(value) + 4) +
+           "\" text-anchor=\"end\">" + fixed(value, 1) + "</text>";
+  }
+  svg += range_axis(card, x, kPathHeight - 6) + "</svg>";
+  return svg;
+}
+
+std::string verdict_picture(const Card& card) {
+  const Scale x{static_cast<double>(card.lines.front().shot.range_yd),
+                static_cast<double>(card.lines.back().shot.range_yd), kLeft + 12,
+                kWidth - kLeft - kRight - 24};
+  const Scale y{1, 0, kTop, kVerdictHeight - kTop - kBottom};
+  const double bar = std::min(24.0, x.length / static_cast<double>(card.lines.size()) * 0.7);
+  std::string svg = "<svg class=\"verdict-picture\" viewBox=\"0 0 " + number(kWidth) + " " +
+                    number(kVerdictHeight) +
+                    "\" role=\"img\" aria-label=\"share of the figures reaching the class\">";
+  for (const CardLine& line : card.lines) {
+    const Verdict& v = line.verdict;
+    const double share = v.rated == 0 ? 0 : static_cast<double>(v.reaching) / v.rated;
+    svg += "<rect class=\"" + std::string(v.enough ? "bar-yes" : "bar-no") + "\" x=\"" +
+           number(x.at(line.shot.range_yd) - bar / 2) + "\" y=\"" + number(y.at(share)) +
+           "\" width=\"" + number(bar) + "\" height=\"" + number(y.at(0) - y.at(share)) +
+           "\"><title>" + std::to_string(line.shot.range_yd) +
+           " yd: " + std::to_string(v.reaching) + " of " + std::to_string(v.rated) +
+           "</title></rect>";
+  }
+  svg += "<line class=\"half\" x1=\"" + number(kLeft) + "\" x2=\"" + number(kWidth - kRight) +
+         "\" y1=\"" + number(y.at(0.5)) + "\" y2=\"" + number(y.at(0.5)) + "\"/>";
+  for (double value : {1.0, 0.5, 0.0}) {
+    svg += "<text x=\"" + number(kLeft - 4) + "\" y=\"" + number(y.at(value) + 4) +
+           "\" text-anchor=\"end\">" + std::to_string(static_cast<int>(value * 100)) + " %</text>";
+  }
+  svg += range_axis(card, x, kVerdictHeight - 6) + "</svg>";
+  return svg;
+}
+
+std::string table(const Card& card, const CardGuide& guide) {
+  std::string html =
+      "<div class=\"scroll\"><table class=\"card\"><thead><tr><th>range<br>yd</th>"
+      "<th>velocity<br>ft/s</th><th>energy<br>ft-lb</th><th>time<br>s</th>"
+      "<th>path<br>in</th><th>drift<br>in</th><th>figures</th><th>enough</th>"
+      "<th class=\"class\">majority</th></tr></thead><tbody>";
+  for (const CardLine& line : card.lines) {
+    const Verdict& v = line.verdict;
+    html += std::string("<tr class=\"") + (v.enough ? "yes" : "no") + "\"><td>" +
+            std::to_string(line.shot.range_yd) + "</td><td>" + std::to_string(line.velocity_fps) +
+            "</td><td>" + fixed(line.energy_ftlbf, 0) + "</td><td>" + fixed(line.shot.time_s, 3) +
+            "</td><td>" + fixed(line.shot.path_in, 2) + "</td><td>" + fixed(line.shot.drift_in, 2) +
+            "</td><td>" + std::to_string(v.reaching) + "/" + std::to_string(v.rated) + "</td><td>" +
+            (v.enough ? "yes" : "no") + "</td><td class=\"class\">" +
+            html_escaped(v.majority < 0
+                             ? "below P"
+                             : guide.code_of(v.majority) + " " + guide.quarry_of(v.majority)) +
+            "</td></tr>";
+  }
+  return html + "</tbody></table></div>\n";
+}
+
+}  // namespace
+
+std::string card_page(const Card& card, const CardGuide& guide) {
+  const CardRequest& r = card.request;
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+      html_escaped(guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) +
+                   "): the hunter's card") +
+      "</title>\n<style>" + std::string(kStyle) + "</style></head>\n<body><main>\n";
+  html += "<p class=\"verdict\">" + html_escaped(card.closing) + "</p>\n";
+  html += "<ul class=\"heading\">";
+  const std::string heading = card_heading(card, guide);
+  for (std::size_t start = 0; start < heading.size();) {
+    const std::size_t end = heading.find('\n', start);
+    html += "<li>" + html_escaped(heading.substr(start, end - start)) + "</li>";
+    start = end + 1;
+  }
+  html += "</ul>\n";
+  if (card.lines.empty()) return html + "</main></body></html>\n";
+  html += table(card, guide);
+  html += "<figure>" + path_picture(card) +
+          "<figcaption>Path above (+) and below (-) the line of sight, in, by range, yd" +
+          (r.vital_in ? std::string("; the band is the vital zone") : std::string()) +
+          ".</figcaption></figure>\n";
+  html += "<figure>" + verdict_picture(card) +
+          "<figcaption>Share of the rated figures that reach the class, by range, yd; green: "
+          "enough (more than half).</figcaption></figure>\n";
+  return html + "</main></body></html>\n";
+}
+
+}  // namespace spload
