@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <streambuf>
+#include <string_view>
 #include <vector>
 
 namespace common {
@@ -129,6 +131,19 @@ bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// TARGET.XXXXXX.tmp beside the target, the target's own name shortened where the whole
+// would pass the longest name a folder holds.
+std::string temporary_template(const std::string& target) {
+  constexpr std::string_view kSuffix = ".XXXXXX.tmp";
+  const std::size_t slash = target.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::string name = target;
+  if (name.size() - start + kSuffix.size() > NAME_MAX) {
+    name.resize(start + NAME_MAX - kSuffix.size());
+  }
+  return name.append(kSuffix);
+}
+
 bool is_standard_output(const struct stat& info) {
   struct stat out;
   return fstat(STDOUT_FILENO, &out) == 0 && same_file(info, out);
@@ -202,7 +217,10 @@ ReplacementFile::ReplacementFile(const std::string& target) : target_(target) {
     }
     in_place_ = true;
   } else {
-    std::string name = target + ".XXXXXX.tmp";
+    // Renaming needs only the folder's write permission; a write-protected file stays, as
+    // cp leaves it.
+    if (resolves && access(target.c_str(), W_OK) != 0) fail(errno);
+    std::string name = temporary_template(target);
     {
       SignalsHeld held;
       fd_ = mkostemps(name.data(), 4, O_CLOEXEC);

@@ -27,11 +27,13 @@ class FileWriteError : public ProgramError {
 ///
 /// A target that is, or links to, a device, a FIFO or a socket (/dev/null, /dev/stdout) is
 /// written in place and never replaced; a target that is the same file as the standard
-/// output is written there. Otherwise the new file is created under a fresh name of the
-/// form TARGET.XXXXXX.tmp in the target's folder, exclusively and without following a link
-/// at that name; it gets the permission bits of the file it replaces (a new target gets
-/// those the umask allows). A target that is a link to a regular file is replaced by the
-/// new file; the file it pointed to is left alone.
+/// output is written there. An existing regular file the user may not write (access W_OK)
+/// is refused, as cp refuses it, though the folder would allow the rename. Otherwise the
+/// new file is created under a fresh name of the form TARGET.XXXXXX.tmp in the target's
+/// folder (TARGET shortened to keep the name within NAME_MAX), exclusively and without following a
+/// link at that name; it gets the permission bits of the file it replaces (a new target gets those
+/// the umask allows). A target that is a link to a regular file is replaced by the new file; the
+/// file it pointed to is left alone.
 ///
 /// While the new file exists its name is registered, so that SIGINT, SIGTERM and SIGHUP
 /// remove it before the program ends with status 130.

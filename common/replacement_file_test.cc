@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/testing/run_program.h"
+#include "common/testing/scratch_nodes.h"
 
 namespace common {
 namespace {
@@ -77,21 +78,67 @@ TEST(ReplacementFile, FailsCleanlyWhenTheFileCannotBeMade) {
   EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
 }
 
-// /dev/full is written in place, and its full disk shows when the content is flushed.
+// A full-disk device (made in the scratch folder) is written in place, and its full disk
+// shows when the content is flushed.
 TEST(ReplacementFile, AFailedWriteRaisesDiskFull) {
-  ReplacementFile file("/dev/full");
+  TempDir dir;
+  std::string why;
+  const auto full = testing::make_device_node(dir.path(), "full", testing::Device::full, why);
+  if (!full) GTEST_SKIP() << why;
+  ReplacementFile file(full->string());
   EXPECT_TRUE(file.in_place());
   file.stream() << "rows";
   try {
     file.commit();
-    ADD_FAILURE() << "the write to /dev/full did not fail";
+    ADD_FAILURE() << "the write to the full device did not fail";
   } catch (const FileWriteError& error) {
     EXPECT_EQ(error.code(), ErrorCode::disk_full);
     EXPECT_EQ(error.system_error(), ENOSPC);
   }
   struct stat info;
-  ASSERT_EQ(stat("/dev/full", &info), 0);
+  ASSERT_EQ(stat(full->c_str(), &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+// A target whose name leaves no room for the temporary's ending is still replaced: the
+// temporary takes a shortened name, within NAME_MAX.
+TEST(ReplacementFile, ReplacesATargetOfTheLongestName) {
+  TempDir dir;
+  for (std::size_t length : {244u, 245u, 250u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".DAT";
+    dir.write(name, "old");
+    {
+      ReplacementFile file((dir.path() / name).string());
+      EXPECT_LE(fs::path(file.name()).filename().string().size(), 255u) << length;
+      file.stream() << "new";
+      file.commit();
+    }
+    EXPECT_EQ(dir.read(name), "new") << length;
+    fs::remove(dir.path() / name);
+    EXPECT_TRUE(dir.names().empty()) << length;
+  }
+}
+
+// Renaming needs only the folder's write permission; a write-protected file is refused as
+// cp refuses it, and stays as it was. Root may write it, so an ordinary user tries.
+TEST(ReplacementFile, RefusesAWriteProtectedFile) {
+  TempDir dir;
+  dir.write("A.LVL", "old");
+  const std::string target = (dir.path() / "A.LVL").string();
+  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+  const int outcome = testing::as_ordinary_user(dir.path(), [&] {
+    try {
+      ReplacementFile file(target);
+      file.stream() << "new";
+      file.commit();
+      return 1;
+    } catch (const FileWriteError& error) {
+      return error.code() == ErrorCode::permission_denied && error.system_error() == EACCES ? 0 : 2;
+    }
+  });
+  EXPECT_EQ(outcome, 0) << "1: replaced, 2: another error";
+  EXPECT_EQ(dir.read("A.LVL"), "old");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"A.LVL"});
 }
 
 // A program without handlers of its own (the report): the signal removes the temporary

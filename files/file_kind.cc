@@ -1,0 +1,208 @@
+#include "files/file_kind.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "common/file_guard.h"
+
+namespace files {
+
+namespace {
+
+// Enough of a file to know its kind: a catalog header and its first record, the 28 keys
+// of a limit file, the 44 numbers of DEFAULT.DFT.
+constexpr std::size_t kHead = 4096;
+constexpr std::size_t kSettingsNumbers = 44;
+constexpr int kMostRanges = 11;
+constexpr std::size_t kReferenceItems = 8;
+
+bool ends_with_no_case(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  text.remove_prefix(text.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[i])) != end[i]) return false;
+  }
+  return true;
+}
+
+// The items of the first bytes as the suite's files separate them: commas and line ends,
+// blanks around an item dropped, a quoted text whole. The last item is dropped when the
+// bytes may have cut it.
+std::vector<std::string_view> items_of(std::string_view head, bool whole_file) {
+  std::vector<std::string_view> items;
+  std::size_t i = 0;
+  while (i < head.size()) {
+    while (i < head.size() && (head[i] == ' ' || head[i] == '\t')) ++i;
+    std::size_t start = i, end;
+    if (i < head.size() && head[i] == '"') {
+      const std::size_t close = head.find('"', i + 1);
+      if (close == std::string_view::npos) break;
+      start = i + 1;
+      end = close;
+      i = close + 1;
+      while (i < head.size() && head[i] != ',' && head[i] != '\r' && head[i] != '\n') ++i;
+    } else {
+      while (i < head.size() && head[i] != ',' && head[i] != '\r' && head[i] != '\n') ++i;
+      end = i;
+      while (end > start && (head[end - 1] == ' ' || head[end - 1] == '\t')) --end;
+    }
+    if (i >= head.size() && !whole_file) break;
+    const bool line_end = i < head.size() && head[i] != ',';
+    if (!(line_end && start == end && (items.empty() || head[start - 1] != ','))) {
+      items.push_back(head.substr(start, end - start));
+    }
+    if (i < head.size() && head[i] == '\r' && i + 1 < head.size() && head[i + 1] == '\n') ++i;
+    ++i;
+  }
+  return items;
+}
+
+// A number as the suite's files write one: a sign, digits with at most one point, an
+// exponent.
+bool is_number(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(text[i]))) {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return false;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponent = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == exponent) return false;
+  }
+  return i == text.size();
+}
+
+bool all_numbers(const std::vector<std::string_view>& items, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (!is_number(items[i])) return false;
+  }
+  return true;
+}
+
+// The base name of a path, for the name rules.
+std::string_view base_name(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string_view kind_name(FileKind kind) {
+  switch (kind) {
+    case FileKind::catalog:
+      return "a catalog";
+    case FileKind::reference:
+      return "a *.CHK file";
+    case FileKind::limits:
+      return "a *.LVL file";
+    case FileKind::settings:
+      return "DEFAULT.DFT";
+    case FileKind::loads_csv:
+      return "a CSV of loads";
+    case FileKind::none:
+      break;
+  }
+  return "no suite file";
+}
+
+std::optional<FileKind> kind_by_name(std::string_view path) {
+  const std::string_view name = base_name(path);
+  if (ends_with_no_case(name, ".DAT")) return FileKind::catalog;
+  if (ends_with_no_case(name, ".CHK")) return FileKind::reference;
+  if (ends_with_no_case(name, ".LVL")) return FileKind::limits;
+  if (name.size() == 11 && ends_with_no_case(name, "DEFAULT.DFT")) return FileKind::settings;
+  return std::nullopt;
+}
+
+FileKind kind_by_content(std::string_view head) {
+  const bool whole_file = head.size() < kHead;
+  if (head.size() > kHead) head = head.substr(0, kHead);
+  const std::vector<std::string_view> items = items_of(head, whole_file);
+  if (items.empty()) return FileKind::none;
+  const auto upper = [](std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+  };
+  if (upper(items[0]) == "TLR") return FileKind::limits;
+  if (items[0] == "diameter_in") return FileKind::loads_csv;
+  if (items.size() >= kSettingsNumbers && all_numbers(items, 0, kSettingsNumbers)) {
+    return FileKind::settings;
+  }
+  if (is_number(items[0])) {
+    const double count = std::strtod(std::string(items[0]).c_str(), nullptr);
+    const std::size_t ranges = static_cast<std::size_t>(count);
+    if (count >= 1 && count <= kMostRanges && std::floor(count) == count &&
+        items.size() >= ranges + 3 && all_numbers(items, 1, ranges + 2) &&
+        !is_number(items[ranges + 2])) {
+      return FileKind::catalog;
+    }
+    if (items.size() >= kReferenceItems && !is_number(items[1]) && all_numbers(items, 5, 8)) {
+      return FileKind::reference;
+    }
+  }
+  return FileKind::none;
+}
+
+FileKind kind_of_file(const std::string& path) {
+  if (std::optional<FileKind> by_name = kind_by_name(path)) return *by_name;
+  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return FileKind::none;
+  struct stat info;
+  std::string head;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    head.resize(kHead + 1);
+    std::size_t got = 0;
+    while (got < head.size()) {
+      const ssize_t n = read(fd, head.data() + got, head.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    head.resize(got);
+  }
+  close(fd);
+  return kind_by_content(head);
+}
+
+void check_output(const std::string& target, FileKind writing,
+                  const std::vector<std::string>& inputs, bool force) {
+  for (const std::string& input : inputs) {
+    if (common::same_file(target, input)) {
+      throw OutputRefused(target + ": is also read by this command (" + input +
+                          "); nothing is written");
+    }
+  }
+  struct stat info;
+  if (stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (const int refusal = common::write_refusal(target)) {
+    throw OutputRefused(target + ": cannot be replaced: " + std::strerror(refusal) +
+                        " (the file is write-protected); nothing is written");
+  }
+  const FileKind found = kind_of_file(target);
+  if (!force && found != FileKind::none && found != writing) {
+    const std::string what = writing == FileKind::none ? std::string("another kind of file")
+                                                       : std::string(kind_name(writing));
+    throw OutputRefused(target + ": is " + std::string(kind_name(found)) + ", not replaced by " +
+                        what + "; nothing is written (--force replaces it)");
+  }
+}
+
+}  // namespace files
