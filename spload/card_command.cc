@@ -1,8 +1,8 @@
 #include "spload/card_command.h"
 
-#include <filesystem>
 #include <string>
 
+#include "files/file_kind.h"
 #include "spload/card.h"
 #include "spload/card_guide.h"
 #include "spload/card_page.h"
@@ -35,11 +35,6 @@ constexpr int kDefaultStepYd = 50;
 constexpr double kDefaultWindMph = 10;  // from 9 o'clock
 constexpr double kFpsPerMph = 5280.0 / 3600;
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec);
-}
-
 }  // namespace
 
 const std::string_view kCardAbout =
@@ -71,22 +66,39 @@ int run_card(const Invocation& call) {
   }
   request.quarry = read_quarry(args);
   const std::optional<std::string_view> html = args.value("--html");
-  const GuideFiles files = guide_files(args);
-  for (const std::string& input : {files.lvl, files.dft}) {
-    if (html && *html != "-" && same_file(std::string(*html), input)) {
-      throw UsageError("--html: " + std::string(*html) + " is the game guide's file " + input);
+  if (html && *html == "-" && args.has("--csv")) {
+    throw UsageError("--html: - (the standard output) not together with --csv");
+  }
+  const GuideFiles sources = guide_files(args);
+  if (html && *html != "-") {
+    try {
+      files::check_output(std::string(*html), files::FileKind::none, {sources.lvl, sources.dft},
+                          false);
+    } catch (const files::OutputRefused& refused) {
+      throw FileProblem(refused.what());
     }
   }
-  const LoadedGuide guide = load_guide(files, static_cast<float>(*request.load.diameter_in),
+  const LoadedGuide guide = load_guide(sources, static_cast<float>(*request.load.diameter_in),
                                        static_cast<float>(*request.load.weight_gr));
   if (std::optional<std::string_view> figure = args.value("--figure")) {
     request.figure = guide.figure_place(*figure);
     request.figure_name = std::string(*figure);
   }
-  request.guide_name = files.lvl;
+  request.guide_name = sources.lvl;
   const Card card = make_card(request, guide.card);
+  // The page goes to the standard output in place of the text when its name is "-".
+  if (html && *html == "-") {
+    call.out << card_page(card, guide.card);
+    return 0;
+  }
   call.out << (args.has("--csv") ? card_csv(card, guide.card) : card_text(card, guide.card));
-  if (html) write_output_file(std::string(*html), card_page(card, guide.card));
+  if (html) {
+    try {
+      write_output_file(std::string(*html), card_page(card, guide.card));
+    } catch (const DataFileError& error) {
+      throw FileProblem(error.what());
+    }
+  }
   return 0;
 }
 
