@@ -7,7 +7,7 @@
 namespace ballistics {
 namespace {
 
-constexpr double kRankineOffset = 459.67;
+constexpr double kRankineOffset = -kAbsoluteZero;
 constexpr double kPascalPerInHg = 3386.389;
 constexpr double kLbPerFt3PerKgPerM3 = 0.0624279606;
 constexpr double kDryAirGasConstant = 287.05287;  // J/(kg K), as the ICAO atmosphere
@@ -30,7 +30,7 @@ Air air_of(const Weather& weather) {
   if (!(weather.pressure_inhg > 0) || !std::isfinite(weather.pressure_inhg)) {
     throw std::invalid_argument("pressure must be above 0");
   }
-  if (!(weather.humidity_percent >= 0 && weather.humidity_percent <= 100)) {
+  if (!(weather.humidity_percent >= kDriestAir && weather.humidity_percent <= kWettestAir)) {
     throw std::invalid_argument("humidity must be 0 to 100 per cent");
   }
   const double kelvin = rankine * 5 / 9;

@@ -15,6 +15,12 @@ inline constexpr Weather kIcao{59, 29.92, 0};
 /// Army Standard Metro, which older coefficient tables refer to: 59 F, 29.53 inHg, 78 %.
 inline constexpr Weather kArmyStandardMetro{59, 29.53, 78};
 
+/// The air the model takes: warmer than absolute zero (F), a humidity from the driest to
+/// the wettest air (per cent), a pressure above 0.
+inline constexpr double kAbsoluteZero = -459.67;
+inline constexpr double kDriestAir = 0;
+inline constexpr double kWettestAir = 100;
+
 /// What the solver needs to know of the air.
 struct Air {
   double density;         // lb/ft^3

@@ -158,7 +158,7 @@ constexpr PublishedTable kTables[] = {
 
 // The solver as the load tool runs it meets every printed velocity within 0.5 %.
 TEST(PublishedTables, EveryPrintedVelocityWithinHalfAPerCent) {
-  const std::vector<int> ranges{0, 100, 200, 300, 400, 500};
+  const std::vector<double> ranges{0, 100, 200, 300, 400, 500};
   int checked = 0;
   for (const PublishedTable& table : kTables) {
     Load load{table.velocities[0], BallisticCoefficient(table.bc), table.drag};

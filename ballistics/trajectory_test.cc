@@ -50,7 +50,7 @@ TEST(Solve, ReproducesTheWorkedCases) {
        {2477, 2311, 2151, 1997, 1851},
        {2477, 2310, 2150, 1997, 0}},
   };
-  const std::vector<int> ranges{0, 100, 200, 300, 400, 500};
+  const std::vector<double> ranges{0, 100, 200, 300, 400, 500};
   for (const WorkedCase& c : cases) {
     Load load{c.muzzle_velocity, BallisticCoefficient(c.bc)};
     std::vector<double> flat = velocities(solve(load, kQuotedIcao, ranges, {}, kFlatFireSteps));
@@ -113,16 +113,17 @@ TEST(Solve, G7CoefficientsUseTheG7Function) {
 
 // In a vacuum the bullet flies a parabola: with the bore at angle a, y = x tan a -
 // g x^2 / (2 v0^2 cos^2 a). Zeroed at X with the sight h above the bore, tan a is the
-// smaller root of q T^2 - X T + (h + q) = 0, q = g X^2 / (2 v0^2).
+// smaller root of q T^2 - X T + (h + q) = 0, q = g X^2 / (2 v0^2). (The path rises through
+// the sight at X; beyond its top the speed rises and the trajectory is given up.)
 TEST(Solve, VacuumZeroPathAndTimeAreTheParabola) {
-  const double v0 = 2800, h = 1.5 / 12, zero = 200;
+  const double v0 = 2800, h = 1.5 / 12, zero = 25;
   const double big_x = zero * 3;
   const double q = kGravity * big_x * big_x / (2 * v0 * v0);
   const double tan_a = (big_x - std::sqrt(big_x * big_x - 4 * q * (h + q))) / (2 * q);
   const double a = std::atan(tan_a);
-  Shot shot{1.5, 200, 0};
+  Shot shot{1.5, 25, 0};
   Trajectory flight =
-      solve(Load{v0, BallisticCoefficient(0.4)}, kVacuum, {0, 100, 200, 300, 400, 500}, shot);
+      solve(Load{v0, BallisticCoefficient(0.4)}, kVacuum, {0, 25, 50, 75, 100, 125}, shot);
   EXPECT_NEAR(flight.bore_angle, a, 1e-9);
   ASSERT_EQ(flight.points.size(), 6u);
   for (const RangePoint& p : flight.points) {
@@ -136,7 +137,8 @@ TEST(Solve, VacuumZeroPathAndTimeAreTheParabola) {
     EXPECT_EQ(p.drift_in, 0);
   }
   EXPECT_NEAR(flight.points[0].path_in, -1.5, 1e-12);
-  EXPECT_NEAR(flight.points[2].path_in, 0, 1e-5);
+  EXPECT_NEAR(flight.points[1].path_in, 0, 1e-5);
+  EXPECT_FALSE(flight.given_up_at_yd);
 }
 
 // Worked by hand: a drag coefficient that is the same at every Mach number gives a
@@ -177,7 +179,7 @@ TEST(Solve, ConstantDragMatchesTheHandWorkedFormulas) {
 
 TEST(Solve, ZeroPutsThePathThroughTheLineOfSightAndWindMirrors) {
   Load load{2820, BallisticCoefficient(0.338)};
-  const std::vector<int> ranges{0, 100, 200, 300};
+  const std::vector<double> ranges{0, 100, 200, 300};
   Trajectory left = solve(load, air_of(kIcao), ranges, Shot{1.5, 200, 14.667});
   Trajectory right = solve(load, air_of(kIcao), ranges, Shot{1.5, 200, -14.667});
   Trajectory calm = solve(load, air_of(kIcao), ranges, Shot{1.5, 200, 0});
@@ -199,14 +201,14 @@ TEST(Solve, ZeroPutsThePathThroughTheLineOfSightAndWindMirrors) {
   EXPECT_LT(level.points[1].path_in, -2.0);
 }
 
-TEST(Solve, SubsonicAndStoppedBulletsSayWhere) {
+TEST(Solve, SubsonicBulletsSayWhere) {
   // A slow heavy bullet crosses the speed of sound between two printed ranges.
   Air air = air_of(kIcao);
-  std::vector<int> every_ten;
+  std::vector<double> every_ten;
   for (int r = 0; r <= 300; r += 10) every_ten.push_back(r);
   Trajectory slow = solve(Load{1350, BallisticCoefficient(0.2)}, air, every_ten);
   ASSERT_TRUE(slow.subsonic_at_yd);
-  EXPECT_FALSE(slow.stopped_at_yd);
+  EXPECT_FALSE(slow.given_up_at_yd);
   for (const RangePoint& p : slow.points) {
     if (p.range_yd < *slow.subsonic_at_yd) {
       EXPECT_GE(p.velocity_fps, air.speed_of_sound) << p.range_yd;
@@ -216,31 +218,61 @@ TEST(Solve, SubsonicAndStoppedBulletsSayWhere) {
   }
   EXPECT_EQ(solve(Load{1000, BallisticCoefficient(0.2)}, air, {0, 100}).subsonic_at_yd, 0.0);
   EXPECT_FALSE(solve(Load{3000, BallisticCoefficient(0.5)}, air, {0, 500}).subsonic_at_yd);
+}
 
-  // In flat fire with constant drag v = v0 e^(-kx): it falls to kLowestSpeed at
-  // x = ln(v0 / kLowestSpeed) / k; the ranges beyond get no point.
+// The give-up rule: the first point where the speed rises (a slow bullet that gravity
+// speeds up) or the path falls more than 45 degrees below the bore line.
+TEST(Solve, GivesUpWhereTheBulletFallsInsteadOfFlying) {
+  Air air = air_of(kIcao);
+  // In a vacuum, level bore: the speed rises from the muzzle on; the trajectory is given
+  // up at once, the muzzle's point kept.
+  Trajectory vacuum = solve(Load{200, BallisticCoefficient(0.4)}, kVacuum, {0, 100});
+  ASSERT_TRUE(vacuum.given_up_at_yd);
+  EXPECT_NEAR(*vacuum.given_up_at_yd, 0, 0.01);
+  EXPECT_EQ(vacuum.points.size(), 1u);
+  // With drag the speed first falls: d|v|/dt = -D v^2 - g vy/|v|... the speed is least
+  // where drag and gravity's pull along the path balance; an independent fine flight finds
+  // that range, and no point beyond it shows a rising velocity.
+  Load slow{200, BallisticCoefficient(0.4)};
+  std::vector<double> every_five;
+  for (int r = 0; r <= 400; r += 5) every_five.push_back(r);
+  Trajectory flight = solve(slow, air, every_five);
+  ASSERT_TRUE(flight.given_up_at_yd);
+  ASSERT_GE(flight.points.size(), 2u);
+  for (std::size_t i = 1; i < flight.points.size(); ++i) {
+    EXPECT_LT(flight.points[i].velocity_fps, flight.points[i - 1].velocity_fps);
+  }
+  Trajectory fine = solve(slow, air, every_five, {}, Steps{0.01, true});
+  EXPECT_NEAR(*flight.given_up_at_yd, *fine.given_up_at_yd, 0.05);
+  EXPECT_LT(flight.points.back().range_yd, *flight.given_up_at_yd);
+  EXPECT_GT(every_five[flight.points.size()], *flight.given_up_at_yd);
+  // Flat fire never falls: never given up, however far.
   const DragFunction::Point constant[] = {{0, 0.5}, {10, 0.5}};
-  const DragFunction drag(constant);
-  const double k = air.density * std::numbers::pi / 1152 * 0.5 / 0.05;
-  Trajectory stopped = solve(drag, Load{800, BallisticCoefficient(0.05)}, air,
-                             {0, 100, 200, 300, 400, 500, 1000}, {}, kFlatFireSteps);
-  ASSERT_TRUE(stopped.stopped_at_yd);
-  EXPECT_NEAR(*stopped.stopped_at_yd, std::log(800 / kLowestSpeed) / k / 3, 0.001);
-  ASSERT_EQ(stopped.points.size(), 5u);  // 0 to 400 yd: it is given up at about 443 yd
-  for (const RangePoint& p : stopped.points) EXPECT_TRUE(std::isfinite(p.time_s));
-
-  // With gravity it falls ever more steeply and is given up short of the range as well;
-  // nothing it reports is undefined.
+  Trajectory flat = solve(DragFunction(constant), Load{800, BallisticCoefficient(0.05)}, air,
+                          {0, 1000, 10000}, {}, Steps{1, false});
+  EXPECT_FALSE(flat.given_up_at_yd);
+  EXPECT_EQ(flat.points.size(), 3u);
+  // A light, blunt bullet slows towards its falling speed without gaining any: the
+  // trajectory is given up where it points 45 degrees below the bore line.
+  std::vector<double> every_yard;
+  for (int r = 0; r <= 300; ++r) every_yard.push_back(r);
+  Trajectory pellet = solve(Load{300, BallisticCoefficient(0.01)}, air, every_yard);
+  ASSERT_TRUE(pellet.given_up_at_yd);
+  const std::size_t n = pellet.points.size();
+  ASSERT_GE(n, 3u);
+  for (std::size_t i = 1; i < n; ++i) {
+    EXPECT_LT(pellet.points[i].velocity_fps, pellet.points[i - 1].velocity_fps);
+  }
+  const double last_slope = (pellet.points[n - 1].path_in - pellet.points[n - 2].path_in) / 36;
+  EXPECT_LT(last_slope, -0.8);
+  EXPECT_GT(last_slope, -1.0);
+  // Nothing it reports is undefined, however long the range.
   Trajectory falling = solve(Load{400, BallisticCoefficient(0.05)}, air, {0, 1000, 5000, 10000});
-  ASSERT_TRUE(falling.stopped_at_yd);
+  ASSERT_TRUE(falling.given_up_at_yd);
   EXPECT_LT(falling.points.size(), 4u);
   for (const RangePoint& p : falling.points) {
     EXPECT_TRUE(std::isfinite(p.path_in) && std::isfinite(p.velocity_fps)) << p.range_yd;
   }
-  // A muzzle velocity below the lowest speed stops at the muzzle.
-  Trajectory crawl = solve(Load{30, BallisticCoefficient(0.3)}, air, {0, 100});
-  EXPECT_EQ(crawl.stopped_at_yd, 0.0);
-  EXPECT_EQ(crawl.points.size(), 1u);
 }
 
 TEST(Solve, RefusesBadInputAndAZeroOutOfReach) {
@@ -296,7 +328,7 @@ TEST(VelocitiesAt, AreTheTableVelocitiesWholeAndHalfUp) {
   EXPECT_EQ(whole_fps(0.5), 1);
   Load load{2650, BallisticCoefficient(0.263), DragModel::g7};
   const std::vector<int> ranges{0, 150, 300, 450};
-  Trajectory flight = solve(load, air_of(kArmyStandardMetro), ranges);
+  Trajectory flight = solve(load, air_of(kArmyStandardMetro), {0, 150, 300, 450});
   std::vector<int> whole = velocities_at(load, air_of(kArmyStandardMetro), ranges);
   ASSERT_EQ(whole.size(), 4u);
   for (std::size_t i = 0; i < whole.size(); ++i) {

@@ -14,6 +14,7 @@
 namespace {
 
 const std::vector<int> kSixRanges{0, 100, 200, 300, 400, 500};
+const std::vector<double> kSixRangesYd(kSixRanges.begin(), kSixRanges.end());
 
 // Loads from a slow pistol-calibre carbine to a fast magnum, G1 and G7, always the same.
 std::vector<ballistics::Load> loads(int count) {
@@ -52,7 +53,7 @@ void BM_SixRangeTableZeroedWithWind(benchmark::State& state) {
   const ballistics::Shot shot{1.5, 200, 14.667};
   std::size_t i = 0;
   for (auto _ : state) {
-    ballistics::Trajectory t = ballistics::solve(all[i++ % all.size()], air, kSixRanges, shot);
+    ballistics::Trajectory t = ballistics::solve(all[i++ % all.size()], air, kSixRangesYd, shot);
     benchmark::DoNotOptimize(t.points.data());
   }
   state.SetItemsProcessed(state.iterations());
@@ -70,8 +71,8 @@ void BM_StepAccuracy(benchmark::State& state) {
   for (auto _ : state) {
     largest = 0;
     for (const ballistics::Load& load : all) {
-      ballistics::Trajectory coarse = ballistics::solve(load, air, kSixRanges);
-      ballistics::Trajectory precise = ballistics::solve(load, air, kSixRanges, {}, fine);
+      ballistics::Trajectory coarse = ballistics::solve(load, air, kSixRangesYd);
+      ballistics::Trajectory precise = ballistics::solve(load, air, kSixRangesYd, {}, fine);
       for (std::size_t r = 0; r < coarse.points.size(); ++r) {
         largest = std::max(
             largest, std::abs(coarse.points[r].velocity_fps - precise.points[r].velocity_fps));

@@ -7,8 +7,8 @@
 
 #include "common/testing/run_program.h"
 #include "files/text_file.h"
-#include "spcalc/formulas/settings_file.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/lvl_file.h"
+#include "gameguide/settings_file.h"
 #include "spcalc/spine/catalog.h"
 
 namespace bench {
@@ -61,15 +61,15 @@ const common::testing::TempDir& folder() {
 
 // The catalog header and records of data/RIFLE.DAT as the calculator reads them.
 struct RifleCatalog {
-  spcalc::CatalogHeader header;
-  std::vector<spcalc::Cartridge> records;
+  gameguide::CatalogHeader header;
+  std::vector<gameguide::Cartridge> records;
 };
 
 const RifleCatalog& rifle_catalog() {
   static const RifleCatalog catalog = [] {
     RifleCatalog read;
     files::FileTable files;
-    spcalc::Working w;
+    gameguide::Working w;
     spcalc::CatalogFile file(files, w);
     file.open(1, source_path("data/RIFLE.DAT").string());
     for (file.read_record(); w.cartridge.dia != 100; file.read_record())
@@ -99,17 +99,17 @@ const fs::path& large_catalog() {
   return file;
 }
 
-const std::vector<spcalc::Cartridge>& rifle_records() { return rifle_catalog().records; }
+const std::vector<gameguide::Cartridge>& rifle_records() { return rifle_catalog().records; }
 
-const spcalc::Working& loaded_working() {
-  static const spcalc::Working working = [] {
-    spcalc::Working w;
+const gameguide::Working& loaded_working() {
+  static const gameguide::Working working = [] {
+    gameguide::Working w;
     files::FileTable files;
     files.open_read(spcalc::kSettingsFile, source_path("data/DEFAULT.DFT").string());
-    spcalc::dft_read(files.reader(spcalc::kSettingsFile), w.settings, w.guide);
+    gameguide::dft_read(files.reader(spcalc::kSettingsFile), w.settings, w.guide);
     files.close(spcalc::kSettingsFile);
     files.open_read(spcalc::kLimitFile, source_path("data/DEFAULT.LVL").string());
-    spcalc::lvl_read(files.reader(spcalc::kLimitFile), w.guide);
+    gameguide::lvl_read(files.reader(spcalc::kLimitFile), w.guide);
     files.close(spcalc::kLimitFile);
     w.header = rifle_catalog().header;
     w.cartridge = rifle_catalog().records.front();

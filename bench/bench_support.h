@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/terminal.h"
-#include "spcalc/formulas/working.h"
+#include "gameguide/working.h"
 
 namespace bench {
 
@@ -27,10 +27,10 @@ const std::filesystem::path& large_catalog();
 
 /// The state the screens read: start values, data/DEFAULT.DFT and data/DEFAULT.LVL read,
 /// the catalog header of data/RIFLE.DAT and its first record.
-const spcalc::Working& loaded_working();
+const gameguide::Working& loaded_working();
 
 /// The records of data/RIFLE.DAT, in file order.
-const std::vector<spcalc::Cartridge>& rifle_records();
+const std::vector<gameguide::Cartridge>& rifle_records();
 
 /// A terminal that keeps only what was written since the screen was last cleared, in one
 /// reused buffer. Every line read is empty (Enter).

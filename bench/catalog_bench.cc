@@ -6,7 +6,7 @@
 
 #include "bench/bench_support.h"
 #include "files/text_file.h"
-#include "spcalc/formulas/working.h"
+#include "gameguide/working.h"
 #include "spcalc/spine/catalog.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr int kUserCatalog = 4;
 void BM_ReadCatalog(benchmark::State& state) {
   const std::string name = bench::large_catalog().string();
   files::FileTable files;
-  spcalc::Working w;
+  gameguide::Working w;
   spcalc::CatalogFile catalog(files, w);
   for (auto _ : state) {
     catalog.open(kUserCatalog, name);
@@ -32,7 +32,7 @@ BENCHMARK(BM_ReadCatalog)->Unit(benchmark::kMillisecond);
 void BM_ReverseStep(benchmark::State& state) {
   const int position = static_cast<int>(state.range(0));
   files::FileTable files;
-  spcalc::Working w;
+  gameguide::Working w;
   spcalc::CatalogFile catalog(files, w);
   catalog.open(kUserCatalog, bench::large_catalog().string());
   for (int i = 0; i < position; ++i) catalog.read_record();
@@ -48,7 +48,7 @@ BENCHMARK(BM_ReverseStep)->Arg(10)->Arg(99990)->Unit(benchmark::kMicrosecond);
 void BM_ReverseStepByReReading(benchmark::State& state) {
   const int position = static_cast<int>(state.range(0));
   files::FileTable files;
-  spcalc::Working w;
+  gameguide::Working w;
   spcalc::CatalogFile catalog(files, w);
   for (auto _ : state) {
     catalog.open(kUserCatalog, bench::large_catalog().string());

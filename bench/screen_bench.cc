@@ -9,19 +9,19 @@
 #include "common/console.h"
 #include "common/testing/run_program.h"
 #include "files/text_file.h"
-#include "spcalc/formulas/screens.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/lvl_file.h"
+#include "spcalc/screens/screens.h"
 #include "spcalc/spine/catalog.h"
 
 namespace {
 
-using spcalc::Display;
+using gameguide::Display;
 
 // One working state per record, each as the browser leaves it before the screen.
-std::vector<spcalc::Working> record_states(void (*select)(Display& d)) {
-  std::vector<spcalc::Working> states;
-  for (const spcalc::Cartridge& record : bench::rifle_records()) {
-    spcalc::Working w = bench::loaded_working();
+std::vector<gameguide::Working> record_states(void (*select)(Display& d)) {
+  std::vector<gameguide::Working> states;
+  for (const gameguide::Cartridge& record : bench::rifle_records()) {
+    gameguide::Working w = bench::loaded_working();
     w.cartridge = record;
     select(w.display);
     states.push_back(w);
@@ -30,7 +30,7 @@ std::vector<spcalc::Working> record_states(void (*select)(Display& d)) {
 }
 
 void BM_Screen(benchmark::State& state, void (*select)(Display& d)) {
-  std::vector<spcalc::Working> states = record_states(select);
+  std::vector<gameguide::Working> states = record_states(select);
   bench::SinkTerminal terminal;
   common::Console console(terminal);
   spcalc::show_record(console, states.front(), nullptr);
@@ -56,11 +56,11 @@ BENCHMARK_CAPTURE(BM_Screen, penetration, [](Display& d) { d.sw_c = -1; });
 // LVL_LOAD: open the *.LVL file as file 2, read it into the limit tables, close it.
 void BM_LvlLoad(benchmark::State& state) {
   const std::string name = common::testing::source_path("data/DEFAULT.LVL").string();
-  spcalc::Working w = bench::loaded_working();
+  gameguide::Working w = bench::loaded_working();
   files::FileTable files;
   for (auto _ : state) {
     files.open_read(spcalc::kLimitFile, name);
-    spcalc::lvl_read(files.reader(spcalc::kLimitFile), w.guide);
+    gameguide::lvl_read(files.reader(spcalc::kLimitFile), w.guide);
     files.close(spcalc::kLimitFile);
   }
   benchmark::DoNotOptimize(w.guide);

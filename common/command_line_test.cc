@@ -123,5 +123,98 @@ TEST(OptionWords, SplitsOptionsValuesAndOperands) {
   EXPECT_FALSE(last.next());
 }
 
+struct Settings {
+  std::string out;
+  int level = 0;
+  bool quiet = false;
+};
+
+const OptionRow<Settings> kRows[] = {
+    {"--out", "FILE", "where it goes",
+     "Files:", [](Settings& s, std::string_view v) { s.out = v; }},
+    {"--level", "N", "how far, 1 to 9", "Settings:",
+     [](Settings& s, std::string_view v) {
+       if (v.size() != 1 || v[0] < '1' || v[0] > '9') throw BadOptionValue("not 1 to 9");
+       s.level = v[0] - '0';
+     }},
+    {"--quiet", "", "say nothing",
+     "Settings:", [](Settings& s, std::string_view) { s.quiet = true; }},
+};
+const std::span<const OptionRow<Settings>> kGroups[] = {kRows};
+
+TEST(OptionRows, ApplyEachOptionAndKeepTheOperands) {
+  Settings s;
+  std::vector<std::string_view> operands = apply_options<Settings>(
+      {"A", "--level=3", "--out", "x", "--quiet", "--", "--out"}, kGroups, s);
+  EXPECT_EQ(operands, (std::vector<std::string_view>{"A", "--out"}));
+  EXPECT_EQ(s.out, "x");
+  EXPECT_EQ(s.level, 3);
+  EXPECT_TRUE(s.quiet);
+}
+
+TEST(OptionRows, FaultsNameTheOptionAndTheirKind) {
+  using Kind = OptionFault::Kind;
+  struct Case {
+    std::vector<std::string_view> args;
+    Kind kind;
+    std::string option;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"--loud"}, Kind::unknown, "--loud", ""},
+      {{"-q"}, Kind::unknown, "-q", ""},
+      {{"--out", "a", "--out=b"}, Kind::given_twice, "--out", ""},
+      // Checked in this order: the second --out is refused as given twice before its
+      // missing value.
+      {{"--out", "a", "--out"}, Kind::given_twice, "--out", ""},
+      {{"--quiet=yes"}, Kind::takes_no_value, "--quiet", ""},
+      {{"--level"}, Kind::needs_value, "--level", ""},
+      {{"--level", "0"}, Kind::bad_value, "--level", "not 1 to 9"},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    try {
+      apply_options<Settings>(c.args, kGroups, s);
+      ADD_FAILURE() << c.option << " was taken";
+    } catch (const OptionFault& fault) {
+      EXPECT_EQ(fault.kind(), c.kind) << c.option;
+      EXPECT_EQ(fault.option(), c.option);
+      EXPECT_EQ(fault.what(), c.reason);
+    }
+  }
+}
+
+TEST(OptionRows, HelpOrVersionIsLookedForUpToTheEndOfOptions) {
+  EXPECT_EQ(help_or_version({}), Asked::nothing);
+  EXPECT_EQ(help_or_version({"--out", "x", "--help", "--version"}), Asked::help);
+  EXPECT_EQ(help_or_version({"--bad", "--version"}), Asked::version);
+  EXPECT_EQ(help_or_version({"--", "--help"}), Asked::nothing);
+}
+
+TEST(OptionRows, HelpLinesInColumnsWrappedAtTheWidth) {
+  EXPECT_EQ(option_help<Settings>(kGroups, 14),
+            "Files:\n"
+            "  --out FILE  where it goes\n"
+            "Settings:\n"
+            "  --level N   how far, 1 to 9\n"
+            "  --quiet     say nothing\n");
+  // A left part as wide as the column is followed by two blanks; a long help wraps at a
+  // blank, the lines after it indented to the column; a word longer than the line stays
+  // whole.
+  const std::vector<HelpRow> rows{
+      {"--diameter MIN:MAX", "only loads of a diameter from MIN to MAX inch", ""},
+      {"", "a further line", ""},
+      {"--x", "aaaa bbbb cccc dddd", ""},
+      {"--y", "abcdefghijklmnopqrstuvwxyz", ""},
+  };
+  EXPECT_EQ(help_lines(rows, 8, 30),
+            "  --diameter MIN:MAX  only\n"
+            "        loads of a diameter\n"
+            "        from MIN to MAX inch\n"
+            "        a further line\n"
+            "  --x   aaaa bbbb cccc dddd\n"
+            "  --y   abcdefghijklmnopqrstuvwxyz\n");
+}
+
 }  // namespace
 }  // namespace common

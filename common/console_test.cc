@@ -505,7 +505,8 @@ FrameRun run_frame(const std::function<int(Console&)>& body) {
   const std::string err = (dir.path() / "err").string();
   pid_t child = fork();
   if (child == 0) {
-    const int in_fd = open("/dev/null", O_RDONLY);
+    // An empty file for input: nothing to read, and no device of the machine touched.
+    const int in_fd = open((dir.path() / "in").c_str(), O_RDONLY | O_CREAT, 0644);
     const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in_fd, 0);

@@ -304,4 +304,6 @@ void end_at_exit() {
 
 std::unique_ptr<Terminal> make_standard_terminal() { return std::make_unique<PosixTerminal>(); }
 
+bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+
 }  // namespace common

@@ -49,6 +49,10 @@ class Terminal {
 /// included (those end the process with status 130).
 std::unique_ptr<Terminal> make_standard_terminal();
 
+/// True when this process's standard error is a terminal: a command-line tool may then
+/// show a progress meter there.
+bool standard_error_is_terminal();
+
 }  // namespace common
 
 #endif  // COMMON_TERMINAL_H_

@@ -182,27 +182,45 @@ FileKind kind_of_file(const std::string& path) {
   return kind_by_content(head);
 }
 
-void check_output(const std::string& target, FileKind writing,
-                  const std::vector<std::string>& inputs, bool force) {
-  for (const std::string& input : inputs) {
-    if (common::same_file(target, input)) {
-      throw OutputRefused(target + ": is also read by this command (" + input +
-                          "); nothing is written");
+OutputProblem output_problem(const std::string& target, FileKind writing,
+                             const std::vector<std::string>& inputs, bool force, FileKind* found,
+                             std::string* input) {
+  if (found != nullptr) *found = FileKind::none;
+  for (const std::string& name : inputs) {
+    if (common::same_file(target, name)) {
+      if (input != nullptr) *input = name;
+      return OutputProblem::is_input;
     }
   }
   struct stat info;
-  if (stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  if (const int refusal = common::write_refusal(target)) {
-    throw OutputRefused(target + ": cannot be replaced: " + std::strerror(refusal) +
-                        " (the file is write-protected); nothing is written");
+  if (stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return OutputProblem::none;
+  const FileKind kind = kind_of_file(target);
+  if (found != nullptr) *found = kind;
+  if (common::write_refusal(target) != 0) return OutputProblem::write_protected;
+  if (!force && kind != FileKind::none && kind != writing) return OutputProblem::other_kind;
+  return OutputProblem::none;
+}
+
+void check_output(const std::string& target, FileKind writing,
+                  const std::vector<std::string>& inputs, bool force) {
+  FileKind found;
+  std::string input;
+  switch (output_problem(target, writing, inputs, force, &found, &input)) {
+    case OutputProblem::none:
+      return;
+    case OutputProblem::is_input:
+      throw OutputRefused(target + ": is also read by this command (" + input +
+                          "); nothing is written");
+    case OutputProblem::write_protected:
+      throw OutputRefused(target + ": cannot be replaced: " + std::strerror(EACCES) +
+                          " (the file is write-protected); nothing is written");
+    case OutputProblem::other_kind:
+      break;
   }
-  const FileKind found = kind_of_file(target);
-  if (!force && found != FileKind::none && found != writing) {
-    const std::string what = writing == FileKind::none ? std::string("another kind of file")
-                                                       : std::string(kind_name(writing));
-    throw OutputRefused(target + ": is " + std::string(kind_name(found)) + ", not replaced by " +
-                        what + "; nothing is written (--force replaces it)");
-  }
+  const std::string what = writing == FileKind::none ? std::string("another kind of file")
+                                                     : std::string(kind_name(writing));
+  throw OutputRefused(target + ": is " + std::string(kind_name(found)) + ", not replaced by " +
+                      what + "; nothing is written (--force replaces it)");
 }
 
 }  // namespace files

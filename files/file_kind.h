@@ -38,6 +38,15 @@ class OutputRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Why the output rule refuses a target, for a program that words it in its own way.
+enum class OutputProblem { none, is_input, write_protected, other_kind };
+
+/// The output rule's finding for `target` (see check_output); `found` gets the target's
+/// kind (`none` when it does not exist) and `input` the input it is, if any.
+OutputProblem output_problem(const std::string& target, FileKind writing,
+                             const std::vector<std::string>& inputs, bool force,
+                             FileKind* found = nullptr, std::string* input = nullptr);
+
 /// The output rule of every program that writes a file the user names. Raises
 /// OutputRefused, before anything is written, when `target`:
 /// - is one of `inputs` (the same device and inode, through any name or link);

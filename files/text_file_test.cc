@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/testing/run_program.h"
+#include "common/testing/scratch_nodes.h"
 
 namespace files {
 namespace {
@@ -265,7 +266,12 @@ TEST(ItemWriter, ZonesCountTheWholeFileLine) {
 }
 
 TEST(ItemWriter, FailedWriteRaises61) {
-  std::ofstream full("/dev/full", std::ios::binary);
+  TempDir dir;
+  std::string why;
+  const auto node =
+      common::testing::make_device_node(dir.path(), "full", common::testing::Device::full, why);
+  if (!node) GTEST_SKIP() << why;
+  std::ofstream full(*node, std::ios::binary);
   ASSERT_TRUE(full.is_open());
   ItemWriter writer(full);
   EXPECT_ERROR(
@@ -374,18 +380,28 @@ TEST(FileTable, OnlyRegularFilesAreRead) {
   dir.write("REAL.DAT", "1,2");
   const std::filesystem::path fifo = dir.path() / "FIFO.DAT";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::filesystem::create_symlink("/dev/zero", dir.path() / "ZERO.DAT");
   std::filesystem::create_symlink(dir.path() / "REAL.DAT", dir.path() / "LINK.DAT");
   FileTable files;
-  for (const char* name : {"FIFO.DAT", "ZERO.DAT"}) {
-    EXPECT_ERROR(files.open_read(1, (dir.path() / name).string()), ErrorCode::file_not_found);
-    EXPECT_FALSE(files.is_open(1)) << name;
-  }
-  EXPECT_ERROR(files.open_read(1, "/dev/null"), ErrorCode::file_not_found);
+  EXPECT_ERROR(files.open_read(1, fifo.string()), ErrorCode::file_not_found);
+  EXPECT_FALSE(files.is_open(1));
   files.open_read(1, (dir.path() / "LINK.DAT").string());  // a link to a regular file is read
   EXPECT_EQ(files.reader(1).read_number(), 1);
   EXPECT_EQ(files.reader(1).read_number(), 2);
   EXPECT_TRUE(files.reader(1).at_end());
+  files.close(1);
+  // The devices are made in the scratch folder: an endless one, through a link, and an
+  // empty one.
+  std::string why;
+  const auto zero =
+      common::testing::make_device_node(dir.path(), "zero", common::testing::Device::zero, why);
+  const auto null =
+      common::testing::make_device_node(dir.path(), "NULL.DAT", common::testing::Device::null, why);
+  if (!zero || !null) GTEST_SKIP() << "devices not tried: " << why;
+  std::filesystem::create_symlink(*zero, dir.path() / "ZERO.DAT");
+  for (const char* name : {"ZERO.DAT", "NULL.DAT"}) {
+    EXPECT_ERROR(files.open_read(1, (dir.path() / name).string()), ErrorCode::file_not_found);
+    EXPECT_FALSE(files.is_open(1)) << name;
+  }
 }
 
 TEST(FileTable, ReopeningANumberStartsAfresh) {

@@ -6,7 +6,7 @@
 
 #include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
-#include "spcalc/formulas/working.h"
+#include "gameguide/working.h"
 #include "spcalc/spine/catalog.h"
 
 namespace fuzz {
@@ -28,8 +28,8 @@ struct RecordSeen {
   bool operator==(const RecordSeen&) const = default;
 };
 
-RecordSeen seen(const spcalc::Working& w, int kind) {
-  const spcalc::Cartridge& c = w.cartridge;
+RecordSeen seen(const gameguide::Working& w, int kind) {
+  const gameguide::Cartridge& c = w.cartridge;
   const int velocities = kind == kChkKind ? 1 : w.header.nrng;
   return {c.dia,
           c.name,
@@ -55,7 +55,7 @@ void read_whole_catalog(int kind, std::string_view bytes) {
   const std::string name = kind == kChkKind ? "FUZZ.CHK" : "FUZZ.DAT";
   write_file(name, bytes);
   files::FileTable files;
-  spcalc::Working w;
+  gameguide::Working w;
   spcalc::CatalogFile catalog(files, w);
   try {
     catalog.open(kind, name);
@@ -64,7 +64,7 @@ void read_whole_catalog(int kind, std::string_view bytes) {
     check(kind != kChkKind, "a *.CHK file without a header failed to open");
     return;
   }
-  const spcalc::CatalogHeader header = w.header;
+  const gameguide::CatalogHeader header = w.header;
   check(header.nrng >= 0 && header.nrng <= 11, "a header with more ranges than slots");
   std::vector<RecordSeen> records;
   while (records.size() < kMaxRecords) {

@@ -10,7 +10,7 @@
 #include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/session_run.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/lvl_file.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ namespace {
 std::string rising_limit_file() {
   std::ostringstream out;
   files::ItemWriter writer(out);
-  spcalc::lvl_write_header(writer);
+  gameguide::lvl_write_header(writer);
   for (int slot = 1; slot <= 16; ++slot) {
     float value = 0.05f * (1 << slot);
-    for (int c = 0; c < spcalc::kColumnCount; ++c)
-      spcalc::lvl_write_value(writer, static_cast<spcalc::Column>(c), value * (c + 1));
+    for (int c = 0; c < gameguide::kColumnCount; ++c)
+      gameguide::lvl_write_value(writer, static_cast<gameguide::Column>(c), value * (c + 1));
   }
   writer.finish();
   return out.str();

@@ -9,23 +9,23 @@
 
 #include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/lvl_file.h"
 
 namespace {
 
-spcalc::GameGuide filled_guide() {
-  spcalc::GameGuide guide;
-  for (int c = 0; c < spcalc::kColumnCount; ++c) {
+gameguide::GameGuide filled_guide() {
+  gameguide::GameGuide guide;
+  for (int c = 0; c < gameguide::kColumnCount; ++c) {
     for (int slot = 0; slot <= 16; ++slot) guide.lim[c][slot] = -1000.0f - c * 17 - slot;
   }
   return guide;
 }
 
 // True when the value is written whole through its column's masks (no "%").
-bool fits_mask(spcalc::Column column, float value) {
-  const int int_positions = column == spcalc::Column::ogw ? 4 : 3;
+bool fits_mask(gameguide::Column column, float value) {
+  const int int_positions = column == gameguide::Column::ogw ? 4 : 3;
   if (value < 10) return value > -std::pow(10.0f, int_positions - 1) + 0.0005f;
-  return value < (column == spcalc::Column::ogw ? 999999.95f : 99999.95f);
+  return value < (column == gameguide::Column::ogw ? 999999.95f : 99999.95f);
 }
 
 }  // namespace
@@ -34,16 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string file(reinterpret_cast<const char*>(data), size);
   std::stringbuf buffer(file, std::ios::in);
   files::ItemReader reader(&buffer);
-  const spcalc::GameGuide before = filled_guide();
-  spcalc::GameGuide guide = before;
+  const gameguide::GameGuide before = filled_guide();
+  gameguide::GameGuide guide = before;
   try {
-    spcalc::lvl_read(reader, guide);
+    gameguide::lvl_read(reader, guide);
   } catch (const common::ProgramError& error) {
     fuzz::expect_error(error, {common::ErrorCode::input_past_end, common::ErrorCode::overflow});
     fuzz::check(guide.lim == before.lim, "a file that failed to read changed the tables");
     return 0;
   }
-  for (int c = 0; c < spcalc::kColumnCount; ++c) {
+  for (int c = 0; c < gameguide::kColumnCount; ++c) {
     fuzz::check(guide.lim[c][0] == before.lim[c][0], "slot 0 of a table changed");
     for (int slot = 1; slot <= 16; ++slot)
       fuzz::check(std::isfinite(guide.lim[c][slot]), "a table value that is not finite");
@@ -52,23 +52,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Written as menu (6) writes rows, then read back.
   std::ostringstream out;
   files::ItemWriter writer(out);
-  spcalc::lvl_write_header(writer);
+  gameguide::lvl_write_header(writer);
   for (int slot = 1; slot <= 16; ++slot) {
-    for (int c = 0; c < spcalc::kColumnCount; ++c)
-      spcalc::lvl_write_value(writer, static_cast<spcalc::Column>(c), guide.lim[c][slot]);
+    for (int c = 0; c < gameguide::kColumnCount; ++c)
+      gameguide::lvl_write_value(writer, static_cast<gameguide::Column>(c), guide.lim[c][slot]);
   }
   writer.finish();
   std::string written = out.str();
   std::stringbuf again_buffer(written, std::ios::in);
   files::ItemReader again_reader(&again_buffer);
-  spcalc::GameGuide again = filled_guide();
+  gameguide::GameGuide again = filled_guide();
   try {
-    spcalc::lvl_read(again_reader, again);
+    gameguide::lvl_read(again_reader, again);
   } catch (const common::ProgramError& error) {
     fuzz::fail("a written *.LVL file does not read back", std::to_string(error.number()));
   }
-  for (int c = 0; c < spcalc::kColumnCount; ++c) {
-    const auto column = static_cast<spcalc::Column>(c);
+  for (int c = 0; c < gameguide::kColumnCount; ++c) {
+    const auto column = static_cast<gameguide::Column>(c);
     for (int slot = 1; slot <= 16; ++slot) {
       const float value = guide.lim[c][slot];
       if (!fits_mask(column, value)) continue;

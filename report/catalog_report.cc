@@ -17,10 +17,10 @@
 #include "common/text_to_number.h"
 #include "files/catalog_file.h"
 #include "files/text_file.h"
+#include "gameguide/cartridge_record.h"
+#include "gameguide/lvl_file.h"
+#include "gameguide/settings_file.h"
 #include "report/text_forms.h"
-#include "spcalc/formulas/cartridge_record.h"
-#include "spcalc/formulas/settings_file.h"
-#include "spcalc/gameguide/lvl_file.h"
 
 namespace ggreport {
 
@@ -73,29 +73,29 @@ void read_step(const std::string& name, const std::string& ends_early,
   }
 }
 
-void read_settings(files::FileTable& files, const ReportInput& input, spcalc::Working& w) {
+void read_settings(files::FileTable& files, const ReportInput& input, gameguide::Working& w) {
   const std::string& name = input.dft;
   const std::string ends_early = "the file ends before its 44 numbers";
   open_read(files, kSettingsFile, name);
   read_step(name, ends_early,
-            [&] { spcalc::dft_read(files.reader(kSettingsFile), w.settings, w.guide); });
+            [&] { gameguide::dft_read(files.reader(kSettingsFile), w.settings, w.guide); });
   files.close(kSettingsFile);
   if (!input.gell_mul) return;
   w.settings.gellmul = *input.gell_mul;
   open_read(files, kSettingsFile, name);
   read_step(name, ends_early, [&] {
-    spcalc::dft_reread_penetration_limits(files.reader(kSettingsFile), w.settings, w.guide);
+    gameguide::dft_reread_penetration_limits(files.reader(kSettingsFile), w.settings, w.guide);
   });
   files.close(kSettingsFile);
   w.settings.gell_prev = w.settings.gellmul;
 }
 
-void apply_settings(const ReportInput& input, spcalc::Settings& s) {
+void apply_settings(const ReportInput& input, gameguide::Settings& s) {
   if (input.rsp) s.rsp = *input.rsp;
   if (input.mat_et) s.mat_et = *input.mat_et;
   if (input.wrem) {
     s.wrem = *input.wrem;
-    spcalc::apply_weight_remaining(s);
+    gameguide::apply_weight_remaining(s);
   }
   if (input.bmf) s.bmf = *input.bmf;
   if (input.pmul) s.pmul = *input.pmul;
@@ -103,10 +103,10 @@ void apply_settings(const ReportInput& input, spcalc::Settings& s) {
   if (input.limit) s.limit = *input.limit;
 }
 
-void read_limits(files::FileTable& files, const std::string& name, spcalc::Working& w) {
+void read_limits(files::FileTable& files, const std::string& name, gameguide::Working& w) {
   open_read(files, kLimitFile, name);
   read_step(name, "the file ends before its header and 16 rows of 28 limits",
-            [&] { spcalc::lvl_read(files.reader(kLimitFile), w.guide); });
+            [&] { gameguide::lvl_read(files.reader(kLimitFile), w.guide); });
   files.close(kLimitFile);
 }
 
@@ -115,15 +115,15 @@ std::string place(int position) {
   return position == 0 ? "the header" : "record " + whole(position);
 }
 
-std::string field_name(std::string_view field, int slot, const spcalc::Working& w) {
+std::string field_name(std::string_view field, int slot, const gameguide::Working& w) {
   std::string name(field);
   if (field == "velocity") name += " at " + plain(w.header.rng[slot]) + " yd";
   if (field == "range") name += " " + whole(slot + 1);
   return name;
 }
 
-void check_record(const std::string& name, int position, const spcalc::Working& w) {
-  const spcalc::Cartridge& c = w.cartridge;
+void check_record(const std::string& name, int position, const gameguide::Working& w) {
+  const gameguide::Cartridge& c = w.cartridge;
   const std::string where = name + ": " + place(position) + ": ";
   if (!(c.dia > 0)) throw DataError(where + "the diameter " + plain(c.dia) + " is not above 0");
   if (!(c.wgt > 0)) throw DataError(where + "the weight " + plain(c.wgt) + " is not above 0");
@@ -198,7 +198,7 @@ class FileBytes {
 // file. The items of the end record after its diameter are not used and not checked.
 class NumberItems {
  public:
-  NumberItems(const std::string& name, files::CatalogReader& catalog, const spcalc::Working& w)
+  NumberItems(const std::string& name, files::CatalogReader& catalog, const gameguide::Working& w)
       : name_(name), catalog_(catalog), w_(w), bytes_(name) {}
 
   void operator()(std::string_view field, int slot, const std::string& text) {
@@ -259,7 +259,7 @@ class NumberItems {
 
   std::string name_;
   files::CatalogReader& catalog_;
-  const spcalc::Working& w_;
+  const gameguide::Working& w_;
   mutable FileBytes bytes_;
   bool end_record_ = false;
 };
@@ -280,7 +280,7 @@ void open_catalog(files::CatalogReader& catalog, const std::string& name,
 }  // namespace
 
 struct CatalogReader::Files {
-  Files(const spcalc::Working& w, const std::string& name)
+  Files(const gameguide::Working& w, const std::string& name)
       : catalog(table, kCatalogFile), numbers(name, catalog, w) {}
 
   files::FileTable table;
@@ -292,7 +292,7 @@ struct CatalogReader::Files {
 
 CatalogReader::CatalogReader(const ReportInput& input) {
   frame_.input = input;
-  spcalc::Working& w = frame_.working;
+  gameguide::Working& w = frame_.working;
   files_ = std::make_unique<Files>(w, input.catalog);
   read_settings(files_->table, input, w);
   apply_settings(input, w.settings);
@@ -315,7 +315,7 @@ CatalogReader::~CatalogReader() = default;
 bool CatalogReader::read(Load& load) {
   if (ended_) return false;
   const std::string& name = frame_.input.catalog;
-  spcalc::Working& w = frame_.working;
+  gameguide::Working& w = frame_.working;
   files::CatalogReader& catalog = files_->catalog;
   const int position = catalog.position() + 1;
   if (catalog.items().at_end()) {
@@ -331,7 +331,7 @@ bool CatalogReader::read(Load& load) {
     }
     throw DataError(name + ": " + place(position) + ": " + what_went_wrong(error));
   }
-  spcalc::copy_record(files_->record, w.cartridge);
+  gameguide::copy_record(files_->record, w.cartridge);
   if (files::is_end_record(files_->record)) {
     ended_ = true;
     files_->table.close(kCatalogFile);
@@ -355,10 +355,9 @@ LoadRater::LoadRater(const Report& frame) : frame_(frame), w_(frame.working) {}
 void LoadRater::rate(Load& load) {
   w_.cartridge = load.cartridge;
   try {
-    set_cartridge_quantities(w_);
     load.ranges.resize(static_cast<std::size_t>(w_.header.nrng));
     for (int slot = 0; slot < w_.header.nrng; ++slot) {
-      compute_range(w_, frame_.figures, slot, load.ranges[static_cast<std::size_t>(slot)]);
+      compute_range(w_, slot, load.ranges[static_cast<std::size_t>(slot)]);
     }
   } catch (const ProgramError& error) {
     throw DataError(frame_.input.catalog + ": " + place(load.position) + " (" +

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gameguide/working.h"
 #include "report/figures.h"
-#include "spcalc/formulas/working.h"
 
 namespace ggreport {
 
@@ -31,8 +31,8 @@ struct ReportInput {
 /// A catalog rated: the settings and tables used, the figures and the loads.
 struct Report {
   ReportInput input;
-  spcalc::Working working;    // settings and game-guide tables as used
-  std::vector<float> ranges;  // the catalog's ranges, in header order
+  gameguide::Working working;  // settings and game-guide tables as used
+  std::vector<float> ranges;   // the catalog's ranges, in header order
   std::vector<Figure> figures;
   std::vector<Load> loads;
 };
@@ -49,7 +49,7 @@ class LoadRater {
 
  private:
   const Report& frame_;
-  spcalc::Working w_;
+  gameguide::Working w_;
 };
 
 /// Reads a catalog load by load and works out every figure of each at every range, so

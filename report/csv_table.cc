@@ -23,7 +23,7 @@ void CsvTable::header(std::string& out) const {
 }
 
 void CsvTable::rows(const Load& load, std::string& out) const {
-  const spcalc::Cartridge& c = load.cartridge;
+  const gameguide::Cartridge& c = load.cartridge;
   // The load's texts stand in every row of it.
   const std::string name = common::csv_text_cell(c.name);
   const std::string description = common::csv_text_cell(c.desc);

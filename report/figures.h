@@ -5,36 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "spcalc/formulas/formula_rows.h"
-#include "spcalc/formulas/working.h"
+#include "gameguide/rate.h"
+#include "gameguide/working.h"
 
 namespace ggreport {
 
-/// Where a figure comes from: a row of the main or additional screen, or one multiplier
-/// row of the G screen (WGT_IDX, PEN_IDX) or of the penetration screen (WETPK, GELL).
-enum class FigureKind { formula, wgt_idx, pen_idx, wetpk, gell };
+/// The figures of the report, as the game guide rates a load by them.
+using Figure = gameguide::Figure;
+using FigureKind = gameguide::FigureKind;
 
-/// One figure of the report.
-struct Figure {
-  std::string key;          // column name: "TLR", "JAM", "GRAYS", "WGT_IDX 1.00", "GELL 1.40xD"
-  std::string label;        // screen label without "=": "TAYLOR K.O.", "WGT_IDX SWC"
-  std::string_view screen;  // the screen that shows it: "MAIN", "ADDITIONAL", "G", "C"
-  FigureKind kind = FigureKind::formula;
-  const spcalc::FormulaRow* row = nullptr;  // formula figures
-  int slot = 0;                             // diameter multiplier slot 1 to 8, index figures
-
-  /// False only for JAM, which no table rates.
-  bool rated() const { return row == nullptr || row->rating != spcalc::Rating::unrated; }
-};
-
-/// The figures in report order: the seventeen main-screen rows, the additional rows
-/// (OGW only once), WGT_IDX for the eight multipliers, PEN_IDX, WETPK and GELL for the
-/// seven that leave out the semi-wadcutter row. The keys of the index figures show the
-/// multipliers of the game guide through "#.##".
-std::vector<Figure> report_figures(const spcalc::GameGuide& guide);
+/// The figures in report order (gameguide::figure_list).
+std::vector<Figure> report_figures(const gameguide::GameGuide& guide);
 
 /// The table that rates a figure and whose bounds a chart draws; null for JAM.
-const spcalc::LimitTable* bounds_of(const Figure& figure, const spcalc::Working& w);
+const gameguide::LimitTable* bounds_of(const Figure& figure, const gameguide::Working& w);
 
 /// A figure's value at one range and the class it reaches (-1 when not rated).
 struct Rated {
@@ -51,19 +35,14 @@ struct RangeFigures {
 };
 
 /// Works out every figure of the current cartridge of `w` at its velocity slot `slot` into
-/// `out` (whose storage is reused), with the same routines, settings and tables as the
-/// screens. The cartridge's sectional density and area must have been set
-/// (set_cartridge_quantities).
-void compute_range(spcalc::Working& w, const std::vector<Figure>& figures, int slot,
-                   RangeFigures& out);
-
-/// Sets the sectional density and frontal area of the current cartridge.
-void set_cartridge_quantities(spcalc::Working& w);
+/// `out` (whose storage is reused) through gameguide::rate, with the settings and tables of
+/// `w`: one entry per figure of report_figures(w.guide).
+void compute_range(const gameguide::Working& w, int slot, RangeFigures& out);
 
 /// One load of a catalog with its figures at every range, in header order.
 struct Load {
   int position = 0;  // record number in the catalog, from 1
-  spcalc::Cartridge cartridge;
+  gameguide::Cartridge cartridge;
   std::vector<RangeFigures> ranges;
 };
 

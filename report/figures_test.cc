@@ -7,8 +7,8 @@
 namespace ggreport {
 namespace {
 
-spcalc::GameGuide shipped_multipliers() {
-  spcalc::GameGuide guide;
+gameguide::GameGuide shipped_multipliers() {
+  gameguide::GameGuide guide;
   guide.xd = {0, 1, 1.2f, 1.4f, 1.6f, 1.71f, 2, 2.5f, 3};
   return guide;
 }
@@ -20,7 +20,7 @@ TEST(ReportFigures, EveryFigureOfTheScreensOnceWithItsKey) {
   ASSERT_EQ(figures.size(), 17u + 16u + 8u + 3u * 7u);
   std::set<std::string> keys;
   for (const Figure& f : figures) EXPECT_TRUE(keys.insert(f.key).second) << f.key;
-  for (std::string_view key : spcalc::kColumnKeys) EXPECT_EQ(keys.count(std::string(key)), 1u);
+  for (std::string_view key : gameguide::kColumnKeys) EXPECT_EQ(keys.count(std::string(key)), 1u);
   const std::vector<std::pair<std::size_t, std::string>> expected{
       {0, "TLR"},           {9, "OGW"},           {16, "GEL"},          {17, "MOM"},
       {27, "KRP"},          {28, "JAM"},          {29, "GRAYS"},        {32, "MPGW"},

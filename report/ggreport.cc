@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "files/file_kind.h"
 #include "report/catalog_report.h"
 #include "report/csv_table.h"
 #include "report/html_page.h"
@@ -19,7 +20,6 @@ namespace ggreport {
 
 namespace {
 
-constexpr int kExitUsage = 2;
 // The CSV goes out in pieces of about this size.
 constexpr std::size_t kCsvPiece = 1 << 20;
 
@@ -29,20 +29,13 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
-
-// An output must not take the place of a file the report reads.
+// An output must not take the place of a file the report reads, of a write-protected file
+// or of a suite file (unless --force).
 void check_outputs(const Options& o) {
+  const std::vector<std::string> inputs{o.input.catalog, o.input.lvl, o.input.dft};
   for (const std::string* output : {&o.csv, &o.html}) {
     if (output->empty() || *output == "-") continue;
-    for (const std::string* input : {&o.input.catalog, &o.input.lvl, &o.input.dft}) {
-      if (same_file(*output, *input)) {
-        throw DataError(*output + ": is read by the report and is not overwritten");
-      }
-    }
+    files::check_output(*output, files::FileKind::none, inputs, o.force);
   }
 }
 
@@ -63,12 +56,24 @@ std::size_t sort_figure(const std::vector<Figure>& figures, const std::string& k
                    "1.40\" ...: the CSV's header names them)");
 }
 
+// The place in the catalog's header of the range that --range names.
+std::size_t range_slot(const Report& frame, float range) {
+  for (std::size_t slot = 0; slot < frame.ranges.size(); ++slot) {
+    if (frame.ranges[slot] == range) return slot;
+  }
+  std::string ranges;
+  for (float r : frame.ranges) ranges += (ranges.empty() ? "" : ", ") + plain(r);
+  throw UsageError("--range: " + plain(range) + " yd is not a range of " + frame.input.catalog +
+                   "; its ranges are " + ranges + " yd");
+}
+
 int make_report(const Options& o, std::ostream& out) {
   check_outputs(o);
   CatalogReader reader(o.input);
   const Report& frame = reader.frame();
-  Ranking ranking{o.cls, std::nullopt};
+  Ranking ranking{o.cls, std::nullopt, std::nullopt};
   if (!o.sort.empty()) ranking.figure = sort_figure(frame.figures, o.sort);
+  if (o.range) ranking.range_slot = range_slot(frame, *o.range);
 
   Outputs outputs(out);
   std::optional<std::size_t> csv_output, html_output;
@@ -98,8 +103,9 @@ int make_report(const Options& o, std::ostream& out) {
   }
   if (csv_output) outputs.write(*csv_output, csv);
   if (html_output) {
-    PageNotice notice{catalog_loads, selection.offered(), o.filters.text(), ranking.figure,
-                      o.csv == "-" ? "on standard output" : o.csv};
+    PageNotice notice{catalog_loads,      selection.offered(),
+                      o.filters.text(),   ranking.figure,
+                      ranking.range_slot, o.csv == "-" ? "on standard output" : o.csv};
     Report report = frame;
     report.loads = selection.take();
     outputs.write(*html_output, html_page(report, o.cls, notice));
@@ -131,9 +137,16 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     return make_report(line.options, out);
   } catch (const UsageError& error) {
     err << "ggreport: " << printable_message(error.what()) << "; " << usage_line() << "\n";
-    return kExitUsage;
+    return common::kExitUsage;
+  } catch (const files::OutputRefused& refused) {
+    err << "ggreport: " << printable_message(refused.what()) << "\n";
+    return common::kExitUsage;
   } catch (const DataError& error) {
     err << "ggreport: " << printable_message(error.what()) << "\n";
+    return common::kExitError;
+  } catch (const std::bad_alloc&) {
+    // The temporaries went with the outputs as the stack unwound.
+    err << "ggreport: out of memory: nothing is written\n";
     return common::kExitError;
   }
 }

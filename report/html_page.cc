@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "report/legend.h"
 #include "report/page_style.h"
+#include "report/selection.h"
 #include "report/svg_chart.h"
 #include "report/text_forms.h"
 
@@ -49,16 +51,23 @@ void write_notice(std::string& out, const Report& report, int cls, const PageNot
     out += "; " + whole(notice.matched) + (notice.matched == 1 ? " matches" : " match") +
            " the filters (" + e(notice.filters) + ")";
   }
+  const std::string cls_text = "class " + e(class_code(cls));
+  const std::string ties =
+      "the longer ranges reached by all figures together, then the earlier in the catalog)";
   if (notice.matched == 0) {
     out += ".";
+  } else if (notice.range_slot) {
+    const std::string at = plain(report.ranges[*notice.range_slot]) + " yd";
+    out += shown_loads == notice.matched ? "; the page shows them all"
+                                         : "; the page shows " + whole(shown_loads) + " of them";
+    out += ", ranked by how many of the " + whole(rated_count(report.figures)) +
+           " rated figures reach " + cls_text + " at " + at + ", the column &ldquo;at " + at +
+           "&rdquo; (ties: " + ties + ".";
   } else if (shown_loads == notice.matched) {
     out += shown_loads == 1 ? ", shown here." : "; the page shows them all, in catalog order.";
   } else {
-    const std::string cls_text = "class " + e(class_code(cls));
     const std::string most =
         "the most figures out to the longest range, " + plain(last_range(report)) + " yd";
-    const std::string ties =
-        "the longer ranges reached by all figures together, then the earlier in the catalog)";
     out +=
         "; the page shows " + whole(shown_loads) + " of them, in catalog order: those that reach ";
     if (notice.sort_figure) {
@@ -79,14 +88,14 @@ void write_notice(std::string& out, const Report& report, int cls, const PageNot
 }
 
 std::string settings_text(const Report& report) {
-  const spcalc::Settings& s = report.working.settings;
+  const gameguide::Settings& s = report.working.settings;
   return "RSP " + plain(s.rsp) + ", MATUNAS ET " + plain(s.mat_et) + ", BULLET WEIGHT REMAINING " +
          plain(s.wrem) + " %, BEKKER MUSHROOM FACTOR " + plain(s.bmf) + ", PEN_IDX MUL " +
          plain(s.pmul) + ", GELL MUL " + plain(s.gellmul) + ", MIN " + plain(s.gmin) + ", LIMIT " +
          s.limit;
 }
 
-std::string class_weights(const spcalc::LimitTable& ggw, int k) {
+std::string class_weights(const gameguide::LimitTable& ggw, int k) {
   const std::string lower = k == 0 ? "0" : plain(ggw[k]);
   return lower + "-" + plain(ggw[k + 1]) + " lb";
 }
@@ -100,7 +109,7 @@ void write_head(std::string& out, const Report& report, int cls) {
 }
 
 void write_intro(std::string& out, const Report& report, int cls, const PageNotice& notice) {
-  const spcalc::LimitTable& ggw = report.working.guide.ggw;
+  const gameguide::LimitTable& ggw = report.working.guide.ggw;
   out += "<h1>Game-guide report of " + e(report.input.catalog) + "</h1>\n";
   write_notice(out, report, cls, notice);
   out +=
@@ -116,19 +125,47 @@ void write_intro(std::string& out, const Report& report, int cls, const PageNoti
   out += "</ul>\n";
 }
 
-void write_summary(std::string& out, const Report& report, int cls) {
+// A header of the table's lower row: a click sorts by its column (`sort` "text" or
+// "number", `first` the order of the first click); `order` is the order the rows are in
+// when the page opens, "" for none.
+std::string sort_header(std::string_view css, std::string_view title, const std::string& text,
+                        std::string_view sort, std::string_view first, std::string_view order) {
+  std::string th = "<th";
+  if (!css.empty()) th += " class=\"" + std::string(css) + "\"";
+  if (!title.empty()) th += " title=\"" + e(title) + "\"";
+  th += " data-sort=\"" + std::string(sort) + "\" data-first=\"" + std::string(first) + "\"";
+  if (!order.empty()) th += " aria-sort=\"" + std::string(order) + "\"";
+  th += "><span class=\"k\">" + text + "</span><span class=\"dir\">";
+  if (order == "ascending") th += "&#9650;";
+  if (order == "descending") th += "&#9660;";
+  return th + "</span></th>";
+}
+
+// `range_slot`: the range that ranked the loads, whose count of figures is a column.
+void write_summary(std::string& out, const Report& report, int cls,
+                   std::optional<std::size_t> range_slot) {
   const std::vector<Figure>& figures = report.figures;
   const float last = last_range(report);
   out += "<h2>How far each load reaches class " + e(class_code(cls)) + " (" +
          class_weights(report.working.guide.ggw, cls) + ")</h2>\n";
   out += "<p>Each cell gives the longest range in yards out to which the load reaches class " +
          e(class_code(cls)) +
-         " or a higher one by that figure, at every listed range from the first on; bold: "
-         "still at the last range. Blank: short of it at the first range already. The colour "
-         "is the class the load reaches at the first range. Click a load to mark it in the "
-         "charts.</p>\n";
-  out += "<div class=\"scroll\"><table class=\"summary\">\n<thead><tr class=\"screens\">";
-  out += "<th class=\"pos\"></th><th class=\"name\"></th><th></th>";
+         " or a higher one by that figure, at every listed range from the first on; the legend "
+         "under the table says what the marks, the colours and the column names mean. Click a "
+         "load to mark it in the charts.</p>\n";
+  // The record numbers' column is as wide as the longest of them (the sort mark beside).
+  int digits = 2;
+  for (const Load& load : report.loads) {
+    digits = std::max(digits, static_cast<int>(whole(load.position).size()));
+  }
+  out += "<div class=\"scroll\"><table class=\"summary\" style=\"--digits:" + whole(digits) +
+         "\">\n<thead><tr class=\"screens\">";
+  out += "<th class=\"pos\"></th><th class=\"name\"></th><th class=\"bullet\"></th>";
+  std::string at;  // "at 300 yd" of the count's column
+  if (range_slot) {
+    at = "at " + plain(report.ranges[*range_slot]) + " yd";
+    out += "<th class=\"count\"></th>";
+  }
   for (std::size_t i = 0; i < figures.size();) {
     std::size_t span = 0;
     for (std::size_t j = i; j < figures.size() && figures[j].screen == figures[i].screen; ++j) {
@@ -139,21 +176,30 @@ void write_summary(std::string& out, const Report& report, int cls) {
     const std::string_view screen = figures[i].screen;
     while (i < figures.size() && figures[i].screen == screen) ++i;
   }
-  out +=
-      "</tr>\n<tr class=\"keys\"><th class=\"pos\">#</th><th class=\"name\">Load</th>"
-      "<th>Bullet</th>";
+  out += "</tr>\n<tr class=\"keys\">";
+  out += sort_header("pos", "record number in the catalog", "#", "number", "ascending",
+                     range_slot ? "" : "ascending");
+  out += sort_header("name", "", "Load", "text", "ascending", "");
+  out += sort_header("bullet", "", "Bullet", "text", "ascending", "");
+  if (range_slot) {
+    out += sort_header("key count", "rated figures that reach class " + class_code(cls) + " " + at,
+                       at, "number", "descending", "descending");
+  }
   for (const Figure& figure : figures) {
     if (figure.rated())
-      out += "<th class=\"key\" title=\"" + e(figure.label) + "\">" + e(figure.key) + "</th>";
+      out += sort_header("key", figure.label, e(figure.key), "number", "descending", "");
   }
   out += "</tr></thead>\n<tbody>\n";
   for (const Load& load : report.loads) {
-    const spcalc::Cartridge& c = load.cartridge;
+    const gameguide::Cartridge& c = load.cartridge;
     const std::string position = whole(load.position);
     out += "<tr data-load=\"" + position + "\"><td class=\"pos\">" + position +
            "</td><td class=\"name\" title=\"" + shown(c.name) + "\">" + shown(c.name) +
            "</td><td class=\"bullet\" title=\"" + shown(c.desc) + "\">" + plain(c.wgt) + " gr " +
            shown(c.desc) + "</td>";
+    if (range_slot) {
+      out += "<td class=\"r count\">" + whole(figures_reaching(load, *range_slot, cls)) + "</td>";
+    }
     // The shortest range decides the colour.
     std::size_t first = 0;
     for (std::size_t r = 1; r < load.ranges.size(); ++r) {
@@ -163,14 +209,16 @@ void write_summary(std::string& out, const Report& report, int cls) {
       if (!figures[f].rated()) continue;
       const int reached = load.ranges.empty() ? 0 : load.ranges[first].figures[f].cls;
       const std::optional<float> range = longest_range(load, f, cls);
+      const char* mark = !range ? " short" : *range == last ? " all" : "";
       out += "<td id=\"s" + position + "-" + whole(static_cast<long>(f)) + "\" class=\"r c" +
-             whole(reached) + (range && *range == last ? " all" : "") + "\" title=\"" +
-             e(figures[f].key) + ": " + e(class_code(reached)) + " at the first range\">" +
-             (range ? plain(*range) : "") + "</td>";
+             whole(reached) + mark + "\" title=\"" + e(figures[f].key) + ": " +
+             e(class_code(reached)) + " at the first range\">" + (range ? plain(*range) : "") +
+             "</td>";
     }
     out += "</tr>\n";
   }
   out += "</tbody></table></div>\n";
+  out += summary_legend(report, cls, range_slot);
 }
 
 void write_charts(std::string& out, const Report& report, int cls) {
@@ -198,7 +246,7 @@ std::string html_page(const Report& report, int cls, const PageNotice& notice) {
   std::string out;
   write_head(out, report, cls);
   write_intro(out, report, cls, notice);
-  write_summary(out, report, cls);
+  write_summary(out, report, cls, notice.range_slot);
   write_charts(out, report, cls);
   out += "<script>" + std::string(page_script()) + "</script>\n</body>\n</html>\n";
   return out;

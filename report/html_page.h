@@ -14,6 +14,8 @@ struct PageNotice {
   long matched = 0;        // loads that the filters let through, all of them without filters
   std::string filters;     // the filters in words, "" for none
   std::optional<std::size_t> sort_figure;  // the figure that ranked the loads, if one did
+  std::optional<std::size_t> range_slot;   // the place in the header of the range that
+                                           // ranked them (best first), if one did
   std::string csv;  // the name the CSV table is written to, "" when it is not
 };
 

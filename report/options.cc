@@ -13,7 +13,6 @@ namespace ggreport {
 
 namespace {
 
-constexpr int kExitUsage = 2;
 constexpr std::string_view kName = "ggreport";
 constexpr std::string_view kUsageLine = "usage: ggreport [options] CATALOG.DAT";
 
@@ -24,61 +23,24 @@ constexpr std::string_view kAbout =
     "JAM, GRAYS, GRAY_1.4, GRAY_2.0, MPGW, WGT_IDX and PEN_IDX for each diameter\n"
     "multiplier and the wet-pack and gel penetrations. Writes a CSV table, one row\n"
     "per load and range, and an HTML page: for the chosen class, the longest range\n"
-    "at which each load still reaches it by each figure, and a chart per figure.\n"
-    "\n"
-    "Files (- for standard output):\n"
-    "  --csv FILE      write the CSV table to FILE: every load that matches\n"
-    "  --html FILE     write the HTML page to FILE: the best loads, at most N\n"
-    "  --lvl FILE      limit file (DEFAULT.LVL)\n"
-    "  --dft FILE      settings file (DEFAULT.DFT)\n"
-    "Settings, as spcalc's menus (3) and (7) set them (start values in brackets):\n"
-    "  --rsp N         Hatcher and Cooper bullet shape factor (1000)\n"
-    "  --mat-et N      Matunas ET bullet shape factor (.0075)\n"
-    "  --wrem N        bullet weight remaining, per cent (100)\n"
-    "  --bmf N         Bekker mushroom factor (1)\n"
-    "  --pmul N        PEN_IDX multiplier (1)\n"
-    "  --gell-mul N    gel multiplier (the settings file's); the wet-pack and gel\n"
-    "                  limits are worked out again from the settings file\n"
-    "  --gmin N        minimum gel penetration, inch, -1 for none (-1)\n"
-    "  --limit Y|N     limit WGT_IDX by PEN_IDX (Y)\n"
-    "  --class CODE    quarry class of the summary: P, 1A-1G, 2L, 2, 2M, 3, 3D, 4,\n"
-    "                  4M or 4H (2)\n"
-    "Loads (for the CSV and the page alike):\n"
-    "  --name TEXT     only loads whose name or bullet contains TEXT, any case\n"
-    "  --diameter MIN:MAX  only loads of a diameter from MIN to MAX inch\n"
-    "  --weight MIN:MAX    only loads of a weight from MIN to MAX grain (an end\n"
-    "                  may be left out: 150: or :180)\n"
-    "  --max-loads N   loads the page shows at most, 1 to 100 (60): those that\n"
-    "                  reach the class out to the longest range by the most figures\n"
-    "  --sort FIGURE   rank them instead by the range one figure reaches: TLR,\n"
-    "                  GRAYS, \"WGT_IDX 1.40\" ... as the CSV's header names them\n"
-    "\n"
+    "at which each load still reaches it by each figure, and a chart per figure.\n";
+
+constexpr std::string_view kEnd =
+    "An output is never one of the files read, nor a write-protected file.\n"
     "Exit status: 0 written, 1 a file could not be read or written or no load\n"
-    "matches, 2 bad arguments.\n";
+    "matches, 2 bad arguments or an output refused.\n";
 
-using NumberField = std::optional<float> ReportInput::*;
+// The help of an option starts in column 19.
+constexpr std::size_t kHelpColumn = 18;
 
-// The options that take a number, and the setting each one sets.
-struct NumberOption {
-  std::string_view name;
-  NumberField field;
-};
-
-constexpr NumberOption kNumberOptions[] = {
-    {"--rsp", &ReportInput::rsp},   {"--mat-et", &ReportInput::mat_et},
-    {"--wrem", &ReportInput::wrem}, {"--bmf", &ReportInput::bmf},
-    {"--pmul", &ReportInput::pmul}, {"--gell-mul", &ReportInput::gell_mul},
-    {"--gmin", &ReportInput::gmin},
-};
-
-// The options that take a file name or a text.
-constexpr std::string_view kTextOptions[] = {"--lvl",    "--dft",       "--csv",  "--html",
-                                             "--limit",  "--class",     "--name", "--diameter",
-                                             "--weight", "--max-loads", "--sort"};
+constexpr std::string_view kFiles = "Files (- for standard output):";
+constexpr std::string_view kSettings =
+    "Settings, as spcalc's menus (3) and (7) set them (start values in brackets):";
+constexpr std::string_view kLoads = "Loads (for the CSV and the page alike):";
 
 CommandLine usage_error(const std::string& what) {
   CommandLine line;
-  line.status = kExitUsage;
+  line.status = common::kExitUsage;
   line.message = std::string(kName) + ": " + what + "; " + std::string(kUsageLine) + "\n";
   return line;
 }
@@ -87,6 +49,10 @@ CommandLine answer(std::string text) {
   CommandLine line;
   line.message = std::move(text);
   return line;
+}
+
+[[noreturn]] void refuse(std::string_view value, std::string_view why) {
+  throw common::BadOptionValue("'" + std::string(value) + "' " + std::string(why));
 }
 
 // A number of an option, read as a typed answer is; none when the text is not one.
@@ -99,98 +65,172 @@ std::optional<float> number_of(std::string_view text) {
   }
 }
 
-// "MIN:MAX", either end left out; returns an error text, or "" when the value is good.
-std::string set_interval(Interval& span, std::string_view value) {
+// A setting's number, converted as a typed answer is, so that the setting is the same
+// single as in spcalc.
+float setting(std::string_view value) {
+  if (!is_number_text(value)) refuse(value, "is not a number");
+  try {
+    return common::text_to_number(value);
+  } catch (const common::ProgramError&) {
+    refuse(value, "is beyond single precision");
+  }
+}
+
+template <std::optional<float> ReportInput::*field>
+void set_setting(Options& o, std::string_view value) {
+  o.input.*field = setting(value);
+}
+
+void set_gell_mul(Options& o, std::string_view value) {
+  const float number = setting(value);
+  if (!(number > 0)) throw common::BadOptionValue("the gel multiplier must be above 0");
+  o.input.gell_mul = number;
+}
+
+// A file name or a text: an empty one is no value.
+std::string text(std::string_view value) {
+  if (value.empty()) throw common::BadOptionValue("needs a value");
+  return std::string(value);
+}
+
+// "MIN:MAX", either end left out.
+void set_interval(Interval& span, std::string_view value) {
   const std::size_t colon = value.find(':');
   if (colon == std::string_view::npos || value.find(':', colon + 1) != std::string_view::npos) {
-    return "'" + std::string(value) + "' is not MIN:MAX";
+    refuse(value, "is not MIN:MAX");
   }
-  for (auto [text, end] : {std::pair{value.substr(0, colon), &span.low},
+  for (auto [part, end] : {std::pair{value.substr(0, colon), &span.low},
                            std::pair{value.substr(colon + 1), &span.high}}) {
-    if (text.empty()) continue;
-    *end = number_of(text);
-    if (!*end) return "'" + std::string(text) + "' is not a number";
+    if (part.empty()) continue;
+    *end = number_of(part);
+    if (!*end) refuse(part, "is not a number");
   }
-  if (!span.low && !span.high) return "'" + std::string(value) + "' gives neither end";
-  if (span.low && span.high && *span.low > *span.high) {
-    return "'" + std::string(value) + "' ends below where it starts";
-  }
-  return "";
+  if (!span.low && !span.high) refuse(value, "gives neither end");
+  if (span.low && span.high && *span.low > *span.high) refuse(value, "ends below where it starts");
 }
 
-// Sets an option's value; returns an error text, or "" when the value is good.
-std::string set_option(Options& o, std::string_view name, std::string_view value) {
-  for (const NumberOption& option : kNumberOptions) {
-    if (name != option.name) continue;
-    if (!is_number_text(value)) return "'" + std::string(value) + "' is not a number";
-    float number = 0;
-    try {
-      // Converted as a typed answer is, so the setting is the same single as in spcalc.
-      number = common::text_to_number(value);
-    } catch (const common::ProgramError&) {
-      return "'" + std::string(value) + "' is beyond single precision";
-    }
-    if (name == "--gell-mul" && !(number > 0)) return "the gel multiplier must be above 0";
-    o.input.*option.field = number;
-    return "";
-  }
-  if (value.empty()) return "needs a value";
-  if (name == "--lvl") {
-    o.input.lvl = value;
-  } else if (name == "--dft") {
-    o.input.dft = value;
-  } else if (name == "--csv") {
-    o.csv = value;
-  } else if (name == "--html") {
-    o.html = value;
-  } else if (name == "--limit") {
-    if (value != "Y" && value != "y" && value != "N" && value != "n") {
-      return "'" + std::string(value) + "' is not Y or N";
-    }
-    o.input.limit = std::string(value);
-  } else if (name == "--class") {
-    std::optional<int> cls = parse_class_code(value);
-    if (!cls) return "'" + std::string(value) + "' is not a class (P, 1A ... 4H)";
-    o.cls = *cls;
-  } else if (name == "--name") {
-    o.filters.name = value;
-  } else if (name == "--diameter") {
-    return set_interval(o.filters.diameter, value);
-  } else if (name == "--weight") {
-    return set_interval(o.filters.weight, value);
-  } else if (name == "--max-loads") {
-    const bool digits = value.size() <= 9 && std::all_of(value.begin(), value.end(), [](char c) {
-                          return c >= '0' && c <= '9';
-                        });
-    const std::size_t n = digits ? std::stoul(std::string(value)) : 0;
-    if (n < 1 || n > kMostLoads) {
-      return "'" + std::string(value) + "' is not a whole number from 1 to " +
-             whole(static_cast<long>(kMostLoads));
-    }
-    o.max_loads = n;
-  } else if (name == "--sort") {
-    o.sort = value;
-  }
-  return "";
+void set_limit(Options& o, std::string_view value) {
+  const std::string limit = text(value);
+  if (limit != "Y" && limit != "y" && limit != "N" && limit != "n") refuse(value, "is not Y or N");
+  o.input.limit = limit;
 }
 
-bool takes_value(std::string_view name) {
-  for (const NumberOption& option : kNumberOptions) {
-    if (name == option.name) return true;
+void set_class(Options& o, std::string_view value) {
+  text(value);
+  std::optional<int> cls = parse_class_code(value);
+  if (!cls) refuse(value, "is not a class (P, 1A ... 4H)");
+  o.cls = *cls;
+}
+
+// True for one to `most` decimal digits and nothing else.
+bool digits_only(std::string_view text, std::size_t most) {
+  return !text.empty() && text.size() <= most &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void set_max_loads(Options& o, std::string_view value) {
+  text(value);
+  const std::size_t n = digits_only(value, 9) ? std::stoul(std::string(value)) : 0;
+  if (n < 1 || n > kMostLoads) {
+    refuse(value, "is not a whole number from 1 to " + whole(static_cast<long>(kMostLoads)));
   }
-  for (std::string_view option : kTextOptions) {
-    if (name == option) return true;
+  o.max_loads = n;
+}
+
+// Whole yards, as a catalog's header gives its ranges.
+void set_range(Options& o, std::string_view value) {
+  text(value);
+  if (!digits_only(value, 6)) refuse(value, "is not a whole number of yards");
+  o.range = static_cast<float>(std::stol(std::string(value)));
+}
+
+using Row = common::OptionRow<Options>;
+
+// Every option: the help lists these rows, and the command line is read by them.
+std::span<const Row> rows() {
+  static const std::string max_loads =
+      "loads the page shows at most, 1 to " + whole(static_cast<long>(kMostLoads)) + " (" +
+      whole(static_cast<long>(kDefaultMaxLoads)) +
+      "): those that reach the class out to the longest range by the most figures";
+  static const Row table[] = {
+      {"--csv", "FILE", "write the CSV table to FILE: every load that matches", kFiles,
+       [](Options& o, std::string_view v) { o.csv = text(v); }},
+      {"--html", "FILE", "write the HTML page to FILE: the best loads, at most N", kFiles,
+       [](Options& o, std::string_view v) { o.html = text(v); }},
+      {"--lvl", "FILE", "limit file (DEFAULT.LVL)", kFiles,
+       [](Options& o, std::string_view v) { o.input.lvl = text(v); }},
+      {"--dft", "FILE", "settings file (DEFAULT.DFT)", kFiles,
+       [](Options& o, std::string_view v) { o.input.dft = text(v); }},
+      {"--force", "",
+       "let --csv or --html replace a catalog, *.LVL, *.CHK, DEFAULT.DFT or CSV of loads", kFiles,
+       [](Options& o, std::string_view) { o.force = true; }},
+      {"--rsp", "N", "Hatcher and Cooper bullet shape factor (1000)", kSettings,
+       set_setting<&ReportInput::rsp>},
+      {"--mat-et", "N", "Matunas ET bullet shape factor (.0075)", kSettings,
+       set_setting<&ReportInput::mat_et>},
+      {"--wrem", "N", "bullet weight remaining, per cent (100)", kSettings,
+       set_setting<&ReportInput::wrem>},
+      {"--bmf", "N", "Bekker mushroom factor (1)", kSettings, set_setting<&ReportInput::bmf>},
+      {"--pmul", "N", "PEN_IDX multiplier (1)", kSettings, set_setting<&ReportInput::pmul>},
+      {"--gell-mul", "N",
+       "gel multiplier (the settings file's); the wet-pack and gel limits are worked out again "
+       "from the settings file",
+       kSettings, set_gell_mul},
+      {"--gmin", "N", "minimum gel penetration, inch, -1 for none (-1)", kSettings,
+       set_setting<&ReportInput::gmin>},
+      {"--limit", "Y|N", "limit WGT_IDX by PEN_IDX (Y)", kSettings, set_limit},
+      {"--class", "CODE",
+       "quarry class of the summary: P, 1A-1G, 2L, 2, 2M, 3, 3D, 4, 4M or 4H (2)", kSettings,
+       set_class},
+      {"--name", "TEXT", "only loads whose name or bullet contains TEXT, any case", kLoads,
+       [](Options& o, std::string_view v) { o.filters.name = text(v); }},
+      {"--diameter", "MIN:MAX", "only loads of a diameter from MIN to MAX inch", kLoads,
+       [](Options& o, std::string_view v) { set_interval(o.filters.diameter, text(v)); }},
+      {"--weight", "MIN:MAX",
+       "only loads of a weight from MIN to MAX grain (an end may be left out: 150: or :180)",
+       kLoads, [](Options& o, std::string_view v) { set_interval(o.filters.weight, text(v)); }},
+      {"--max-loads", "N", max_loads, kLoads, set_max_loads},
+      {"--sort", "FIGURE",
+       "rank them instead by the range one figure reaches: TLR, GRAYS, \"WGT_IDX 1.40\" ... as "
+       "the CSV's header names them",
+       kLoads, [](Options& o, std::string_view v) { o.sort = text(v); }},
+      {"--range", "R",
+       "rank them instead by how many figures reach the class at R, a range of the catalog in "
+       "whole yards; the page shows the count",
+       kLoads, set_range},
+  };
+  return table;
+}
+
+// The message of a command line the rows cannot take.
+std::string fault_text(const common::OptionFault& fault) {
+  using Kind = common::OptionFault::Kind;
+  switch (fault.kind()) {
+    case Kind::unknown:
+      return "unknown option '" + fault.option() + "'";
+    case Kind::given_twice:
+      return fault.option() + " is given twice";
+    case Kind::needs_value:
+      return fault.option() + " needs a value";
+    case Kind::takes_no_value:
+      return fault.option() + ": takes no value";
+    case Kind::bad_value:
+      break;
   }
-  return false;
+  return fault.option() + ": " + fault.what();
 }
 
 }  // namespace
 
 std::string usage_line() { return std::string(kUsageLine); }
 
+std::span<const common::OptionRow<Options>> option_rows() { return rows(); }
+
 std::string usage_text() {
+  const std::span<const Row> groups[] = {rows()};
   return "Usage: ggreport [options] CATALOG.DAT\n       ggreport --help | --version\n\n" +
-         std::string(kAbout);
+         std::string(kAbout) + "\n" + common::option_help<Options>(groups, kHelpColumn) + "\n" +
+         std::string(kEnd);
 }
 
 std::string version_text() {
@@ -200,35 +240,22 @@ std::string version_text() {
 
 CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   // --help and --version answer whatever else stands on the line.
-  for (std::string_view arg : args) {
-    if (arg == "--") break;
-    if (arg == "--help") return answer(usage_text());
-    if (arg == "--version") return answer(version_text());
+  switch (common::help_or_version(args)) {
+    case common::Asked::help:
+      return answer(usage_text());
+    case common::Asked::version:
+      return answer(version_text());
+    case common::Asked::nothing:
+      break;
   }
   CommandLine line;
   line.run = true;
+  const std::span<const Row> groups[] = {rows()};
   std::vector<std::string_view> catalogs;
-  std::vector<std::string_view> given;
-  common::OptionWords words(args);
-  while (words.next()) {
-    if (words.is_operand()) {
-      catalogs.push_back(words.word());
-      continue;
-    }
-    const std::string_view name = words.word();
-    std::optional<std::string_view> value = words.attached_value();
-    if (!takes_value(name)) return usage_error("unknown option '" + std::string(name) + "'");
-    // A second value would silently take the place of the first.
-    if (std::find(given.begin(), given.end(), name) != given.end()) {
-      return usage_error(std::string(name) + " is given twice");
-    }
-    given.push_back(name);
-    if (!value) {
-      value = words.take_value();
-      if (!value) return usage_error(std::string(name) + " needs a value");
-    }
-    std::string problem = set_option(line.options, name, *value);
-    if (!problem.empty()) return usage_error(std::string(name) + ": " + problem);
+  try {
+    catalogs = common::apply_options<Options>(args, groups, line.options);
+  } catch (const common::OptionFault& fault) {
+    return usage_error(fault_text(fault));
   }
   if (catalogs.empty()) return usage_error("no catalog given");
   if (catalogs.size() > 1) {
@@ -239,6 +266,9 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   const Options& o = line.options;
   if (o.csv.empty() && o.html.empty()) return usage_error("nothing to write: give --csv or --html");
   if (o.csv == o.html) return usage_error("--csv and --html name the same file");
+  if (o.range && !o.sort.empty()) {
+    return usage_error("--range and --sort both rank the page's loads: give one of them");
+  }
   return line;
 }
 

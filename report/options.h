@@ -1,10 +1,13 @@
 #ifndef REPORT_OPTIONS_H_
 #define REPORT_OPTIONS_H_
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/command_line.h"
 #include "report/catalog_report.h"
 #include "report/selection.h"
 
@@ -24,6 +27,8 @@ struct Options {
   Filters filters;
   std::size_t max_loads = kDefaultMaxLoads;  // loads the page shows at most
   std::string sort;                          // the figure that ranks them, "" the default
+  std::optional<float> range;                // --range: the range that ranks them, yd
+  bool force = false;                        // --force: an output may replace a suite file
 };
 
 /// The outcome of reading the command line: a report to make, or a text to print and an
@@ -42,6 +47,10 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args);
 
 /// "usage: ggreport [options] CATALOG.DAT", which ends a usage error's message.
 std::string usage_line();
+
+/// Every option, as a row: its name, value, help, the help's section and how it is
+/// applied. The help lists exactly these, and the command line is read by them.
+std::span<const common::OptionRow<Options>> option_rows();
 
 /// The --help text.
 std::string usage_text();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 namespace ggreport {
 namespace {
 
@@ -60,6 +63,8 @@ TEST(CommandLine, LoadFiltersAndThePageLoads) {
   EXPECT_EQ(defaults.max_loads, kDefaultMaxLoads);
   EXPECT_FALSE(defaults.filters.any());
   EXPECT_EQ(parse({"--weight", ":180", "--csv", "a", "R.DAT"}).options.filters.weight.high, 180.0f);
+  EXPECT_EQ(parse({"--range", "300", "--html", "p.html", "R.DAT"}).options.range, 300.0f);
+  EXPECT_FALSE(defaults.range);
 }
 
 TEST(CommandLine, HelpAndVersionAnswerWhateverElseStands) {
@@ -83,6 +88,64 @@ TEST(CommandLine, HelpLinesFitTheConsole) {
   for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
     EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
   }
+}
+
+// Every setting of Options in words, to see what an option changed.
+std::string fields(const Options& o) {
+  std::ostringstream text;
+  auto number = [&text](const std::optional<float>& v) {
+    text << (v ? std::to_string(*v) : "-") << ' ';
+  };
+  const ReportInput& in = o.input;
+  text << in.catalog << ' ' << in.lvl << ' ' << in.dft << ' ';
+  for (const std::optional<float>* v :
+       {&in.rsp, &in.mat_et, &in.wrem, &in.bmf, &in.pmul, &in.gell_mul, &in.gmin}) {
+    number(*v);
+  }
+  text << in.limit.value_or("-") << ' ' << o.cls << ' ' << o.csv << ' ' << o.html << ' '
+       << o.filters.name << ' ';
+  for (const Interval* span : {&o.filters.diameter, &o.filters.weight}) {
+    number(span->low);
+    number(span->high);
+  }
+  text << o.max_loads << ' ' << o.sort << ' ';
+  number(o.range);
+  text << o.force;
+  return text.str();
+}
+
+// A value each option takes; an option added without one here fails the test below.
+const std::map<std::string_view, std::string_view> kSampleValues = {
+    {"--csv", "a.csv"},   {"--html", "a.html"},  {"--lvl", "MY.LVL"},  {"--dft", "MY.DFT"},
+    {"--force", ""},      {"--rsp", "1350"},     {"--mat-et", ".01"},  {"--wrem", "80"},
+    {"--bmf", "1.25"},    {"--pmul", "4"},       {"--gell-mul", ".8"}, {"--gmin", "5"},
+    {"--limit", "N"},     {"--class", "3"},      {"--name", "Win"},    {"--diameter", ".3:"},
+    {"--weight", ":180"}, {"--max-loads", "12"}, {"--sort", "TLR"},    {"--range", "300"},
+};
+
+TEST(CommandLine, EveryOptionRowIsInTheHelpAndIsApplied) {
+  const std::string help = usage_text();
+  ASSERT_FALSE(option_rows().empty());
+  for (const common::OptionRow<Options>& row : option_rows()) {
+    ASSERT_FALSE(row.name.empty());
+    const std::string left =
+        "\n  " + std::string(row.name) + (row.value.empty() ? "" : " " + std::string(row.value));
+    EXPECT_NE(help.find(left + " "), std::string::npos) << row.name << " is not in the help";
+    EXPECT_NE(help.find("\n" + std::string(row.section) + "\n"), std::string::npos) << row.name;
+    ASSERT_NE(row.apply, nullptr) << row.name;
+    auto sample = kSampleValues.find(row.name);
+    ASSERT_NE(sample, kSampleValues.end()) << row.name << " has no sample value in this test";
+    // Read from a command line like any other, it changes the settings.
+    std::vector<std::string_view> args{row.name};
+    if (!row.value.empty()) args.push_back(sample->second);
+    args.insert(args.end(), {"--", "R.DAT"});
+    if (row.name != "--csv") args.insert(args.begin(), {"--csv", "other.csv"});
+    CommandLine line = parse(args);
+    ASSERT_TRUE(line.run) << row.name << ": " << line.message;
+    const std::vector<std::string_view> plain{"--csv", "other.csv", "R.DAT"};
+    EXPECT_NE(fields(line.options), fields(parse(plain).options)) << row.name << " is not applied";
+  }
+  EXPECT_EQ(kSampleValues.size(), option_rows().size());
 }
 
 TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
@@ -128,6 +191,12 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
       {{"--csv=a", "--max-loads", "1e2", "A.DAT"},
        "--max-loads: '1e2' is not a whole number from 1 to 100"},
       {{"--csv=a", "--name=", "A.DAT"}, "--name: needs a value"},
+      {{"--csv=a", "--force=yes", "A.DAT"}, "--force: takes no value"},
+      {{"--csv=a", "--range", "3x0", "A.DAT"}, "--range: '3x0' is not a whole number of yards"},
+      {{"--csv=a", "--range", "-100", "A.DAT"}, "--range: '-100' is not a whole number of yards"},
+      {{"--csv=a", "--range", "300.5", "A.DAT"}, "--range: '300.5' is not a whole number of yards"},
+      {{"--html=a", "--range", "300", "--sort", "TLR", "A.DAT"},
+       "--range and --sort both rank the page's loads: give one of them"},
   };
   for (const Case& c : cases) {
     CommandLine line = parse(c.args);

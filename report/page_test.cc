@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "common/testing/headless_browser.h"
 #include "report/figures.h"
 #include "report/options.h"
 #include "report/report_fixtures.h"
@@ -18,18 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using common::testing::TempDir;
-
-std::string chromium_path() {
-  const char* path = std::getenv("PATH");
-  std::stringstream folders(path != nullptr ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    for (const char* name : {"chromium", "chromium-browser"}) {
-      fs::path candidate = fs::path(folder) / name;
-      if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-  }
-  return "";
-}
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -51,7 +38,7 @@ std::vector<std::string> console_lines(const std::string& errors) {
 class PageInChromium : public ::testing::Test {
  protected:
   void SetUp() override {
-    browser_ = chromium_path();
+    browser_ = common::testing::HeadlessBrowser::find();
     if (browser_.empty()) {
       GTEST_SKIP() << "chromium is not installed (apt-get install -y chromium)";
     }
@@ -89,7 +76,7 @@ TEST_F(PageInChromium, LoadsWithoutConsoleMessagesWithOneChartPerFigure) {
   auto run = open("rifle.html", {"--dump-dom"});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(console_lines(run.errors), std::vector<std::string>{});
-  spcalc::GameGuide guide;
+  gameguide::GameGuide guide;
   guide.xd = {0, 1, 1.2f, 1.4f, 1.6f, 1.71f, 2, 2.5f, 3};
   const std::size_t figures = report_figures(guide).size();
   EXPECT_EQ(count(run.output, "<svg class=\"chart\""), figures);

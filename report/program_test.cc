@@ -1,11 +1,17 @@
 // The built program: exit statuses, messages and the files it leaves.
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <set>
 
+#include "common/testing/scratch_nodes.h"
 #include "report/report_fixtures.h"
 
 namespace ggreport {
@@ -135,11 +141,15 @@ TEST(ReportProgram, NumbersApartByBlanksAreItems) {
   EXPECT_EQ(testing::parse_csv(dir.read("blanks.csv")).size(), 4u);
 }
 
+// A file that cannot be read or written is status 1; the output rule (an output that is
+// one of the files read, through any name or link, or a suite file of any kind without
+// --force) is status 2. Nothing is written either way.
 TEST(ReportProgram, UnreadableAndUnwritableFiles) {
   struct Case {
     std::vector<std::string> args;
     std::function<void(const TempDir&)> prepare;
     std::string message;
+    int status = 1;
   };
   const Case cases[] = {
       {{"--csv", "a.csv", "NONE.DAT"}, {}, "NONE.DAT: no such file"},
@@ -165,10 +175,43 @@ TEST(ReportProgram, UnreadableAndUnwritableFiles) {
        "OUT: cannot be written: Is a directory"},
       {{"--csv", "RIFLE.DAT", "RIFLE.DAT"},
        {},
-       "RIFLE.DAT: is read by the report and is not overwritten"},
+       "RIFLE.DAT: is also read by this command (RIFLE.DAT); nothing is written",
+       2},
+      {{"--csv", "./RIFLE.DAT", "--force", "RIFLE.DAT"},
+       {},
+       "./RIFLE.DAT: is also read by this command (RIFLE.DAT); nothing is written",
+       2},
       {{"--html", "DEFAULT.LVL", "RIFLE.DAT"},
        {},
-       "DEFAULT.LVL: is read by the report and is not overwritten"},
+       "DEFAULT.LVL: is also read by this command (DEFAULT.LVL); nothing is written",
+       2},
+      {{"--html", "page.html", "--csv", "hard.csv", "RIFLE.DAT"},
+       [](const TempDir& d) {
+         std::filesystem::create_hard_link(d.path() / "RIFLE.DAT", d.path() / "hard.csv");
+       },
+       "hard.csv: is also read by this command (RIFLE.DAT); nothing is written",
+       2},
+      {{"--csv", "link.csv", "--dft", "DEFAULT.DFT", "RIFLE.DAT"},
+       [](const TempDir& d) {
+         std::filesystem::create_symlink("DEFAULT.DFT", d.path() / "link.csv");
+       },
+       "link.csv: is also read by this command (DEFAULT.DFT); nothing is written",
+       2},
+      {{"--csv", "PISTOL.DAT", "RIFLE.DAT"},
+       [](const TempDir& d) { d.write("PISTOL.DAT", ""); },
+       "PISTOL.DAT: is a catalog, not replaced by another kind of file; nothing is written "
+       "(--force replaces it)",
+       2},
+      {{"--html", "OTHER.LVL", "RIFLE.DAT"},
+       [](const TempDir& d) { d.write("OTHER.LVL", "TLR, TRN\r\n"); },
+       "OTHER.LVL: is a *.LVL file, not replaced by another kind of file; nothing is "
+       "written (--force replaces it)",
+       2},
+      {{"--csv", "loads.csv", "RIFLE.DAT"},
+       [](const TempDir& d) { d.write("loads.csv", "diameter_in,name,weight_gr\r\n"); },
+       "loads.csv: is a CSV of loads, not replaced by another kind of file; nothing is "
+       "written (--force replaces it)",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -177,10 +220,108 @@ TEST(ReportProgram, UnreadableAndUnwritableFiles) {
     if (c.prepare) c.prepare(dir);
     const std::set<std::string> before = names_in(dir);
     auto run = run_ggreport(dir, c.args);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.errors, "ggreport: " + c.message + "\n");
     EXPECT_EQ(names_in(dir), before);
   }
+}
+
+// With --force a suite file of another kind is replaced; a report's own files always are.
+TEST(ReportProgram, ForceReplacesASuiteFile) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  dir.write("OLD.LVL", "TLR\r\n");
+  dir.write("r.html", "<html>old</html>");
+  auto forced = run_ggreport(dir, {"--csv", "OLD.LVL", "--html", "r.html", "--force", "RIFLE.DAT"});
+  EXPECT_EQ(forced.status, 0) << forced.errors;
+  EXPECT_NE(dir.read("OLD.LVL").substr(0, 3), "TLR");
+  EXPECT_NE(dir.read("r.html"), "<html>old</html>");
+}
+
+// A write-protected output is refused to an ordinary user (root may write it), though
+// the folder would let the new file be renamed over it.
+TEST(ReportProgram, AWriteProtectedOutputStays) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  dir.write("r.csv", "old");
+  ASSERT_EQ(chmod((dir.path() / "r.csv").c_str(), 0444), 0);
+  const std::string program = (std::filesystem::path(SUITE_BIN_DIR) / "ggreport").string();
+  const std::string folder = dir.path().string();
+  const int status = common::testing::as_ordinary_user(dir.path(), [&] {
+    if (chdir(folder.c_str()) != 0) return 100;
+    const pid_t child = fork();
+    if (child == 0) {
+      execl(program.c_str(), program.c_str(), "--csv", "r.csv", "RIFLE.DAT",
+            static_cast<char*>(nullptr));
+      _exit(101);
+    }
+    int outcome = 0;
+    waitpid(child, &outcome, 0);
+    return WIFEXITED(outcome) ? WEXITSTATUS(outcome) : 102;
+  });
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(dir.read("r.csv"), "old");
+}
+
+// A catalog of many loads under a bound of the address space (as prlimit --as sets it)
+// on one, four and every processor: the workers are a fixed pool that keeps within the
+// bound, or the report falls back to one thread; it finishes with the same files.
+TEST(ReportProgram, FinishesWithinABoundedAddressSpaceOnAnyProcessors) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address-space bound";
+#else
+  TempDir dir;
+  testing::write_working_files(dir);
+  const std::string rifle = dir.read("RIFLE.DAT");
+  const std::size_t header_end = rifle.find('\n') + 1;
+  const std::size_t end_record = rifle.rfind("100,");
+  const std::string records = rifle.substr(header_end, end_record - header_end);
+  std::string big = rifle.substr(0, header_end);
+  while (big.size() < 2'000'000) big += records;
+  dir.write("BIG.DAT", big + rifle.substr(end_record));
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  const std::string program = common::testing::program_path("ggreport").string();
+  std::string first_csv, first_page;
+  for (int processors : {1, 4, CPU_COUNT(&allowed)}) {
+    SCOPED_TRACE(std::to_string(processors) + " processors");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      cpu_set_t some;
+      CPU_ZERO(&some);
+      for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+          CPU_SET(cpu, &some);
+          ++taken;
+        }
+      }
+      const struct rlimit bound = {150'000'000, 150'000'000};
+      if (chdir(dir.path().c_str()) != 0 || sched_setaffinity(0, sizeof some, &some) != 0 ||
+          setrlimit(RLIMIT_AS, &bound) != 0) {
+        _exit(101);
+      }
+      execl(program.c_str(), program.c_str(), "--csv", "big.csv", "--html", "big.html", "BIG.DAT",
+            static_cast<char*>(nullptr));
+      _exit(102);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const std::string& name : dir.names()) {
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
+    const std::string csv = dir.read("big.csv"), page = dir.read("big.html");
+    EXPECT_GT(csv.size(), big.size());
+    if (first_csv.empty()) {
+      first_csv = csv;
+      first_page = page;
+    }
+    EXPECT_TRUE(csv == first_csv) << "other rows than on one processor";
+    EXPECT_TRUE(page == first_page) << "another page than on one processor";
+  }
+#endif
 }
 
 // "-" is standard output, for either file; the other one is still written to its file.

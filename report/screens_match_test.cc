@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/mask.h"
+#include "gameguide/classes.h"
+#include "gameguide/formula_rows.h"
 #include "report/figures.h"
 #include "report/report_fixtures.h"
-#include "spcalc/formulas/formula_rows.h"
-#include "spcalc/gameguide/classes.h"
 #include "spcalc/spine/spine_fixtures.h"
 
 namespace ggreport {
@@ -58,7 +58,7 @@ const std::string& line_starting(const std::vector<std::string>& lines, const st
 std::string code_of(const std::string& csv_code) {
   std::optional<int> cls = parse_class_code(csv_code);
   EXPECT_TRUE(cls) << csv_code;
-  return std::string(spcalc::kClassCodes[cls.value_or(0)]);
+  return std::string(gameguide::kClassCodes[cls.value_or(0)]);
 }
 
 // The mask of an index value by its size, as the G and penetration screens choose it.
@@ -199,7 +199,7 @@ void expect_same_as_screens(const Catalog& catalog, const std::vector<std::strin
   ASSERT_EQ(screens.size(), loads * std::size(kShownScreens));
 
   // The figure keys name the multipliers of the shipped settings file.
-  spcalc::GameGuide guide;
+  gameguide::GameGuide guide;
   guide.xd = {0, 1, 1.2f, 1.4f, 1.6f, 1.71f, 2, 2.5f, 3};
   const std::vector<Figure> figures = report_figures(guide);
   for (std::size_t load = 0; load < loads; ++load) {

@@ -33,7 +33,7 @@ bool Filters::any() const {
   return !name.empty() || diameter.low || diameter.high || weight.low || weight.high;
 }
 
-bool Filters::match(const spcalc::Cartridge& c) const {
+bool Filters::match(const gameguide::Cartridge& c) const {
   if (!diameter.holds(c.dia) || !weight.holds(c.wgt)) return false;
   if (name.empty()) return true;
   const std::string needle = lower_case(name);
@@ -59,12 +59,29 @@ Selection::Selection(std::size_t limit, const Ranking& ranking, const std::vecto
   if (!ranges.empty()) last_range_ = *std::max_element(ranges.begin(), ranges.end());
 }
 
+long rated_count(const std::vector<Figure>& figures) {
+  return std::count_if(figures.begin(), figures.end(),
+                       [](const Figure& figure) { return figure.rated(); });
+}
+
+int figures_reaching(const Load& load, std::size_t slot, int cls) {
+  int n = 0;
+  for (const Rated& rated : load.ranges[slot].figures) {
+    if (rated.cls >= 0 && rated.cls >= cls) ++n;
+  }
+  return n;
+}
+
 Selection::Key Selection::key_of(const Load& load) const {
-  Key key{-1, 0, 0, load.position};
+  Key key{-1, 0, 0, 0, load.position};
+  if (ranking_.range_slot) {
+    key.at_range = figures_reaching(load, *ranking_.range_slot, ranking_.cls);
+  }
   for (std::size_t f : rated_) {
     const std::optional<float> range = longest_range(load, order_, f, ranking_.cls);
     if (!range) continue;
-    if (*range == last_range_) ++key.full;
+    // A range that ranks goes straight on to the sum.
+    if (*range == last_range_ && !ranking_.range_slot) ++key.full;
     key.reach += *range;
     if (ranking_.figure && *ranking_.figure == f) key.figure_range = *range;
   }
@@ -73,6 +90,7 @@ Selection::Key Selection::key_of(const Load& load) const {
 
 bool Selection::better(const Key& a, const Key& b) {
   if (a.figure_range != b.figure_range) return a.figure_range > b.figure_range;
+  if (a.at_range != b.at_range) return a.at_range > b.at_range;
   if (a.full != b.full) return a.full > b.full;
   if (a.reach != b.reach) return a.reach > b.reach;
   return a.position < b.position;
@@ -97,8 +115,13 @@ void Selection::offer(const Load& load) {
 }
 
 std::vector<Load> Selection::take() {
-  std::sort(kept_.begin(), kept_.end(),
-            [](const Entry& a, const Entry& b) { return a.load.position < b.load.position; });
+  if (ranking_.range_slot) {
+    std::sort(kept_.begin(), kept_.end(),
+              [](const Entry& a, const Entry& b) { return better(a.key, b.key); });
+  } else {
+    std::sort(kept_.begin(), kept_.end(),
+              [](const Entry& a, const Entry& b) { return a.load.position < b.load.position; });
+  }
   std::vector<Load> loads;
   loads.reserve(kept_.size());
   for (Entry& entry : kept_) loads.push_back(std::move(entry.load));

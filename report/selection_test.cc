@@ -49,7 +49,7 @@ std::string notice(const std::string& html) {
 }
 
 TEST(Filters, MatchNameOrBulletInAnyCaseAndTheIntervals) {
-  spcalc::Cartridge c;
+  gameguide::Cartridge c;
   c.name = ".308 Winchester";
   c.desc = "Nosler PARTITION";
   c.dia = 0.308f;
@@ -244,6 +244,99 @@ TEST(ReportLoads, DefaultRankingByTheMostFiguresOutToTheLastRange) {
         << notice(html);
     EXPECT_NE(notice(html).find("The CSV table (--csv) holds them all."), std::string::npos);
   }
+}
+
+// The classes of a CSV table at one range: position -> the class of every rated figure.
+std::map<int, std::vector<int>> csv_classes_at(const std::string& text, float range) {
+  const auto rows = testing::parse_csv(text);
+  std::map<int, std::vector<int>> classes;
+  if (rows.empty()) return classes;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const testing::CsvRow row{&rows[0], &rows[i]};
+    if (row.number("range") != range) continue;
+    std::vector<int>& load = classes[std::stoi(rows[i][0])];
+    for (std::size_t c = 0; c < rows[0].size(); ++c) {
+      const std::string& name = rows[0][c];
+      if (name.size() < 6 || name.compare(name.size() - 6, 6, " class") != 0) continue;
+      const std::optional<int> cls = parse_class_code(rows[i][c]);
+      EXPECT_TRUE(cls) << name << " '" << rows[i][c] << "'";
+      load.push_back(cls.value_or(-1));
+    }
+  }
+  return classes;
+}
+
+// The count column of a page ranked by a range: load -> its cell.
+std::map<int, int> page_counts(const std::string& html) {
+  std::map<int, int> counts;
+  const std::string row = "<tr data-load=\"", cell = "<td class=\"r count\">";
+  for (std::size_t at = html.find(row); at != std::string::npos; at = html.find(row, at + 1)) {
+    const std::size_t count = html.find(cell, at);
+    if (count == std::string::npos) break;
+    counts[std::stoi(html.substr(at + row.size()))] = std::stoi(html.substr(count + cell.size()));
+  }
+  return counts;
+}
+
+// With --range the page ranks its loads by how many rated figures reach the class at that
+// range, as the CSV's classes count them, then by the ranges reached, then the catalog's
+// order; it shows them best first, with the count.
+TEST(ReportLoads, RangeRanksByTheFiguresThatReachTheClassThere) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  struct Case {
+    std::string cls, range;
+  };
+  for (const Case& c : {Case{"3", "300"}, Case{"2", "500"}, Case{"1G", "0"}}) {
+    SCOPED_TRACE(c.cls + " at " + c.range);
+    auto all = testing::run_ggreport(
+        dir, {"--class", c.cls, "--csv", "all.csv", "--html", "all.html", "BRITISH.DAT"});
+    ASSERT_EQ(all.status, 0) << all.errors;
+    const auto classes = csv_classes_at(dir.read("all.csv"), std::stof(c.range));
+    const auto reach = reach_by_load(dir.read("all.html"));
+    ASSERT_EQ(classes.size(), 38u);
+    const int cls = parse_class_code(c.cls).value();
+    std::map<int, int> counts;
+    std::vector<std::tuple<int, double, int>> ranked;
+    for (const auto& [load, figures] : classes) {
+      EXPECT_EQ(figures.size(), 61u);
+      counts[load] = static_cast<int>(
+          std::count_if(figures.begin(), figures.end(), [&](int k) { return k >= cls; }));
+      ranked.emplace_back(-counts[load], -reach.at(load).second, load);
+    }
+    std::sort(ranked.begin(), ranked.end());
+    // Loads that differ in their counts, or the test could not tell the order.
+    EXPECT_GT(std::get<0>(ranked.back()), std::get<0>(ranked.front()));
+    std::vector<int> expected;
+    for (std::size_t i = 0; i < 10; ++i) expected.push_back(std::get<2>(ranked[i]));
+    auto run = testing::run_ggreport(dir, {"--class", c.cls, "--range", c.range, "--max-loads",
+                                           "10", "--html", "ten.html", "BRITISH.DAT"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string html = dir.read("ten.html");
+    EXPECT_EQ(page_loads(html), expected);
+    const auto shown = page_counts(html);
+    ASSERT_EQ(shown.size(), 10u);
+    for (const auto& [load, count] : shown) EXPECT_EQ(count, counts.at(load)) << load;
+    EXPECT_NE(notice(html).find("The catalog holds 38 loads; the page shows 10 of them, ranked by "
+                                "how many of the 61 rated figures reach class " +
+                                c.cls + " at " + c.range + " yd"),
+              std::string::npos)
+        << notice(html);
+  }
+}
+
+// A range the catalog does not list is refused, naming those it does; nothing is written.
+TEST(ReportLoads, RangeMustBeOneOfTheCatalog) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  auto run = testing::run_ggreport(
+      dir, {"--range", "350", "--html", "p.html", "--csv", "p.csv", "BRITISH.DAT"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.errors,
+            "ggreport: --range: 350 yd is not a range of BRITISH.DAT; its ranges are 0, 100, "
+            "200, 300, 400, 500 yd; usage: ggreport [options] CATALOG.DAT\n");
+  EXPECT_FALSE(dir.exists("p.html"));
+  EXPECT_FALSE(dir.exists("p.csv"));
 }
 
 // A catalog far larger than the page, with texts far longer than any real one, at eleven

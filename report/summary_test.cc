@@ -39,7 +39,7 @@ std::string cell(const std::string& html, int load, std::size_t figure) {
 }
 
 std::size_t figure_index(const std::string& key) {
-  spcalc::GameGuide guide;
+  gameguide::GameGuide guide;
   guide.xd = {0, 1, 1.2f, 1.4f, 1.6f, 1.71f, 2, 2.5f, 3};
   const std::vector<Figure> figures = report_figures(guide);
   for (std::size_t i = 0; i < figures.size(); ++i) {

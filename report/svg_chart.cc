@@ -77,13 +77,13 @@ Scale make_scale(const Report& report, std::size_t figure, double goal) {
 }
 
 // The lower and upper value of class k in a limit table; the top class has no upper end.
-std::pair<double, double> class_span(const spcalc::LimitTable& table, int k) {
+std::pair<double, double> class_span(const gameguide::LimitTable& table, int k) {
   const double lower = k == 0 ? 0 : table[k];
   const double upper = k == 15 ? std::numeric_limits<double>::infinity() : table[k + 1];
   return {lower, upper};
 }
 
-void draw_bands(std::string& svg, const spcalc::LimitTable& table, const Scale& s) {
+void draw_bands(std::string& svg, const gameguide::LimitTable& table, const Scale& s) {
   svg += "<g class=\"band\">";
   for (int k = 0; k <= 15; ++k) {
     auto [lower, upper] = class_span(table, k);
@@ -186,7 +186,7 @@ void draw_load(std::string& svg, const Load& load, std::size_t index, std::size_
 
 std::string svg_chart(const Report& report, std::size_t figure, int cls) {
   const Figure& f = report.figures[figure];
-  const spcalc::LimitTable* table = bounds_of(f, report.working);
+  const gameguide::LimitTable* table = bounds_of(f, report.working);
   const double goal = table != nullptr && cls > 0 ? (*table)[cls] : 0;
   const Scale s = make_scale(report, figure, goal);
   std::string svg = "<figure class=\"chart\" id=\"chart-" + whole(static_cast<long>(figure)) +

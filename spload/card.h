@@ -8,7 +8,7 @@
 
 #include "ballistics/trajectory.h"
 #include "spload/card_verdict.h"
-#include "spload/options.h"
+#include "spload/load_options.h"
 #include "spload/shot_options.h"
 
 namespace spload {

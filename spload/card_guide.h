@@ -2,12 +2,13 @@
 #define SPLOAD_CARD_GUIDE_H_
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "spload/card.h"
-#include "spload/options.h"
+#include "spload/load_options.h"
 
 namespace spload {
 
@@ -36,9 +37,10 @@ struct LoadedGuide {
   std::size_t figure_place(std::string_view name) const;
 };
 
-/// Reads the settings and limit files; one that cannot be read or used raises FileProblem
+/// Reads the settings and limit files; one that cannot be read or used raises DataFileError
 /// naming it. The load's diameter and weight (as a catalog stores them) are rated with it.
-LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_gr);
+LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_gr,
+                       std::ostream& err);
 
 }  // namespace spload
 

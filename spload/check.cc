@@ -12,8 +12,9 @@
 #include "files/catalog_file.h"
 #include "files/settings_file.h"
 #include "files/text_file.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/lvl_file.h"
 #include "spload/check_rules.h"
+#include "spload/data_file.h"
 #include "spload/text_positions.h"
 
 namespace spload {
@@ -437,8 +438,8 @@ class Checker {
     current_ = &units.front();
     std::optional<ProgramError> failed;
     try {
-      spcalc::GameGuide guide;
-      spcalc::lvl_read(files_.reader(kFile), guide);
+      gameguide::GameGuide guide;
+      gameguide::lvl_read(files_.reader(kFile), guide);
     } catch (const ProgramError& error) {
       failed = error;
     }
@@ -572,6 +573,27 @@ std::string format_finding(std::string_view name, const Finding& finding) {
 bool has_errors(const std::vector<Finding>& findings) {
   return std::any_of(findings.begin(), findings.end(),
                      [](const Finding& f) { return f.severity == Severity::error; });
+}
+
+void print_findings(std::ostream& out, std::string_view name,
+                    const std::vector<Finding>& findings) {
+  for (const Finding& f : findings) out << format_finding(name, f) << '\n';
+}
+
+std::string read_checked_catalog(const std::string& name, CatalogLayout& layout,
+                                 std::ostream& err) {
+  return read_checked_file(name, FileKind::catalog, err, &layout);
+}
+
+std::string read_checked_file(const std::string& name, FileKind kind, std::ostream& err,
+                              CatalogLayout* layout) {
+  std::string bytes = read_data_file(name);
+  std::vector<Finding> findings = check_bytes(bytes, kind, layout);
+  if (has_errors(findings)) {
+    print_findings(err, name, findings);
+    throw DataFileError(name + ": not used: it has errors (spload check lists them)");
+  }
+  return bytes;
 }
 
 }  // namespace spload

@@ -2,6 +2,7 @@
 #define SPLOAD_CHECK_H_
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,18 @@ bool is_number_text(std::string_view text);
 
 /// True when any finding is an error.
 bool has_errors(const std::vector<Finding>& findings);
+
+/// Writes the findings of the file `name`, one line each, as format_finding shows them.
+void print_findings(std::ostream& out, std::string_view name, const std::vector<Finding>& findings);
+
+/// The bytes of the catalog `name` when check finds no error in it, with its layout. A
+/// catalog that cannot be read raises DataFileError; one with errors has its findings
+/// printed on `err` and raises DataFileError "NAME: not used: it has errors ...".
+std::string read_checked_catalog(const std::string& name, CatalogLayout& layout, std::ostream& err);
+
+/// The same for a file of any kind (a catalog's layout when `layout` is given).
+std::string read_checked_file(const std::string& name, FileKind kind, std::ostream& err,
+                              CatalogLayout* layout = nullptr);
 
 }  // namespace spload
 

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "spcalc/gameguide/classes.h"
+#include "gameguide/classes.h"
 #include "spload/check.h"
 
 namespace spload::check_rules {
 
 inline constexpr int kLimitRows = 16;
-inline constexpr int kLimitColumns = spcalc::kColumnCount;
+inline constexpr int kLimitColumns = gameguide::kColumnCount;
 
 // What firearms use; anything outside gets a warning.
 inline constexpr float kLowestDiameter = 0.1f;  // also the browser's start diameter
@@ -27,8 +27,8 @@ inline constexpr float kLightestWeight = 5;
 inline constexpr float kHeaviestWeight = 5000;
 
 // The *.LVL column keys and the class codes are the calculator's.
-using spcalc::kClassCodes;
-using spcalc::kColumnKeys;
+using gameguide::kClassCodes;
+using gameguide::kColumnKeys;
 
 // One item as the reader took it, with where it stands in the file.
 struct Item {

@@ -7,7 +7,9 @@
 
 namespace spload {
 
-/// A file that cannot be read or written; the message names it and says why.
+/// A file that cannot be read or written, or that holds errors; the message names it and
+/// says why. A command throws it to end: the program prints the message after "spload: "
+/// and ends with status 1.
 class DataFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

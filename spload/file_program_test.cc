@@ -12,25 +12,15 @@
 #include "common/testing/run_program.h"
 #include "files/catalog_file.h"
 #include "spload/check.h"
-#include "spload/spload.h"
+#include "spload/command_fixture.h"
 
 namespace spload {
 namespace {
 
 using common::testing::TempDir;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome spload(std::vector<std::string> args) {
-  std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  int status = run(views, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::Outcome;
+constexpr auto spload = testing::run_spload;
 
 std::vector<std::string> split(const std::string& text, char at) {
   std::vector<std::string> parts;

@@ -153,17 +153,30 @@ TEST(Table, SaysWhereTheBulletWentSubsonicAndWhereItWasGivenUp) {
       run_spload({"table", "--mv", "400", "--bc", ".05", "--to", "3000", "--step", "500"});
   ASSERT_EQ(aligned.status, 0);
   std::vector<std::string> text = lines(aligned.out);
-  EXPECT_EQ(text.back(),
-            "Given up at 532 yd, slower than 50 ft/s down the range: no figures beyond.");
+  EXPECT_EQ(text.back(), "given up at 401 yd: the bullet is falling, not flying");
   EXPECT_EQ(text[text.size() - 2], "Slower than sound from the muzzle.");
 
   Outcome csv =
       run_spload({"table", "--mv", "400", "--bc", ".05", "--to", "3000", "--step", "500", "--csv"});
   EXPECT_EQ(csv.status, 0);
-  EXPECT_EQ(lines(csv.out).size(), 3u);  // the header, 0 and 500 yd
+  EXPECT_EQ(lines(csv.out).size(), 2u);  // the header and 0 yd
   EXPECT_EQ(csv.err,
             "spload: Slower than sound from the muzzle.\n"
-            "spload: Given up at 532 yd, slower than 50 ft/s down the range: no figures beyond.\n");
+            "spload: given up at 401 yd: the bullet is falling, not flying\n");
+
+  // A slow bullet is mostly falling: the velocities shown are its total speed, and they
+  // never rise; the table stops before they would.
+  Outcome falling = run_spload({"table", "--mv", "200", "--bc", ".4", "--step", "20", "--csv"});
+  EXPECT_EQ(falling.status, 0);
+  std::vector<std::string> rows = lines(falling.out);
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_LT(rows.size(), 10u);
+  for (std::size_t i = 2; i < rows.size(); ++i) {
+    EXPECT_LE(std::stoi(rows[i].substr(rows[i].find(',') + 1)),
+              std::stoi(rows[i - 1].substr(rows[i - 1].find(',') + 1)))
+        << rows[i];
+  }
+  EXPECT_NE(falling.err.find(": the bullet is falling, not flying\n"), std::string::npos);
 
   Outcome fast = run_spload({"table", "--mv", "1350", "--bc", ".2", "--csv"});
   EXPECT_NE(fast.err.find("spload: Slower than sound from "), std::string::npos) << fast.err;

@@ -7,19 +7,15 @@
 
 #include "ballistics/atmosphere.h"
 #include "ballistics/trajectory.h"
-#include "spload/options.h"
+#include "spload/load_options.h"
 
 namespace spload {
 
 /// How the rifle is sighted and what the wind does: --zero, --sight-height, --wind.
-inline constexpr OptionSpec kShotOptionList[] = {
-    {"--zero", "R", "zero range, yd or m: adds the path column"},
-    {"--sight-height", "H", "sight above the bore, inch or mm (1.5)"},
-    {"--wind", "S", "full-value cross wind, mph, km/h or m/s, from the left;"},
-    {"", "", "negative from the right: adds the drift column"},
-};
+std::span<const OptionSpec> shot_option_group();
 
-inline constexpr std::span<const OptionSpec> kShotOptions = kShotOptionList;
+/// The strongest wind taken (mph): anything above is a typing error.
+inline constexpr double kStrongestWindMph = 200;
 
 /// The shot as the options give it.
 struct ShotOptions {
@@ -28,7 +24,7 @@ struct ShotOptions {
   bool path() const { return shot.zero_yd.has_value(); }
 };
 
-/// The shot of kShotOptions. A sight height below 0, a zero range that is 0 or no range,
+/// The shot of shot_option_group(). A sight height below 0, a zero range that is 0 or no range,
 /// or a wind above 200 mph raise UsageError naming the option.
 ShotOptions read_shot(const Arguments& args);
 

@@ -5,12 +5,12 @@
 #include "common/command_line.h"
 #include "common/error.h"
 #include "common/program_info.h"
-#include "spload/subcommands.h"
+#include "spload/command.h"
+#include "spload/data_file.h"
 
 namespace spload {
 namespace {
 
-constexpr int kExitUsage = 2;
 constexpr std::string_view kName = "spload";
 
 // Lines stay within 79 columns.
@@ -25,37 +25,33 @@ constexpr std::string_view kEnd =
     "'spload COMMAND --help' shows the options of a command.\n"
     "Exit status: 0 done, 1 a file problem or errors found, 2 bad arguments.\n";
 
-const Subcommand* find_command(std::string_view name) {
-  for (const Subcommand& command : subcommands()) {
+const Command* find_command(std::string_view name) {
+  for (const Command& command : commands()) {
     if (command.name == name) return &command;
   }
   return nullptr;
 }
 
-std::string usage_line(const Subcommand& command) {
+std::string usage_line(const Command& command) {
   return "spload " + std::string(command.name) + " " + std::string(command.synopsis);
 }
 
-std::string option_lines(const Subcommand& command) {
-  std::string text;
-  for (std::span<const OptionSpec> group : command.options) {
-    for (const OptionSpec& option : group) {
-      std::string left = option.name.empty()
-                             ? ""
-                             : std::string(option.name) +
-                                   (option.value.empty() ? "" : " " + std::string(option.value));
-      std::string line = "  " + left;
-      line += std::string(line.size() < 24 ? 24 - line.size() : 1, ' ');
-      text += line + std::string(option.help) + "\n";
-    }
-  }
-  return text;
+// Options and commands are listed in columns: the help of an option from column 25, the
+// summary of a command from column 13.
+constexpr std::size_t kOptionHelpColumn = 24;
+constexpr std::size_t kSummaryColumn = 12;
+
+int usage_error(std::ostream& err, const std::string& what, const Command* command) {
+  report(err, what + "; usage: " +
+                  (command ? usage_line(*command) : "spload COMMAND [options] (spload --help)"));
+  return common::kExitUsage;
 }
 
-int usage_error(std::ostream& err, const std::string& what, const Subcommand* command) {
-  err << kName << ": " << what << "; usage: "
-      << (command ? usage_line(*command) : "spload COMMAND [options] (spload --help)") << "\n";
-  return kExitUsage;
+// Whatever was written is sent on; output that cannot be is a failure of its own.
+int flushed(std::ostream& out, std::ostream& err, int status) {
+  if (out.flush()) return status;
+  report(err, "cannot write to standard output");
+  return common::kExitError;
 }
 
 }  // namespace
@@ -63,44 +59,36 @@ int usage_error(std::ostream& err, const std::string& what, const Subcommand* co
 std::string usage_text() {
   std::string text = "Usage: spload COMMAND [options]\n       spload --help | --version\n\n" +
                      std::string(kAbout) + "\nCommands:\n";
-  for (const Subcommand& command : subcommands()) {
-    std::string line = "  " + std::string(command.name);
-    line += std::string(line.size() < 12 ? 12 - line.size() : 1, ' ');
-    text += line + std::string(command.summary) + "\n";
-  }
-  return text + std::string(kEnd);
+  std::vector<common::HelpRow> rows;
+  for (const Command& command : commands()) rows.push_back({command.name, command.summary, ""});
+  return text + common::help_lines(rows, kSummaryColumn) + std::string(kEnd);
 }
 
 std::string command_usage_text(std::string_view name) {
-  const Subcommand* command = find_command(name);
+  const Command* command = find_command(name);
   if (command == nullptr) return usage_text();
   return "Usage: " + usage_line(*command) + "\n\n" + std::string(command->about) + "\nOptions:\n" +
-         option_lines(*command) + std::string(kEnd);
+         common::option_help(command->options, kOptionHelpColumn) + std::string(kEnd);
 }
 
 int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   // --help and --version answer whatever else stands on the line.
-  for (std::string_view arg : args) {
-    if (arg == "--") break;
-    if (arg == "--help" || arg == "--version") {
-      if (arg == "--version") {
-        const common::ProgramInfo info{kName, common::suite_name(), common::suite_version(), {}};
-        out << common::version_line(info) << "\n";
-      } else {
-        out << (args.empty() ? usage_text() : command_usage_text(args[0]));
-      }
-      if (!out.flush()) {
-        err << kName << ": cannot write to standard output\n";
-        return common::kExitError;
-      }
-      return 0;
-    }
+  const common::Asked asked = common::help_or_version(args);
+  if (asked == common::Asked::version) {
+    const common::ProgramInfo info{kName, common::suite_name(), common::suite_version(), {}};
+    out << common::version_line(info) << "\n";
+    return flushed(out, err, 0);
+  }
+  if (asked == common::Asked::help) {
+    out << command_usage_text(args[0]);
+    return flushed(out, err, 0);
   }
   if (args.empty()) return usage_error(err, "no command given", nullptr);
-  const Subcommand* command = find_command(args[0]);
+  const Command* command = find_command(args[0]);
   if (command == nullptr) {
     return usage_error(err, "unknown command '" + std::string(args[0]) + "'", nullptr);
   }
+  // The one funnel: a command throws what ends it, and the status is chosen here.
   int status = 0;
   try {
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
@@ -108,15 +96,11 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     status = command->run(Invocation{parsed, out, err});
   } catch (const UsageError& e) {
     return usage_error(err, std::string(command->name) + ": " + e.what(), command);
-  } catch (const FileProblem& e) {
-    err << kName << ": " << e.what() << "\n";
-    return common::kExitError;
+  } catch (const DataFileError& e) {
+    report(err, e.what());
+    status = common::kExitError;
   }
-  if (!out.flush()) {
-    err << kName << ": cannot write to standard output\n";
-    return common::kExitError;
-  }
-  return status;
+  return flushed(out, err, status);
 }
 
 }  // namespace spload

@@ -12,12 +12,9 @@
 namespace spload {
 namespace {
 
-constexpr OptionSpec kOwn[] = {
+const OptionSpec kOwn[] = {
     {"--csv", "", "CSV instead of aligned columns"},
 };
-
-constexpr std::span<const OptionSpec> kGroups[] = {kLoadOptions, kAirOptions, kRangeOptions,
-                                                   kShotOptions, kOwn};
 
 struct Table {
   LoadOptions load;
@@ -51,9 +48,8 @@ std::string csv(const Table& t) {
   if (t.drift) text += ",drift_in";
   text += '\n';
   for (const ballistics::RangePoint& p : t.flight.points) {
-    text += std::to_string(p.range_yd) + ',' +
-            std::to_string(ballistics::whole_fps(p.velocity_fps)) + ',' +
-            energy_text(t, p.velocity_fps) + ',' + fixed(p.time_s, 3);
+    text += fixed(p.range_yd, 0) + ',' + std::to_string(ballistics::whole_fps(p.velocity_fps)) +
+            ',' + energy_text(t, p.velocity_fps) + ',' + fixed(p.time_s, 3);
     if (t.path) text += ',' + fixed(p.path_in, 2);
     if (t.drift) text += ',' + fixed(p.drift_in, 2);
     text += '\n';
@@ -70,7 +66,7 @@ std::string aligned(const Table& t) {
   text += head + '\n' + units + '\n';
   for (const ballistics::RangePoint& p : t.flight.points) {
     std::string energy = energy_text(t, p.velocity_fps);
-    text += pad(std::to_string(p.range_yd), 6) +
+    text += pad(fixed(p.range_yd, 0), 6) +
             pad(std::to_string(ballistics::whole_fps(p.velocity_fps)), 10) +
             pad(energy.empty() ? "-" : energy, 8) + pad(fixed(p.time_s, 3), 8);
     if (t.path) text += pad(fixed(p.path_in, 2), 8);
@@ -81,9 +77,7 @@ std::string aligned(const Table& t) {
   return after.empty() ? text : text + '\n' + after;
 }
 
-}  // namespace
-
-const std::string_view kTableAbout =
+constexpr std::string_view kAbout =
     "Prints the downrange table of one load, from its muzzle velocity and ballistic\n"
     "coefficient: velocity, energy and time of flight at each range and, with\n"
     "--zero, the path above (+) or below (-) the line of sight; with --wind, the\n"
@@ -92,12 +86,8 @@ const std::string_view kTableAbout =
     "per cent; a unit may follow the number instead (9.7g, 823m/s, 300m, 15C,\n"
     "1013hPa, 16km/h). A range in metres is rounded to the nearest whole yard.\n";
 
-const OptionGroups kTableOptions = kGroups;
-
-int run_table(const Invocation& call) {
-  if (!call.args.operands().empty()) {
-    throw UsageError("unexpected argument '" + std::string(call.args.operands()[0]) + "'");
-  }
+int run(const Invocation& call) {
+  call.args.no_operands();
   Table t = compute(call.args);
   if (call.args.has("--csv")) {
     call.out << csv(t);
@@ -105,13 +95,23 @@ int run_table(const Invocation& call) {
     std::string after = flight_notes(t.flight);
     for (std::size_t start = 0; start < after.size();) {
       std::size_t end = after.find('\n', start);
-      call.err << "spload: " << after.substr(start, end + 1 - start);
+      report(call.err, std::string_view(after).substr(start, end - start));
       start = end + 1;
     }
   } else {
     call.out << aligned(t);
   }
   return 0;
+}
+
+}  // namespace
+
+const Command& table_command() {
+  static const std::span<const OptionSpec> groups[] = {
+      load_option_group(), air_option_group(), range_option_group(), shot_option_group(), kOwn};
+  static const Command command{
+      "table", "--mv V --bc BC [options]", "the downrange table of one load", kAbout, groups, run};
+  return command;
 }
 
 }  // namespace spload

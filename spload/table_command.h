@@ -1,17 +1,12 @@
 #ifndef SPLOAD_TABLE_COMMAND_H_
 #define SPLOAD_TABLE_COMMAND_H_
 
-#include <string_view>
-
-#include "spload/subcommands.h"
+#include "spload/command.h"
 
 namespace spload {
 
 /// spload table: the downrange table of one load as aligned columns, or CSV with --csv.
-int run_table(const Invocation& call);
-
-extern const std::string_view kTableAbout;
-extern const OptionGroups kTableOptions;
+const Command& table_command();
 
 }  // namespace spload
 

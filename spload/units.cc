@@ -19,8 +19,6 @@ constexpr Unit kAltitudeUnits[] = {{"ft", 1}, {"m", 1 / 0.3048}};
 constexpr Unit kHumidityUnits[] = {{"%", 1}};
 constexpr Unit kPlainUnits[] = {{"", 1}};
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 std::string unit_list(const Quantity& quantity) {
   std::string list;
   for (const Unit& unit : quantity.units) {

@@ -2,18 +2,12 @@
 #define SPLOAD_UNITS_H_
 
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace spload {
+#include "spload/arguments.h"
 
-/// A bad argument: the message names it. The program prints it on one line with its usage
-/// and ends with status 2.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace spload {
 
 /// A unit a number may carry, and how it turns into the suite's unit:
 /// suite value = number x scale + offset.

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "spload/options.h"
-
 namespace spload {
 namespace {
 

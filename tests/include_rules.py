@@ -9,8 +9,14 @@ Quoted includes name a path from the repository root ("files/text_file.h"); an i
 without a folder is a file of the same folder. Angle includes (the standard library,
 GoogleTest) are not looked at. Tests and test fixtures (*_test.cc, *_fixture.h,
 *_fixtures.h, testing/ folders) and everything under tests/, bench/ and fuzz/ may include
-any part: they drive the programs themselves. A file of a folder missing from the table
-fails, so that a new part gets its line.
+any part: they drive the programs themselves (the benchmarks and fuzz targets of the
+calculator's screens and session include spcalc/). A file of a folder missing from the
+table fails, so that a new part gets its line.
+
+Some parts also forbid headers and names of the parts they may include, in every file of
+theirs, tests as well: the game guide prints nothing, so no file under gameguide/ includes
+the console, the terminal or the key codes, or names common::Console (not even in a
+forward declaration).
 """
 
 import argparse
@@ -28,19 +34,30 @@ RULES = {
     "common": [],
     "files": ["common"],
     "ballistics": ["common"],
-    "spcalc/gameguide": ["common", "files"],
-    "spcalc/formulas": ["common", "files", "spcalc/gameguide"],
-    "spcalc/spine": ["common", "files", "spcalc/gameguide", "spcalc/formulas"],
+    "gameguide": ["common", "files"],
+    "spcalc/screens": ["common", "files", "gameguide"],
+    "spcalc/spine": ["common", "files", "gameguide", "spcalc/screens"],
     "spcalc": ["common", "files", "spcalc/spine"],
     "probul": ["common", "files"],
     "generators": ["common", "files"],
-    "report": ["common", "files", "ballistics", "spcalc/formulas", "spcalc/gameguide"],
-    "spload": ["common", "files", "ballistics", "spcalc/formulas", "spcalc/gameguide"],
-    "tools": ["common", "files", "ballistics", "spcalc/formulas", "spcalc/gameguide",
-              "generators"],
+    "report": ["common", "files", "ballistics", "gameguide"],
+    "spload": ["common", "files", "ballistics", "gameguide"],
+    "tools": ["common", "files", "ballistics", "gameguide", "generators"],
     "tests": [ANY],
     "bench": [ANY],
     "fuzz": [ANY],
+}
+
+# Part: headers of the parts it may include that its files still may not include.
+FORBIDDEN_HEADERS = {
+    "gameguide": ["common/console.h", "common/terminal.h", "common/key_codes.h"],
+}
+
+# Part: names its files may not write, with what they stand for.
+FORBIDDEN_NAMES = {
+    "gameguide": [(re.compile(r"\bcommon\s*::\s*Console\b"), "common::Console"),
+                  (re.compile(r"\bnamespace\s+common\s*\{[^}]*\bclass\s+Console\b"),
+                   "common::Console (a forward declaration)")],
 }
 
 SOURCE = re.compile(r".*\.(cc|h)$")
@@ -67,8 +84,46 @@ def sources(root):
                 yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
 
 
+def include_faults(path, part, text):
+    """The includes of one file against the rules of its part."""
+    found = []
+    allowed = RULES[part]
+    forbidden = FORBIDDEN_HEADERS.get(part, [])
+    free = ANY in allowed or TEST_FILE.search(path)
+    for number, line in enumerate(text.splitlines(), 1):
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        target = match.group(1)
+        if "/" not in target:
+            target = os.path.dirname(path) + "/" + target
+        if target in forbidden:
+            found.append(f"{path}:{number}: {part}/ may not include \"{target}\" (it prints "
+                         f"nothing; its forbidden headers are {', '.join(forbidden)})")
+            continue
+        if free:
+            continue
+        target_part = part_of(target)
+        if target_part == part or target_part in allowed:
+            continue
+        found.append(f"{path}:{number}: {part}/ may not include "
+                     f"{target_part or 'an unknown part'}/ (\"{match.group(1)}\"); "
+                     f"it may include {', '.join(allowed) or 'no other part'}")
+    return found
+
+
+def name_faults(path, part, text):
+    """The forbidden names one file writes."""
+    found = []
+    for pattern, name in FORBIDDEN_NAMES.get(part, []):
+        for match in pattern.finditer(text):
+            number = text.count("\n", 0, match.start()) + 1
+            found.append(f"{path}:{number}: {part}/ may not name {name}")
+    return found
+
+
 def faults(root):
-    """One message per forbidden include, and per source file of no part."""
+    """One message per forbidden include or name, and per source file of no part."""
     found = []
     for path in sources(root):
         if "/" not in path:
@@ -78,66 +133,68 @@ def faults(root):
             found.append(f"{path}: its folder is no part of the include rules; add a line "
                          f"for it to RULES in tests/include_rules.py")
             continue
-        allowed = RULES[part]
-        if ANY in allowed or TEST_FILE.search(path):
-            continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            for number, line in enumerate(f, 1):
-                match = INCLUDE.match(line)
-                if not match:
-                    continue
-                target = match.group(1)
-                if "/" not in target:
-                    target = os.path.dirname(path) + "/" + target
-                target_part = part_of(target)
-                if target_part == part or target_part in allowed:
-                    continue
-                found.append(f"{path}:{number}: {part}/ may not include "
-                             f"{target_part or 'an unknown part'}/ (\"{match.group(1)}\"); "
-                             f"it may include {', '.join(allowed) or 'no other part'}")
+            text = f.read()
+        found += include_faults(path, part, text)
+        found += name_faults(path, part, text)
     return found
 
 
-# A small tree: each file includes one header; the forbidden ones are marked.
+# A small tree: each file includes one header, and some hold a line of code as well; the
+# forbidden ones are marked.
 SELF_TEST_TREE = {
     "common/a.cc": ("files/text_file.h", True),            # below including above
     "files/b.cc": ("common/error.h", False),
-    "files/c.h": ("spcalc/formulas/working.h", True),
+    "files/c.h": ("gameguide/working.h", True),
     "ballistics/d.cc": ("files/text_file.h", True),        # ballistics: common/ only
-    "spcalc/gameguide/e.cc": ("spcalc/formulas/working.h", True),
-    "spcalc/gameguide/e_test.cc": ("spcalc/formulas/screen_fixture.h", False),
-    "spcalc/formulas/f.cc": ("spcalc/gameguide/classify.h", False),
-    "spcalc/formulas/g.cc": ("spcalc/spine/session.h", True),
-    "report/h.cc": ("spcalc/spine/catalog.h", True),
-    "report/h_test.cc": ("spcalc/spine/spine_fixtures.h", False),
-    "report/i.cc": ("local.h", False),                     # the same folder
-    "tools/j.cc": ("report/ggreport.h", True),             # a program
+    "gameguide/e.cc": ("spcalc/screens/screens.h", True),  # a program's part
+    "gameguide/e2.cc": ("report/figures.h", True),
+    "gameguide/f.cc": ("files/text_file.h", False),
+    "gameguide/g.cc": ("common/console.h", True),          # a forbidden header
+    "gameguide/g2.h": ("common/terminal.h", True),
+    "gameguide/g3.cc": ("common/key_codes.h", True),
+    "gameguide/g4_test.cc": ("common/console.h", True),    # tests too
+    "gameguide/g5_test.cc": ("spcalc/screens/screen_fixture.h", False),
+    "gameguide/h.h": ("common/mask.h", True, "void show(common::Console& console);\n"),
+    "gameguide/h2.h": ("common/mask.h", True, "namespace common {\nclass Console;\n}\n"),
+    "gameguide/h3.h": ("common/mask.h", False, "// The console prints what rate() gives.\n"),
+    "spcalc/screens/i.cc": ("gameguide/classify.h", False),
+    "spcalc/screens/i2.cc": ("common/console.h", False),   # only the game guide forbids it
+    "spcalc/screens/j.cc": ("spcalc/spine/session.h", True),
+    "report/k.cc": ("spcalc/spine/catalog.h", True),
+    "report/k2.cc": ("spcalc/screens/screens.h", True),    # no part outside spcalc/
+    "report/k3.cc": ("gameguide/rate.h", False),
+    "report/k_test.cc": ("spcalc/spine/spine_fixtures.h", False),
+    "report/l.cc": ("local.h", False),                     # the same folder
+    "tools/m.cc": ("report/ggreport.h", True),             # a program
     "tools/shipped_fixture.h": ("spcalc/spine/catalog.h", False),
-    "spload/k.cc": ("ballistics/drag.h", False),
-    "probul/l.cc": ("spload/load.h", True),
-    "bench/m.cc": ("spcalc/spine/session.h", False),
-    "newpart/n.cc": ("common/error.h", True),              # a folder of no part
+    "spload/n.cc": ("ballistics/drag.h", False),
+    "spload/n2.cc": ("spcalc/screens/screen_rows.h", True),
+    "probul/o.cc": ("spload/load.h", True),
+    "bench/p.cc": ("spcalc/spine/session.h", False),
+    "fuzz/p2.cc": ("spcalc/screens/screens.h", False),
+    "newpart/q.cc": ("common/error.h", True),              # a folder of no part
 }
 
 
 def self_test():
     with tempfile.TemporaryDirectory() as root:
-        for path, (target, _) in SELF_TEST_TREE.items():
+        for path, (target, _, *code) in SELF_TEST_TREE.items():
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), "w") as f:
-                f.write(f'#include <vector>\n\n#include "{target}"\n')
+                f.write(f'#include <vector>\n\n#include "{target}"\n\n{"".join(code)}')
         reported = {message.split(":")[0] for message in faults(root)}
-    expected = {path for path, (_, forbidden) in SELF_TEST_TREE.items() if forbidden}
+    expected = {path for path, (_, forbidden, *_) in SELF_TEST_TREE.items() if forbidden}
     ok = True
     for path in sorted(expected - reported):
-        print(f"self-test: the forbidden include of {path} was not reported")
+        print(f"self-test: the fault of {path} was not reported")
         ok = False
     for path in sorted(reported - expected):
-        print(f"self-test: the allowed include of {path} was reported")
+        print(f"self-test: the allowed file {path} was reported")
         ok = False
     if ok:
-        print(f"self-test: {len(expected)} forbidden includes reported, "
-              f"{len(SELF_TEST_TREE) - len(expected)} allowed ones not")
+        print(f"self-test: {len(expected)} faults reported, "
+              f"{len(SELF_TEST_TREE) - len(expected)} allowed files not")
     return ok
 
 
@@ -152,7 +209,7 @@ def main():
     for message in found:
         print(message)
     if found:
-        print(f"{len(found)} include(s) against the layout; see README, Layout")
+        print(f"{len(found)} include(s) or name(s) against the layout; see README, Layout")
         return 1
     print("every include keeps to the layout")
     return 0

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks that the tests need nothing outside the repository.
+"""Checks that the tests need nothing outside the repository and spare the machine's devices.
 
     tests/test_sources.py [--root DIR]   checks the tree (default: the repository)
     tests/test_sources.py --self-test    checks a small tree with known faults
@@ -7,7 +7,10 @@
 A test source is a test or fixture of a part (*_test.cc, *_fixture.h, *_fixtures.h,
 testing/ folders) or any file under tests/. None may name the data folder beside the
 repository (../shared): a user's clone has no such folder, so the data a test compares with
-is copied into the project (tests/data/).
+is copied into the project (tests/data/). None of the C++ ones may name one of the
+machine's device nodes (/dev/null, /dev/full, /dev/zero, /dev/stdout ...): a test that
+needs a device makes one with mknod in its scratch folder (common/testing/scratch_nodes.h),
+so that a fault in the code under test cannot touch the machine's own.
 """
 
 import argparse
@@ -17,8 +20,10 @@ import sys
 import tempfile
 
 TEST_SOURCE = re.compile(r"(^tests/.*|(^|/)(testing/.*|[^/]*_test\.(cc|sh|py)|[^/]*_fixtures?\.h))$")
+CPP = re.compile(r".*\.(cc|h)$")
 SKIPPED_FOLDERS = re.compile(r"^(\.|build)")  # .git, build/, build-sanitize/ ...
 OUTSIDE = re.compile(r"\.\./shared\b")
+DEVICE = re.compile(r'"/dev/(null|full|zero|random|urandom|stdin|stdout|stderr|tty\w*|fd/)')
 THIS_FILE = "tests/test_sources.py"
 
 
@@ -32,7 +37,7 @@ def files(root):
 
 
 def faults(root):
-    """One message per line that names ../shared."""
+    """One message per line that names ../shared or a device node of the machine."""
     found = []
     for path in files(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
@@ -40,6 +45,9 @@ def faults(root):
                 if OUTSIDE.search(line):
                     found.append(f"{path}:{number}: names ../shared, which a clone of the "
                                  f"repository does not have; copy the file into tests/data/")
+                if CPP.match(path) and DEVICE.search(line):
+                    found.append(f"{path}:{number}: names a device node of the machine; make "
+                                 f"one in the scratch folder (common/testing/scratch_nodes.h)")
     return found
 
 
@@ -47,8 +55,12 @@ def faults(root):
 SELF_TEST_TREE = {
     "ballistics/drag_test.cc": ('source_path("../shared/data/g1-drag.tsv")', True),
     "ballistics/drag_other_test.cc": ('source_path("tests/data/g1-drag.tsv")', False),
+    "report/report_fixtures.h": ('open("/dev/null", O_RDONLY)', True),
+    "common/testing/run.cc": ('std::ofstream out("/dev/full");', True),
     "tests/reliability/soak.py": ('data = "../shared/data"', True),
+    "tests/install_test.sh": ("command -v groff >/dev/null", False),  # the harness's own
     "spload/check.cc": ('"../shared" is no test', False),
+    "common/replacement_file.h": ('/// A device (/dev/null) is written in place', False),
 }
 
 
@@ -84,9 +96,10 @@ def main():
     for message in found:
         print(message)
     if found:
-        print(f"{len(found)} line(s) of the tests reach outside the repository")
+        print(f"{len(found)} line(s) of the tests reach outside the repository or the "
+              f"scratch folder")
         return 1
-    print("the tests need nothing outside the repository")
+    print("the tests need nothing outside the repository and name no device of the machine")
     return 0
 
 

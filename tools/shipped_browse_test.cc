@@ -13,7 +13,7 @@
 
 #include "common/number_form.h"
 #include "files/catalog_file.h"
-#include "spcalc/gameguide/classes.h"
+#include "gameguide/classes.h"
 #include "tools/shipped_fixture.h"
 
 namespace tools {
@@ -101,7 +101,7 @@ std::vector<Screen> record_screens(const std::string& transcript) {
 }
 
 // Line 1 of the heading of a record, as the browser prints it.
-std::string record_heading(const spcalc::Cartridge& r) {
+std::string record_heading(const gameguide::Cartridge& r) {
   return r.name + ", " + r.desc + "," + common::plain_number(r.wgt) + "GRAIN," +
          common::plain_number(r.dia) + "INCH";
 }
@@ -128,7 +128,7 @@ TEST(ShippedCatalogBrowse, EveryScreenOfEveryRecordToTheEndThenTheMainMenu) {
     const std::string file(plan.file);
     SCOPED_TRACE(file);
     const int kind = testing::catalog_kind(plan);
-    const std::vector<spcalc::Cartridge> records = testing::read_shipped(file, kind).records;
+    const std::vector<gameguide::Cartridge> records = testing::read_shipped(file, kind).records;
     ASSERT_FALSE(records.empty());
     // Menu (1), the kind (Enter at the user catalog's name keeps BRITISH.DAT), Enter at
     // the minimum diameter; every screen of every record; the same again after S, which
@@ -193,7 +193,7 @@ struct RatedFigure {
   const char* label;
   const char* key;
 };
-constexpr RatedFigure kRatedFigures[spcalc::kColumnCount] = {
+constexpr RatedFigure kRatedFigures[gameguide::kColumnCount] = {
     {"TAYLOR K.O.=", "TLR"},    {"THORNILY=", "TRN"},     {"HATCHER RSP=", "RSP"},
     {"MATUNAS PIR=", "MAT"},    {"ARNOLD RPI=", "ARN"},   {"A-SQR SHOCK=", "ASS"},
     {"BEKKER KOV=", "BEK"},     {"BWANA SAEED=", "BWS"},  {"WOOTER LETHA=", "WOT"},
@@ -215,10 +215,10 @@ int shown_class(const Screen& screen, const RatedFigure& figure) {
     std::size_t blank = line.find(' ', value);
     if (blank == std::string::npos || blank + 3 > line.size()) return -1;
     std::string_view code = std::string_view(line).substr(blank + 1, 2);
-    auto found = std::find(spcalc::kClassCodes.begin(), spcalc::kClassCodes.end(), code);
-    return found == spcalc::kClassCodes.end()
+    auto found = std::find(gameguide::kClassCodes.begin(), gameguide::kClassCodes.end(), code);
+    return found == gameguide::kClassCodes.end()
                ? -1
-               : static_cast<int>(found - spcalc::kClassCodes.begin());
+               : static_cast<int>(found - gameguide::kClassCodes.begin());
   }
   return -1;
 }
@@ -231,7 +231,7 @@ int shown_class(const Screen& screen, const RatedFigure& figure) {
 TEST(ShippedGameGuide, EachReferenceCartridgeRatesInItsOwnClassOrTheOneBelow) {
   TempDir dir;
   copy_shipped(dir);
-  const std::vector<spcalc::Cartridge> references =
+  const std::vector<gameguide::Cartridge> references =
       testing::read_shipped("DEFAULT.CHK", testing::kReferenceKind).records;
   ASSERT_EQ(references.size(), 16u);
   // No new file, Enter at the minimum diameter; the main and the additional screen of
@@ -267,7 +267,7 @@ TEST(ShippedGameGuide, EachReferenceCartridgeRatesInItsOwnClassOrTheOneBelow) {
       EXPECT_TRUE(shown == own || shown == own - 1)
           << references[r].sel << " " << kRatedFigures[f].key << ": class " << shown
           << ", own class " << own;
-      std::string cell(shown < 0 ? "?" : spcalc::kClassCodes[shown]);
+      std::string cell(shown < 0 ? "?" : gameguide::kClassCodes[shown]);
       while (cell.ends_with(' ')) cell.pop_back();
       if (shown == own - 1) {
         cell += "<";
@@ -277,7 +277,7 @@ TEST(ShippedGameGuide, EachReferenceCartridgeRatesInItsOwnClassOrTheOneBelow) {
     }
     table << "\n";
   }
-  table << below << " of " << 16 * spcalc::kColumnCount << " one class below\n";
+  table << below << " of " << 16 * gameguide::kColumnCount << " one class below\n";
   std::cout << table.str();
 }
 

@@ -22,7 +22,7 @@ namespace {
 using testing::read_shipped;
 
 // What every record of a catalog or the *.CHK file must hold.
-void expect_sound_record(const spcalc::Cartridge& r, int velocity_count) {
+void expect_sound_record(const gameguide::Cartridge& r, int velocity_count) {
   SCOPED_TRACE(r.name + ", " + r.desc + ", " + files::number_item(r.wgt) + " gr");
   EXPECT_GT(r.dia, 0.1f);
   EXPECT_LT(r.dia, 1.0f);
@@ -82,9 +82,9 @@ TEST(ShippedCatalogs, ReadToTheEndRecordWithSoundRecords) {
     EXPECT_EQ(c.after_end, "") << "something after the end record";
     ASSERT_FALSE(c.records.empty());
     const int count = static_cast<int>(plan.ranges.size());
-    const spcalc::Cartridge* previous = nullptr;
+    const gameguide::Cartridge* previous = nullptr;
     for (std::size_t i = 0; i < c.records.size(); ++i) {
-      const spcalc::Cartridge& r = c.records[i];
+      const gameguide::Cartridge& r = c.records[i];
       expect_sound_record(r, count);
       expect_one_line(c.record_lines[i], r.name);
       for (int k = 0; k < count; ++k) EXPECT_EQ(r.v[k], std::floor(r.v[k])) << r.name;
@@ -114,7 +114,7 @@ TEST(ShippedCatalogs, HoldEveryRowOfTheirSourceTableButTheOnesLeftOut) {
                       "|" + files::number_item(common::text_to_number(table.cell(row, "v0"))));
     }
     std::multiset<std::string> found;
-    for (const spcalc::Cartridge& r :
+    for (const gameguide::Cartridge& r :
          read_shipped(std::string(plan.file), testing::catalog_kind(plan)).records) {
       found.insert(r.name + "|" + r.desc + "|" + files::number_item(r.wgt) + "|" +
                    files::number_item(r.v[0]));
@@ -131,12 +131,12 @@ TEST(ShippedCatalogs, PrintedDownrangeVelocitiesAreKept) {
   for (const CatalogPlan& plan : kCatalogs) {
     SCOPED_TRACE(plan.file);
     TsvTable table = source_table(plan);
-    std::vector<spcalc::Cartridge> records =
+    std::vector<gameguide::Cartridge> records =
         read_shipped(std::string(plan.file), testing::catalog_kind(plan)).records;
     const std::set<std::size_t> left_out = left_out_rows(plan, table);
     for (std::size_t row = 0; row < table.size(); ++row) {
       if (left_out.count(row)) continue;
-      auto match = std::find_if(records.begin(), records.end(), [&](const spcalc::Cartridge& r) {
+      auto match = std::find_if(records.begin(), records.end(), [&](const gameguide::Cartridge& r) {
         return r.desc == table.cell(row, plan.bullet_column) &&
                r.wgt == common::text_to_number(table.cell(row, "weight_gr")) &&
                r.v[0] == common::text_to_number(table.cell(row, "v0"));
@@ -192,12 +192,12 @@ TEST(ShippedCatalogs, ComputedVelocitiesAreTheSolvers) {
     const CatalogPlan& plan = *catalog.plan;
     SCOPED_TRACE(plan.file);
     const TsvTable& table = sources.tables.at(std::string(plan.table));
-    const std::vector<spcalc::Cartridge> records =
+    const std::vector<gameguide::Cartridge> records =
         read_shipped(std::string(plan.file), testing::catalog_kind(plan)).records;
     ASSERT_EQ(records.size(), catalog.rows.size());
     const std::vector<int> ranges(plan.ranges.begin(), plan.ranges.end());
     for (std::size_t i = 0; i < records.size(); ++i) {
-      const spcalc::Cartridge& r = records[i];
+      const gameguide::Cartridge& r = records[i];
       const BuiltRow& row = catalog.rows[i];
       ASSERT_EQ(r.desc, table.cell(row.source_row, plan.bullet_column));
       // spload table takes one coefficient; a row with a maker's velocity bands is checked
@@ -246,7 +246,7 @@ TEST(ShippedReferenceCartridges, SixteenClassBoundariesInLadderOrder) {
   EXPECT_EQ(chk.after_end, "") << "something after the end record";
   ASSERT_EQ(chk.records.size(), generators::kLadder.size());
   for (std::size_t i = 0; i < chk.records.size(); ++i) {
-    const spcalc::Cartridge& r = chk.records[i];
+    const gameguide::Cartridge& r = chk.records[i];
     const generators::GameClass& c = generators::kLadder[i];
     SCOPED_TRACE(c.code);
     expect_sound_record(r, 1);
@@ -265,7 +265,7 @@ TEST(ShippedReferenceCartridges, SixteenClassBoundariesInLadderOrder) {
     double ogw = std::pow(r.v[0], 3) * r.wgt * r.wgt * 1.5e-12;
     EXPECT_NEAR(ogw / c.weight, 1, 0.005) << ogw;
     if (i > 0) {
-      const spcalc::Cartridge& below = chk.records[i - 1];
+      const gameguide::Cartridge& below = chk.records[i - 1];
       EXPECT_TRUE(r.v[0] > below.v[0] || r.dia > below.dia);
     }
   }
@@ -275,17 +275,17 @@ TEST(ShippedReferenceCartridges, SixteenClassBoundariesInLadderOrder) {
 // to row as its class boundaries do.
 TEST(ShippedLimitFile, LoadsSixteenRisingRowsAndNothingElse) {
   std::string after;
-  spcalc::GameGuide guide = testing::read_shipped_lvl(&after);
+  gameguide::GameGuide guide = testing::read_shipped_lvl(&after);
   EXPECT_EQ(after, "");
-  for (int c = 0; c < spcalc::kColumnCount; ++c) {
+  for (int c = 0; c < gameguide::kColumnCount; ++c) {
     SCOPED_TRACE("column " + std::to_string(c + 1));
-    const spcalc::LimitTable& lim = guide.lim[c];
+    const gameguide::LimitTable& lim = guide.lim[c];
     EXPECT_EQ(lim[0], 0);
     EXPECT_GT(lim[1], 0);
     for (int slot = 2; slot <= 16; ++slot) EXPECT_GT(lim[slot], lim[slot - 1]) << slot;
   }
   // The optimal-game-weight column holds the class weights, to the written decimals.
-  const spcalc::LimitTable& ogw = guide[spcalc::Column::ogw];
+  const gameguide::LimitTable& ogw = guide[gameguide::Column::ogw];
   for (int slot = 1; slot <= 16; ++slot) {
     EXPECT_NEAR(ogw[slot] / generators::kLadder[slot - 1].weight, 1, 0.005) << slot;
   }

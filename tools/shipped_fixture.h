@@ -17,9 +17,9 @@
 #include "common/testing/run_program.h"
 #include "files/catalog_file.h"
 #include "files/text_file.h"
-#include "spcalc/formulas/cartridge_record.h"
-#include "spcalc/formulas/working.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/cartridge_record.h"
+#include "gameguide/lvl_file.h"
+#include "gameguide/working.h"
 #include "tools/catalog_build.h"
 
 namespace tools::testing {
@@ -49,11 +49,11 @@ inline std::string shipped_bytes(const std::string& name) {
 
 /// A shipped catalog or *.CHK file as the calculator reads it.
 struct ReadFile {
-  std::vector<float> ranges;               // the header (a *.CHK file: none)
-  std::string header_bytes;                // the bytes the header was read from
-  std::vector<spcalc::Cartridge> records;  // every record before the end record
-  std::vector<std::string> record_lines;   // the bytes each record was read from
-  std::string after_end;                   // what follows the end record
+  std::vector<float> ranges;                  // the header (a *.CHK file: none)
+  std::string header_bytes;                   // the bytes the header was read from
+  std::vector<gameguide::Cartridge> records;  // every record before the end record
+  std::vector<std::string> record_lines;      // the bytes each record was read from
+  std::string after_end;                      // what follows the end record
 };
 
 /// Reads a shipped file of a catalog kind to its end record. An error of the reader (a
@@ -78,8 +78,8 @@ inline ReadFile read_shipped(const std::string& name, int kind) {
       reader.read_record(record);
       std::string line = bytes.substr(start, in.offset() - start);
       if (files::is_end_record(record)) break;
-      spcalc::Cartridge& c = file.records.emplace_back();
-      spcalc::copy_record(record, c);
+      gameguide::Cartridge& c = file.records.emplace_back();
+      gameguide::copy_record(record, c);
       file.record_lines.push_back(line);
     }
     file.after_end = bytes.substr(in.offset());
@@ -92,13 +92,13 @@ inline ReadFile read_shipped(const std::string& name, int kind) {
 
 /// The shipped DEFAULT.LVL loaded into the limit tables; `after` gets what follows the
 /// sixteenth row.
-inline spcalc::GameGuide read_shipped_lvl(std::string* after = nullptr) {
-  spcalc::GameGuide guide;
+inline gameguide::GameGuide read_shipped_lvl(std::string* after = nullptr) {
+  gameguide::GameGuide guide;
   files::FileTable table;
   try {
     table.open_read(kReadFile, shipped_path("DEFAULT.LVL"));
     files::ItemReader& in = table.reader(kReadFile);
-    spcalc::lvl_read(in, guide);
+    gameguide::lvl_read(in, guide);
     if (after) *after = shipped_bytes("DEFAULT.LVL").substr(in.offset());
   } catch (const common::ProgramError& e) {
     ADD_FAILURE() << "DEFAULT.LVL: error " << e.number();

@@ -26,10 +26,13 @@ std::string run_command(const std::vector<std::string>& argv, int* status = null
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
-    int null_fd = open("/dev/null", O_RDWR);
-    if (null_fd >= 0) {
-      dup2(null_fd, STDIN_FILENO);
-      dup2(null_fd, STDERR_FILENO);
+    // Nothing to read: a pipe whose writing end is closed. What tmux says on standard
+    // error goes to the test's own.
+    int none[2];
+    if (pipe(none) == 0) {
+      dup2(none[0], STDIN_FILENO);
+      close(none[0]);
+      close(none[1]);
     }
     unsetenv("TMUX");  // a test run from inside tmux still starts a server of its own
     std::vector<char*> args;

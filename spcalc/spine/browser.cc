@@ -3,7 +3,7 @@
 
 #include "common/console.h"
 #include "files/text_file.h"
-#include "spcalc/formulas/screens.h"
+#include "spcalc/screens/screens.h"
 #include "spcalc/spine/session.h"
 
 namespace spcalc {

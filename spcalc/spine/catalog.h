@@ -4,7 +4,7 @@
 #include <string>
 
 #include "files/catalog_file.h"
-#include "spcalc/formulas/working.h"
+#include "spcalc/screens/guide_names.h"
 
 namespace spcalc {
 

@@ -1,12 +1,12 @@
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "common/console.h"
 #include "common/error.h"
+#include "common/file_guard.h"
 #include "common/replacement_file.h"
+#include "files/file_kind.h"
 #include "files/text_file.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/lvl_file.h"
 #include "spcalc/spine/session.h"
 
 namespace spcalc {
@@ -21,7 +21,7 @@ bool is_yes(const std::string& answer) { return answer == "Y" || answer == "y"; 
 
 void Session::lvl_load() {
   files_.open_read(kLimitFile, w_.settings.lvl_file);
-  lvl_read(files_.reader(kLimitFile), w_.guide);
+  gameguide::lvl_read(files_.reader(kLimitFile), w_.guide);
   files_.close(kLimitFile);
 }
 
@@ -46,17 +46,39 @@ void Session::menu_limit_file() {
     browse();
     return;
   }
-  // A *.LVL name that stands for the *.CHK file being read (the same name or a link to it)
-  // would replace the references with a limit table.
-  std::error_code error;
-  if (std::filesystem::equivalent(w_.settings.lvl_file, w_.settings.chk_file, error)) {
-    close_catalog_files();
-    d.lvlw = 0;
-    console_.print_text(" THE *.LVL FILE IS THE *.CHK FILE BEING READ, IT IS KEPT");
-    console_.line_end();
-    return;
+  // The output rule: a *.LVL name that stands for the *.CHK file being read (the same name
+  // or a link to it) would replace the references with a limit table; a write-protected
+  // file, or one of the suite's other files (a catalog, DEFAULT.DFT), is not replaced
+  // either.
+  const char* refusal = nullptr;
+  switch (files::output_problem(w_.settings.lvl_file, files::FileKind::limits,
+                                {w_.settings.chk_file}, false)) {
+    case files::OutputProblem::none:
+      break;
+    case files::OutputProblem::is_input:
+      refusal = " THE *.LVL FILE IS THE *.CHK FILE BEING READ, IT IS KEPT";
+      break;
+    case files::OutputProblem::write_protected:
+      refusal = " THE *.LVL FILE IS WRITE-PROTECTED, IT IS KEPT";
+      break;
+    case files::OutputProblem::other_kind:
+      refusal = " THE *.LVL FILE IS NO LIMIT FILE, IT IS KEPT";
+      break;
   }
-  write_limit_file();
+  if (refusal == nullptr) {
+    try {
+      // Held until the new file is in place, so that two writers lose nothing.
+      common::FileLock lock(w_.settings.lvl_file);
+      write_limit_file();
+      return;
+    } catch (const common::LockTimeout&) {
+      refusal = " THE *.LVL FILE IS BEING CHANGED BY ANOTHER PROGRAM, IT IS KEPT";
+    }
+  }
+  close_catalog_files();
+  d.lvlw = 0;
+  console_.print_text(refusal);
+  console_.line_end();
 }
 
 void Session::write_limit_file() {
@@ -64,7 +86,7 @@ void Session::write_limit_file() {
   // *.CHK file has been read; on any error the old file is left untouched.
   common::ReplacementFile replacement(w_.settings.lvl_file);
   files_.attach_write(kLimitFile, replacement.stream());
-  lvl_write_header(files_.writer(kLimitFile));
+  gameguide::lvl_write_header(files_.writer(kLimitFile));
   browse();
   files_.close(kLimitFile);
   // A device or FIFO named as the *.LVL file is written in place: there is no old file to
@@ -79,7 +101,7 @@ void Session::write_limit_file() {
   files_.open_read(kLimitFile, replacement.name());
   GameGuide loaded;
   try {
-    lvl_read(files_.reader(kLimitFile), loaded);
+    gameguide::lvl_read(files_.reader(kLimitFile), loaded);
   } catch (const common::ProgramError& error) {
     if (error.code() != common::ErrorCode::input_past_end) throw;
     files_.close(kLimitFile);

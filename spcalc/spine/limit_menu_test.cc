@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -8,6 +13,7 @@
 #include <vector>
 
 #include "common/testing/run_program.h"
+#include "common/testing/scratch_nodes.h"
 #include "common/text_to_number.h"
 #include "spcalc/spine/spine_fixtures.h"
 
@@ -238,6 +244,86 @@ TEST_F(LimitMenu, RefusesToWriteOverTheCheckFile) {
   const Lines rows = split(written, "\r\n");
   ASSERT_EQ(rows.size(), 18u) << written;
   EXPECT_EQ(rows[0], kLvlHeader);
+}
+
+// The rest of the output rule: a *.LVL name that is another of the suite's files (by its
+// name or its content) or a write-protected file is kept with a message.
+TEST_F(LimitMenu, KeepsAFileOfAnotherKindOrAWriteProtectedOne) {
+  dir_.write("NOTES.TXT", "3, 0, 100, 200\r\n.308, 308 WIN, 2, 2, PSP, 150, 2820, 2533, 2263\r\n");
+  dir_.write("MINE.TXT", "my notes\r\n");
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"NOTES.TXT", " THE *.LVL FILE IS NO LIMIT FILE, IT IS KEPT"},  // a catalog inside
+      {"RIFLE.DAT", " THE *.LVL FILE IS NO LIMIT FILE, IT IS KEPT"},
+      {"DEFAULT.DFT", " THE *.LVL FILE IS NO LIMIT FILE, IT IS KEPT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = dir_.read(c.name);
+    auto result = run_session(dir_, {"4", c.name, "6", "y", "y", "8"});
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(lines_from(result.output,
+                         " WARNING, THE OLD DISK FILE WILL BE OVER WRITTEN, CONTINUE (y/N)? y", 3),
+              (Lines{" WARNING, THE OLD DISK FILE WILL BE OVER WRITTEN, CONTINUE (y/N)? y", "",
+                     c.message}));
+    EXPECT_EQ(dir_.read(c.name), before);
+  }
+  // A file that is no suite file is replaced, as before.
+  ASSERT_EQ(run_session(dir_, {"4", "MINE.TXT", "6", "y", "y", "8"}).status, 0);
+  EXPECT_EQ(split(dir_.read("MINE.TXT"), "\r\n")[0], kLvlHeader);
+
+  // Root may write a read-only file: an ordinary user tries.
+  ASSERT_EQ(chmod((dir_.path() / "DEFAULT.LVL").c_str(), 0444), 0);
+  const std::string protected_before = dir_.read("DEFAULT.LVL");
+  const int outcome = common::testing::as_ordinary_user(dir_.path(), [&] {
+    auto result = run_session(dir_, {"6", "y", "y", "8"});
+    return result.status == 0 &&
+                   count_lines(result.output, " THE *.LVL FILE IS WRITE-PROTECTED, IT IS KEPT") == 1
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(dir_.read("DEFAULT.LVL"), protected_before);
+}
+
+// Another program holding the *.LVL file's lock (another spcalc writing it): the write
+// waits for it, and after 10 s gives up with a message, the file kept.
+TEST_F(LimitMenu, WaitsForAnotherWriterOfTheLimitFile) {
+  const std::string name = (dir_.path() / "DEFAULT.LVL").string();
+  for (int held_ms : {10500, 300}) {
+    SCOPED_TRACE(held_ms);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      const int fd = open(name.c_str(), O_RDONLY);
+      flock(fd, LOCK_EX);
+      char c = 'l';
+      [[maybe_unused]] ssize_t w = write(ready[1], &c, 1);
+      usleep(held_ms * 1000);
+      _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    auto result = run_session(dir_, {"6", "y", "y", "8"});
+    int status;
+    waitpid(holder, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(result.status, 0);
+    const bool gave_up =
+        count_lines(result.output,
+                    " THE *.LVL FILE IS BEING CHANGED BY ANOTHER PROGRAM, IT IS KEPT") == 1;
+    EXPECT_EQ(gave_up, held_ms > 10000);
+    if (gave_up) {
+      EXPECT_EQ(dir_.read("DEFAULT.LVL"), limit_file_fixture());
+    } else {
+      EXPECT_EQ(split(dir_.read("DEFAULT.LVL"), "\r\n")[0], kLvlHeader);
+    }
+  }
 }
 
 TEST_F(LimitMenu, MissingCheckFileWritesNothing) {

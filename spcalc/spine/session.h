@@ -9,7 +9,7 @@
 
 #include "common/error.h"
 #include "files/text_file.h"
-#include "spcalc/formulas/working.h"
+#include "spcalc/screens/guide_names.h"
 #include "spcalc/spine/catalog.h"
 
 namespace common {

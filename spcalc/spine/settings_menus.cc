@@ -3,7 +3,7 @@
 #include "common/console.h"
 #include "common/error.h"
 #include "files/text_file.h"
-#include "spcalc/formulas/settings_file.h"
+#include "gameguide/settings_file.h"
 #include "spcalc/spine/session.h"
 
 namespace spcalc {
@@ -22,7 +22,7 @@ void Session::menu_shape_factors() {
   ask_number(" ENTER MATUNAS BULLET SHAPE FACTOR", s.mat_et);
   console_.line_end();
   ask_number(" ENTER SABI & BEKKER BULLET WEIGHT REMAINING (%)", s.wrem);
-  apply_weight_remaining(s);
+  gameguide::apply_weight_remaining(s);
   console_.line_end();
   print_lines({" BEKKER KOV, BULLET EXPANSION = MUSHROOM_FACTOR",
                "   1.0=1.00, 1.1=1.05, 1.2=1.10, 1.3=1.15, 1.4=1.20, 1.5=1.25, 1.6=1.30",
@@ -66,7 +66,7 @@ void Session::menu_pen_idx() {
   ask_number(" ENTER MULTIPLIER FACTOR", s.gellmul);
   if (!s.gell_prev || s.gellmul != *s.gell_prev) {
     files_.open_read(kSettingsFile, kSettingsName);
-    dft_reread_penetration_limits(files_.reader(kSettingsFile), s, w_.guide);
+    gameguide::dft_reread_penetration_limits(files_.reader(kSettingsFile), s, w_.guide);
     files_.close(kSettingsFile);
   }
   s.gell_prev = s.gellmul;

@@ -13,7 +13,7 @@
 #include "common/error.h"
 #include "common/testing/run_program.h"
 #include "common/testing/scripted_terminal.h"
-#include "spcalc/formulas/working.h"
+#include "spcalc/screens/guide_names.h"
 #include "spcalc/spine/session.h"
 
 namespace spcalc::testing {

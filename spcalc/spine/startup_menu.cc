@@ -3,7 +3,7 @@
 #include "common/console.h"
 #include "common/error.h"
 #include "files/text_file.h"
-#include "spcalc/formulas/settings_file.h"
+#include "gameguide/settings_file.h"
 #include "spcalc/spine/session.h"
 
 namespace spcalc {
@@ -35,7 +35,7 @@ bool Session::start_up() {
 
 void Session::read_settings_file() {
   files_.open_read(kSettingsFile, kSettingsName);
-  dft_read(files_.reader(kSettingsFile), w_.settings, w_.guide);
+  gameguide::dft_read(files_.reader(kSettingsFile), w_.settings, w_.guide);
   files_.close(kSettingsFile);
 }
 

@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "common/testing/run_program.h"
+#include "common/testing/scratch_nodes.h"
 #include "files/text_file.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/lvl_file.h"
 #include "spcalc/spine/spine_fixtures.h"
 
 namespace {
 
+using common::testing::Device;
+using common::testing::make_device_node;
 using common::testing::run_program;
 using common::testing::TempDir;
 
@@ -126,7 +129,7 @@ Outcome ended_by(int error) {
 Outcome unhandled(int error) { return {1, {"Error " + std::to_string(error) + "\n"}}; }
 
 // What stands at the file's name: a regular file with the row's content, or (with no
-// content) a FIFO nobody writes to, or a link to the endless /dev/zero.
+// content) a FIFO nobody writes to, or a link to an endless device (made in a scratch folder).
 enum class Node { regular, fifo, zero_device };
 
 struct Row {
@@ -406,9 +409,9 @@ std::map<std::string, std::string> files_in(const std::filesystem::path& dir) {
 bool limit_file_loads(const std::string& text) {
   std::stringbuf buffer(text, std::ios::in);
   files::ItemReader reader(&buffer);
-  spcalc::GameGuide guide;
+  gameguide::GameGuide guide;
   try {
-    spcalc::lvl_read(reader, guide);
+    gameguide::lvl_read(reader, guide);
   } catch (const common::ProgramError&) {
     return false;
   }
@@ -433,8 +436,13 @@ TEST_P(BadInputTest, EndsAsTheRowSays) {
   if (row.node == Node::fifo) {
     ASSERT_EQ(mkfifo((dir.path() / name).c_str(), 0600), 0);
   }
+  // The endless device is made in a scratch folder of its own, and linked to.
+  TempDir devices;
   if (row.node == Node::zero_device) {
-    std::filesystem::create_symlink("/dev/zero", dir.path() / name);
+    std::string why;
+    const auto zero = make_device_node(devices.path(), "zero", Device::zero, why);
+    if (!zero) GTEST_SKIP() << why;
+    std::filesystem::create_symlink(*zero, dir.path() / name);
   }
   const auto before = files_in(dir.path());
 
@@ -473,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(matrix()),
 
 namespace {
 
-// The report's inputs: a FIFO nobody writes to, or a link to the endless /dev/zero, as the
+// The report's inputs: a FIFO nobody writes to, or a link to an endless device, as the
 // catalog, the *.LVL or the DEFAULT.DFT file is a file that cannot be read; the run ends at
 // once and leaves the name as it was.
 TEST(ReportInputs, OnlyRegularFilesAreRead) {
@@ -496,17 +504,21 @@ TEST(ReportInputs, OnlyRegularFilesAreRead) {
     dir.write("DEFAULT.LVL", limits());
     dir.write("RIFLE.DAT", catalog());
     const std::filesystem::path path = dir.path() / c.name;
+    TempDir devices;
     if (c.node == Node::fifo) {
       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     } else {
-      std::filesystem::create_symlink("/dev/zero", path);
+      std::string why;
+      const auto zero = make_device_node(devices.path(), "zero", Device::zero, why);
+      if (!zero) GTEST_SKIP() << why;
+      std::filesystem::create_symlink(*zero, path);
     }
     const auto before = files_in(dir.path());
     const auto start = std::chrono::steady_clock::now();
     const auto result = run_program("ggreport", dir.path(), "", c.args, 3 * kSecondsAllowed);
     const auto seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::string kind = c.node == Node::fifo ? " (FIFO)" : " (/dev/zero)";
+    const std::string kind = c.node == Node::fifo ? " (FIFO)" : " (endless device)";
     EXPECT_LT(seconds, kSecondsAllowed) << c.name << kind;
     EXPECT_EQ(result.status, 1) << c.name << kind << result.errors;
     EXPECT_EQ(result.errors, "ggreport: " + std::string(c.name) + ": cannot be read\n")

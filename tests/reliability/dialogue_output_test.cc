@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/testing/run_program.h"
+#include "common/testing/scratch_nodes.h"
 
 namespace {
 
@@ -85,11 +86,17 @@ std::string cannot_write(const Program& program) {
   return std::string(program.name) + ": cannot write to standard output\n";
 }
 
+// Standard output a full-disk device (made in a scratch folder, as /dev/full is one).
 TEST(DialogueOutput, DevFullEndsWithStatus1AndAMessage) {
+  TempDir devices;
+  std::string why;
+  const auto full =
+      common::testing::make_device_node(devices.path(), "full", common::testing::Device::full, why);
+  if (!full) GTEST_SKIP() << why;
   for (const Program& program : kPrograms) {
     TempDir dir;
     write_shipped(dir);
-    const Outcome run = run_into(program, dir, "/dev/full");
+    const Outcome run = run_into(program, dir, full->string());
     EXPECT_EQ(run.status, 1) << program.name;
     EXPECT_EQ(run.errors, cannot_write(program));
   }

@@ -9,7 +9,7 @@
 
 #include "common/error.h"
 #include "files/text_file.h"
-#include "spcalc/gameguide/lvl_file.h"
+#include "gameguide/lvl_file.h"
 
 int main(int argc, char** argv) {
   int failed = 0;
@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
       continue;
     }
     files::ItemReader reader(&file);
-    spcalc::GameGuide guide;
+    gameguide::GameGuide guide;
     try {
-      spcalc::lvl_read(reader, guide);
+      gameguide::lvl_read(reader, guide);
     } catch (const common::ProgramError& error) {
       std::printf("%s: does not load, error %d\n", argv[i], error.number());
       ++failed;

@@ -22,10 +22,13 @@
 #include <vector>
 
 #include "common/testing/run_program.h"
+#include "common/testing/scratch_nodes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using common::testing::Device;
+using common::testing::make_device_node;
 using common::testing::program_path;
 using common::testing::run_program;
 using common::testing::TempDir;
@@ -42,15 +45,16 @@ struct stat stat_of(const fs::path& path) {
   return info;
 }
 
-// ggreport --csv NAME on the shipped rifle catalog, for a character device: the name is
-// written in place and is still the same node afterwards. A scratch node comes first; the
-// machine's /dev/null is tried only when the scratch node came through unharmed.
+// ggreport --csv NAME on the shipped rifle catalog, for a character device (made in the
+// scratch folder): the name is written in place and is still the same node afterwards.
 TEST(OutputFiles, ReportWritesDevicesInPlace) {
   TempDir dir;
   write_shipped(dir);
-  const fs::path node = dir.path() / "null-node";
-  ASSERT_EQ(mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << "mknod needs root";
-  for (const std::string& target : {node.string(), std::string("/dev/null")}) {
+  std::string why;
+  const auto node = make_device_node(dir.path(), "null-node", Device::null, why);
+  if (!node) GTEST_SKIP() << why;
+  {
+    const std::string target = node->string();
     const struct stat before = stat_of(target);
     ASSERT_TRUE(S_ISCHR(before.st_mode)) << target;
     auto run = run_program("ggreport", dir.path(), "",
@@ -127,18 +131,19 @@ TEST(OutputFiles, ReportWritesThroughAFifo) {
   EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 60);
 }
 
-// /dev/stdout as the output, with standard output a pipe and then a file opened for
-// appending: the report goes to the standard output as it stands (after what the file
-// held), and /dev/stdout stays the link it is.
+// A link to the process's own standard output, as /dev/stdout is one (made in the scratch
+// folder, so that a fault replaces that link and not the machine's), as the output, with
+// standard output a pipe and then a file opened for appending: the report goes to the
+// standard output as it stands (after what the file held), and the link stays a link.
 TEST(OutputFiles, ReportWritesToDevStdout) {
-  const struct stat link_before = stat_of("/dev/stdout");
-  ASSERT_TRUE(S_ISLNK(link_before.st_mode));
   TempDir dir;
   write_shipped(dir);
-  auto piped = run_program("ggreport", dir.path(), "", {"--csv", "/dev/stdout", "RIFLE.DAT"});
+  const fs::path own_output = dir.path() / "stdout";
+  fs::create_symlink("/proc/self/fd/1", own_output);
+  auto piped = run_program("ggreport", dir.path(), "", {"--csv", own_output.string(), "RIFLE.DAT"});
   EXPECT_EQ(piped.status, 0) << piped.errors;
   EXPECT_GT(std::count(piped.output.begin(), piped.output.end(), '\n'), 60);
-  ASSERT_TRUE(S_ISLNK(stat_of("/dev/stdout").st_mode)) << "/dev/stdout was replaced";
+  ASSERT_TRUE(S_ISLNK(stat_of(own_output).st_mode)) << "the link was replaced";
 
   TempDir out_dir;
   out_dir.write("out.txt", "HEAD\n");
@@ -150,14 +155,14 @@ TEST(OutputFiles, ReportWritesToDevStdout) {
     const int out = open(output.c_str(), O_WRONLY | O_APPEND);
     dup2(out, 1);
     if (chdir(dir.path().c_str()) != 0) _exit(127);
-    execl(exe.c_str(), exe.c_str(), "--csv", "/dev/stdout", "RIFLE.DAT",
+    execl(exe.c_str(), exe.c_str(), "--csv", own_output.c_str(), "RIFLE.DAT",
           static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(S_ISLNK(stat_of("/dev/stdout").st_mode)) << "/dev/stdout was replaced";
+  EXPECT_TRUE(S_ISLNK(stat_of(own_output).st_mode)) << "the link was replaced";
   EXPECT_EQ(out_dir.read("out.txt"), "HEAD\n" + piped.output);
   EXPECT_EQ(out_dir.names(), std::vector<std::string>{"out.txt"});
 }
@@ -242,6 +247,8 @@ TEST(OutputFiles, SignalDuringLimitWriteRemovesTheTemporary) {
     dir.write("DEFAULT.CHK", check);
     const std::vector<std::string> before = dir.names();
     const std::string old_limits = dir.read("DEFAULT.LVL");
+    TempDir shown_dir;
+    const std::string shown_file = (shown_dir.path() / "shown.txt").string();
     int answers[2];
     ASSERT_EQ(pipe(answers), 0);
     const std::string exe = program_path("spcalc").string();
@@ -251,8 +258,9 @@ TEST(OutputFiles, SignalDuringLimitWriteRemovesTheTemporary) {
       dup2(answers[0], 0);
       close(answers[0]);
       close(answers[1]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
+      // What spcalc shows goes to a file of the scratch folder.
+      int shown = open(shown_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(shown, 1);
       if (chdir(dir.path().c_str()) != 0) _exit(127);
       // The signals reach the program with their default actions, as from a shell.
       for (int s : {SIGTERM, SIGINT, SIGHUP}) signal(s, SIG_DFL);
@@ -301,7 +309,11 @@ TEST(OutputFiles, ReadOnlyFolderIsPermissionDenied) {
     const std::string exe = program_path(c.program).string();
     // As root, the program runs as nobody, for whom the folder is read-only; otherwise
     // the folder is made read-only.
+    // The files themselves may be written: only the folder refuses.
     const bool root = geteuid() == 0;
+    for (const std::string& name : before) {
+      ASSERT_EQ(chmod((dir.path() / name).c_str(), 0666), 0);
+    }
     if (!root) {
       ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
     }

@@ -1,0 +1,80 @@
+#include "ballistics/drag_table.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace ballistics {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// A plain decimal number: digits with at most one point, an optional exponent, an
+// optional leading sign; nothing else.
+bool number(std::string_view text, double& value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return false;
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  return error == std::errc() && at == end && std::isfinite(value);
+}
+
+}  // namespace
+
+DragFunction parse_drag_table(std::string_view text) {
+  std::vector<DragFunction::Point> points;
+  char separator = 0;
+  int line = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    ++line;
+    if (trimmed(row).empty()) continue;
+    if (separator == 0) {
+      separator = row.find('\t') != std::string_view::npos ? '\t' : ',';
+      const std::size_t cut = row.find(separator);
+      if (cut == std::string_view::npos || lower(trimmed(row.substr(0, cut))) != "mach" ||
+          lower(trimmed(row.substr(cut + 1))) != "cd") {
+        throw DragTableError(line, "the header must be mach,cd (or mach and cd split by a tab)");
+      }
+      continue;
+    }
+    const std::size_t cut = row.find(separator);
+    if (cut == std::string_view::npos || row.find(separator, cut + 1) != std::string_view::npos) {
+      throw DragTableError(line, "a row must hold two cells, the Mach number and the Cd");
+    }
+    DragFunction::Point point{};
+    if (!number(trimmed(row.substr(0, cut)), point.mach) || !(point.mach >= 0)) {
+      throw DragTableError(line, "the Mach number must be a number of 0 or more");
+    }
+    if (!number(trimmed(row.substr(cut + 1)), point.cd) || !(point.cd > 0)) {
+      throw DragTableError(line, "the Cd must be a number above 0");
+    }
+    if (!points.empty() && !(point.mach > points.back().mach)) {
+      throw DragTableError(line, "the Mach numbers must rise from row to row");
+    }
+    points.push_back(point);
+  }
+  if (separator == 0) throw DragTableError(1, "no header: the file is empty");
+  if (points.size() < 2) throw DragTableError(line, "fewer than two rows");
+  return DragFunction(points);
+}
+
+}  // namespace ballistics

@@ -1,0 +1,31 @@
+#ifndef BALLISTICS_DRAG_TABLE_H_
+#define BALLISTICS_DRAG_TABLE_H_
+
+#include <stdexcept>
+#include <string_view>
+
+#include "ballistics/drag.h"
+
+namespace ballistics {
+
+/// A fault in a drag table's text; `line` is 1 for the header.
+class DragTableError : public std::runtime_error {
+ public:
+  DragTableError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+/// A drag curve from its text: a CSV (comma) or TSV (tab) table whose header is `mach,cd`
+/// (`mach<TAB>cd`; any case, blanks around a cell allowed), then one `MACH,CD` row a line,
+/// at least two rows, the Mach numbers 0 or more and strictly rising, every Cd above 0. Line
+/// ends LF, CR LF or CR; empty lines are skipped. The curve is linear between the points
+/// and holds its end values outside them, as the standard tables do. A fault raises
+/// DragTableError naming the line.
+DragFunction parse_drag_table(std::string_view text);
+
+}  // namespace ballistics
+
+#endif  // BALLISTICS_DRAG_TABLE_H_

@@ -1,0 +1,103 @@
+#include "spload/add_command.h"
+
+#include <string>
+#include <vector>
+
+#include "files/catalog_file.h"
+#include "spload/catalog_edit.h"
+#include "spload/check.h"
+#include "spload/csv_io.h"
+#include "spload/data_file.h"
+#include "spload/load_options.h"
+#include "spload/row_load.h"
+#include "spload/text_positions.h"
+
+namespace spload {
+namespace {
+
+const OptionSpec kOwn[] = {
+    {"--name", "T", "cartridge name (needed)"},
+    {"--class", "TEXT", "game-guide class text, as the catalogs hold it (2M)"},
+    {"--cxp", "TEXT", "bullet CXP text (1.5)"},
+    {"--description", "TEXT", "bullet description"},
+    {"--dry-run", "", "print the record instead of adding it"},
+};
+
+constexpr std::string_view kAbout =
+    "Adds a load to a catalog: its velocities at exactly the ranges of the catalog's\n"
+    "header, computed as 'spload table' computes them (bore level, no wind), and the\n"
+    "record put before the end record. Every other byte of the catalog stays as it\n"
+    "was; the file is written beside itself and renamed over, its permission bits\n"
+    "kept. A catalog that 'spload check' finds errors in is not changed.\n"
+    "--weight and --diameter are needed; a catalog holds whole yards, so its ranges\n"
+    "must be whole.\n";
+
+// The record's texts as the options give them; one the catalog cannot hold is refused
+// by its option's name.
+std::string text_of(const Arguments& args, std::string_view option) {
+  const std::string text(args.value(option).value_or(""));
+  if (auto refusal = text_refusal("text", text)) throw UsageError(option, *refusal);
+  return text;
+}
+
+int run(const Invocation& call) {
+  const std::string catalog(call.args.one_operand("the catalog (CATALOG.DAT)"));
+  LoadOptions load = read_load(call.args);
+  if (!load.weight_gr) throw UsageError::missing("--weight", "bullet weight");
+  if (!load.diameter_in) throw UsageError::missing("--diameter", "bullet diameter");
+  if (!call.args.value("--name")) throw UsageError::missing("--name", "cartridge name");
+  const ballistics::Air air = ballistics::air_of(read_weather(call.args));
+  files::CatalogRecord record{static_cast<float>(*load.diameter_in),
+                              text_of(call.args, "--name"),
+                              text_of(call.args, "--class"),
+                              text_of(call.args, "--cxp"),
+                              text_of(call.args, "--description"),
+                              static_cast<float>(*load.weight_gr),
+                              {}};
+  if (record.diameter == files::kEndDiameter) {
+    throw UsageError("--diameter", "a diameter of 100 in. marks the end of a catalog");
+  }
+  CatalogLayout layout;
+  const std::string bytes = read_checked_catalog(catalog, layout, call.err);
+  try {
+    record.velocities = catalog_velocities(load.load, air, layout.content.ranges);
+  } catch (const CellError& error) {
+    throw DataFileError(catalog + ": " + error.what() + "; nothing added");
+  }
+  const std::string line = record_line(record);
+  if (call.args.has("--dry-run")) {
+    call.out << line << '\n';
+    return 0;
+  }
+  const std::string changed = insert_before_end(bytes, layout, line);
+  CatalogLayout after;
+  std::vector<Finding> findings = check_bytes(changed, FileKind::catalog, &after);
+  if (has_errors(findings) || after.records != layout.records + 1) {
+    print_findings(call.err, catalog, findings);
+    throw DataFileError(catalog + ": the new record would not read back; nothing added");
+  }
+  replace_data_file(catalog, changed);
+  // The new record's own warnings (a weight outside what firearms use, say).
+  const int new_line = TextPositions(changed).at(changed.find(line)).line;
+  for (const Finding& f : findings) {
+    if (f.line == new_line) call.err << format_finding(catalog, f) << '\n';
+  }
+  call.out << catalog << ": record " << after.records << " added: " << line << '\n';
+  return 0;
+}
+
+}  // namespace
+
+const Command& add_command() {
+  static const std::span<const OptionSpec> groups[] = {load_option_group(), air_option_group(),
+                                                       kOwn};
+  static const Command command{"add",
+                               "CATALOG.DAT --name T --mv V --bc BC --weight W --diameter D",
+                               "add a load to a catalog, its velocities at the catalog's ranges",
+                               kAbout,
+                               groups,
+                               run};
+  return command;
+}
+
+}  // namespace spload

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ballistics/atmosphere.h"
+#include "ballistics/trajectory.h"
+#include "common/testing/run_program.h"
+#include "spload/check.h"
+#include "spload/command_fixture.h"
+
+namespace spload {
+namespace {
+
+using common::testing::shipped_file;
+using common::testing::TempDir;
+using testing::Outcome;
+using testing::run_spload;
+
+mode_t permissions(const std::filesystem::path& path) {
+  struct stat status {};
+  stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+const ballistics::Load kHandLoad{2810, ballistics::BallisticCoefficient(0.447),
+                                 ballistics::DragModel::g1};
+
+// spload add CATALOG with the hand load, and `more` after it.
+Outcome add(const std::string& catalog, std::vector<std::string> more = {}) {
+  std::vector<std::string> args{"add",      catalog, "--name",     "30-06 SPRG HANDLOAD",
+                                "--class",  "2M",    "--cxp",      "1.5",
+                                "--mv",     "2810",  "--bc",       ".447",
+                                "--weight", "165",   "--diameter", ".308"};
+  if (std::find(more.begin(), more.end(), "--description") == more.end()) {
+    args.insert(args.end(), {"--description", "165 GR SPITZER, 50.0 GR POWDER"});
+  }
+  args.insert(args.end(), more.begin(), more.end());
+  return run_spload(args);
+}
+
+class AddCommand : public ::testing::Test {
+ protected:
+  std::string at(const std::string& name) const { return (dir_.path() / name).string(); }
+
+  TempDir dir_;
+};
+
+TEST_F(AddCommand, InsertsTheLoadAndKeepsBytesAndPermissions) {
+  const std::string rifle = shipped_file("RIFLE.DAT");
+  dir_.write("RIFLE.DAT", rifle);
+  std::filesystem::permissions(at("RIFLE.DAT"), std::filesystem::perms(0640));
+  Outcome added = add(at("RIFLE.DAT"));
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(added.err, "");
+  const std::string after = dir_.read("RIFLE.DAT");
+  std::vector<int> expected = ballistics::velocities_at(
+      kHandLoad, ballistics::air_of(ballistics::kIcao), {0, 100, 200, 300, 400, 500});
+  std::string line = ".308, 30-06 SPRG HANDLOAD, 2M, 1.5, \"165 GR SPITZER, 50.0 GR POWDER\", 165";
+  for (int v : expected) line += ", " + std::to_string(v);
+  const std::size_t end_record = rifle.rfind("100, END");
+  EXPECT_EQ(after, rifle.substr(0, end_record) + line + "\r\n" + rifle.substr(end_record));
+  EXPECT_EQ(permissions(at("RIFLE.DAT")), 0640u);
+  CatalogLayout layout;
+  check_bytes(rifle, FileKind::catalog, &layout);
+  EXPECT_NE(added.out.find("record " + std::to_string(layout.records + 1) + " added: " + line),
+            std::string::npos)
+      << added.out;
+  EXPECT_EQ(dir_.names(), std::vector<std::string>{"RIFLE.DAT"});  // no temporary left
+
+  Outcome dry = add(at("RIFLE.DAT"), {"--dry-run"});
+  ASSERT_EQ(dry.status, 0);
+  EXPECT_EQ(dry.out, line + "\n");
+  EXPECT_EQ(dir_.read("RIFLE.DAT"), after);
+}
+
+TEST_F(AddCommand, ThroughALinkChangesTheFileItNamesAndKeepsTheLink) {
+  std::filesystem::create_directory(dir_.path() / "shared");
+  dir_.write("shared/CLUB.DAT", "1, 0\r\n100, END, -, -, -, 0, 0\r\n");
+  std::filesystem::create_symlink("shared/CLUB.DAT", dir_.path() / "CLUB.DAT");
+  Outcome added = add(at("CLUB.DAT"));
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "CLUB.DAT"));
+  EXPECT_EQ(dir_.read("shared/CLUB.DAT"),
+            "1, 0\r\n.308, 30-06 SPRG HANDLOAD, 2M, 1.5, \"165 GR SPITZER, 50.0 GR POWDER\", 165, "
+            "2810\r\n100, END, -, -, -, 0, 0\r\n");
+}
+
+TEST_F(AddCommand, ChangesNothingWhenItCannot) {
+  const std::string broken = "2, 0, 100\r\n.308, A, 2, 1, X, 150, 2800\r\n";  // no end record
+  dir_.write("BROKEN.DAT", broken);
+  dir_.write("ODD.DAT", "1, 12.5\r\n100, END, -, -, -, 0, 0\r\n");
+  dir_.write("FAR.DAT", "2, 0, 9000\r\n100, END, -, -, -, 0, 0, 0\r\n");
+  std::filesystem::create_directory(dir_.path() / "DIR.DAT");
+  ASSERT_EQ(mkfifo(at("PIPE.DAT").c_str(), 0600), 0);
+  struct Case {
+    const char* catalog;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"BROKEN.DAT", 1, ": not used: it has errors"},
+      {"ODD.DAT", 1, "the range 12.5 yd is not a whole number of yards; nothing added"},
+      {"FAR.DAT", 1,
+       " yd, before the catalog's last range of 9000 yd: the bullet is falling, not flying; "
+       "nothing added"},
+      {"DIR.DAT", 1, "is a folder, not a file"},
+      {"PIPE.DAT", 1, "is a FIFO, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = add(at(c.catalog));
+    EXPECT_EQ(r.status, c.status) << c.catalog;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.catalog << ": " << r.err;
+    EXPECT_NE(r.err.find("spload: " + at(c.catalog) + ": "), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(dir_.read("BROKEN.DAT"), broken);
+  Outcome tab = add(at("ODD.DAT"), {"--description", "TAB\tHERE"});
+  EXPECT_EQ(tab.status, 2) << "a tab in the description was taken";
+  EXPECT_TRUE(
+      tab.err.starts_with("spload: add: --description: the text holds a control character; "))
+      << tab.err;
+  EXPECT_EQ(dir_.names(),
+            (std::vector<std::string>{"BROKEN.DAT", "DIR.DAT", "FAR.DAT", "ODD.DAT", "PIPE.DAT"}));
+}
+
+}  // namespace
+}  // namespace spload

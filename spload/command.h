@@ -1,0 +1,42 @@
+#ifndef SPLOAD_COMMAND_H_
+#define SPLOAD_COMMAND_H_
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "spload/arguments.h"
+
+namespace spload {
+
+/// What a command runs with.
+struct Invocation {
+  const Arguments& args;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+/// One command: a row of the program's command table. Each command's file
+/// (`<name>_command.cc`) exports its row and nothing else. `run` returns the exit status
+/// (0 done, 1 errors found); it reports a fault by throwing: UsageError (the program
+/// prints it with the usage line, status 2) or DataFileError (the program prints it,
+/// status 1).
+struct Command {
+  std::string_view name;      // "table"
+  std::string_view synopsis;  // after "spload table ", for the usage line
+  std::string_view summary;   // one line for spload --help
+  std::string_view about;     // the command's --help text before its options
+  OptionGroups options;
+  int (*run)(const Invocation& call);
+};
+
+/// Every command, in the order spload --help lists them.
+std::span<const Command> commands();
+
+/// Writes a message of the program to `err` on a line of its own, "spload: " before it:
+/// the one place that prefix is written.
+void report(std::ostream& err, std::string_view message);
+
+}  // namespace spload
+
+#endif  // SPLOAD_COMMAND_H_

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "common/testing/run_program.h"
+#include "spload/command_fixture.h"
+
+namespace spload {
+namespace {
+
+using common::testing::shipped_file;
+using common::testing::TempDir;
+using testing::Outcome;
+using testing::run_spload;
+
+class ImportCommand : public ::testing::Test {
+ protected:
+  std::string at(const std::string& name) const { return (dir_.path() / name).string(); }
+
+  TempDir dir_;
+};
+
+TEST_F(ImportCommand, ExportThenImportGivesTheSameCatalogFile) {
+  dir_.write("PISTOL.DAT", shipped_file("PISTOL.DAT"));
+  Outcome exported = run_spload({"export", at("PISTOL.DAT"), "--out", at("pistol.csv")});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  Outcome imported = run_spload({"import", at("pistol.csv"), "--out", at("BACK.DAT")});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(dir_.read("BACK.DAT"), shipped_file("PISTOL.DAT"));
+  EXPECT_EQ(exported.err + imported.err, "");
+}
+
+TEST_F(ImportCommand, WritesNothingWhenTheCsvOrItsCatalogHasErrors) {
+  dir_.write("OLD.DAT", "old");
+  const std::string header = "diameter_in,name,weight_gr,v0_fps,v100_fps\r\n";
+  dir_.write("cells.csv", header + ".308,A,150,2800,2500\r\n.308,B,heavy,2800,2500\r\n");
+  dir_.write("zero.csv", header + ".308,A,150,2800,2500\r\n0,B,150,2800,2500\r\n");
+  Outcome cells = run_spload({"import", at("cells.csv"), "--out", at("OLD.DAT")});
+  EXPECT_EQ(cells.status, 1);
+  EXPECT_EQ(cells.err, at("cells.csv") +
+                           ":3:8: error: row 3, column C (weight_gr): 'heavy' is not a number\n"
+                           "spload: " +
+                           at("OLD.DAT") + ": not written\n");
+  Outcome zero = run_spload({"import", at("zero.csv"), "--out", at("OLD.DAT")});
+  EXPECT_EQ(zero.status, 1);
+  EXPECT_EQ(zero.err, at("zero.csv") +
+                          ":3:1: error: row 3, record 2: a diameter of 0: spcalc stops with "
+                          "ERROR # 11 when the catalog is browsed from minimum diameter 0\n"
+                          "spload: " +
+                          at("OLD.DAT") + ": not written\n");
+  EXPECT_EQ(dir_.read("OLD.DAT"), "old");
+}
+
+// A row's load cells are read as the options of their names, so a fault is named at the
+// cell its option came from, whatever the message says.
+TEST_F(ImportCommand, ALoadCellsFaultIsNamedAtItsCell) {
+  dir_.write("loads.csv",
+             "name,diameter_in,weight_gr,mv,bc,drag,humidity,altitude\r\n"
+             "A,.308,150,2700,0,,,\r\n"
+             "B,.308,150,,.4,,,\r\n"
+             "C,.308,150,2700,.4,G9,,\r\n"
+             "D,.308,150,2700,.4,,200,\r\n"
+             "E,.308,150,2700,.4,,,90000\r\n"
+             "F,.308,150,100,.05,,,\r\n");
+  Outcome r = run_spload({"import", at("loads.csv"), "--out", at("L.DAT")});
+  EXPECT_EQ(r.status, 1);
+  const std::string csv = at("loads.csv");
+  EXPECT_EQ(r.err,
+            csv +
+                ":2:17: error: row 2, column E (bc): the ballistic coefficient must be above 0\n" +
+                csv + ":3:12: error: row 3, column D (mv): --mv (muzzle velocity) must be given\n" +
+                csv + ":4:20: error: row 4, column F (drag): 'G9' is not G1 or G7\n" + csv +
+                ":5:21: error: row 5, column G (humidity): must be 0 to 100 per cent\n" + csv +
+                ":6:22: error: row 6, column H (altitude): outside -5000 to 36000 ft\n" + csv +
+                ":7:12: error: row 7, column D (mv): given up at 30 yd, before the catalog's "
+                "last range of 500 yd: the bullet is falling, not flying\nspload: " +
+                at("L.DAT") + ": not written\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "L.DAT"));
+}
+
+}  // namespace
+}  // namespace spload
