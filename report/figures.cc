@@ -1,7 +1,6 @@
 #include "report/figures.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 
 namespace ggreport {
@@ -49,21 +48,6 @@ std::optional<float> longest_range(const Load& load, const std::vector<std::size
     longest = load.ranges[i].range;
   }
   return longest;
-}
-
-std::string class_code(int cls) {
-  std::string code(gameguide::kClassCodes[cls]);
-  if (code.back() == ' ') code.pop_back();
-  return code;
-}
-
-std::optional<int> parse_class_code(std::string_view code) {
-  std::string upper(code);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (int cls = 0; cls < static_cast<int>(gameguide::kClassCodes.size()); ++cls) {
-    if (upper == class_code(cls)) return cls;
-  }
-  return std::nullopt;
 }
 
 }  // namespace ggreport

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gameguide/quarry.h"
 #include "gameguide/rate.h"
 #include "gameguide/working.h"
 
@@ -58,11 +59,9 @@ std::vector<std::size_t> shortest_first(const std::vector<float>& ranges);
 std::optional<float> longest_range(const Load& load, const std::vector<std::size_t>& order,
                                    std::size_t figure, int cls);
 
-/// The class code without the blank of the one-digit codes: "P", "1A", "2".
-std::string class_code(int cls);
-
-/// The class of a code as `class_code` gives it, in upper or lower case; none otherwise.
-std::optional<int> parse_class_code(std::string_view code);
+/// The class codes as a reader types and reads them ("P", "1A", "2").
+using gameguide::class_code;
+using gameguide::parse_class_code;
 
 }  // namespace ggreport
 

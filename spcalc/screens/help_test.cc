@@ -1,3 +1,6 @@
+#include <cctype>
+
+#include "gameguide/quarry.h"
 #include "spcalc/screens/screen_fixture.h"
 #include "spcalc/screens/screens.h"
 
@@ -82,6 +85,25 @@ TEST_F(Help, WideGelLimits) {
   // An upper limit of 99.95 or more goes through "###", a lower one always through "##.#".
   EXPECT_EQ(shown[18].substr(69), "63.5-120");
   EXPECT_EQ(shown[19].substr(69), "%120.0-150");
+}
+
+// The quarry names that other programs show with a class are the ones its help line ends
+// with, and every name of the help stands at the lowest class whose line names it.
+TEST_F(Help, QuarryNamesAreThoseOfTheClassLines) {
+  terminal.lines = {"", ""};
+  show_help(console, w);
+  const auto shown = lines();
+  for (int cls = 0; cls <= 15; ++cls) {
+    const std::string& line = shown[4 + cls];
+    std::string upper = gameguide::quarry_names(cls);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(line.substr(line.find("- ") + 2, upper.size()), upper) << line;
+  }
+  for (const gameguide::Quarry& q : gameguide::kQuarries) {
+    for (int cls = 0; cls < q.cls; ++cls) {
+      EXPECT_EQ(gameguide::quarry_names(cls).find(q.name), std::string::npos) << q.name;
+    }
+  }
 }
 
 }  // namespace

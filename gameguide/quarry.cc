@@ -1,0 +1,85 @@
+#include "gameguide/quarry.h"
+
+#include <cctype>
+
+#include "gameguide/classes.h"
+
+namespace gameguide {
+
+namespace {
+
+// A name as it is compared: lower case, "-" and "_" as blanks.
+std::string folded(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '-' || c == '_') c = ' ';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+// The quarry whose help line a class falls under: the heaviest one at or below it.
+std::vector<std::string_view> quarry_of(int cls) {
+  int named = 0;
+  for (const Quarry& q : kQuarries) {
+    if (q.cls <= cls) named = q.cls;
+  }
+  std::vector<std::string_view> names;
+  for (const Quarry& q : kQuarries) {
+    if (q.cls == named) names.push_back(q.name);
+  }
+  return names;
+}
+
+}  // namespace
+
+GameMatch resolve_game(std::string_view text) {
+  const std::string typed = folded(text);
+  GameMatch match;
+  std::vector<const Quarry*> prefixed;
+  for (const Quarry& q : kQuarries) {
+    if (q.name == typed) {
+      match.quarry = q;
+      return match;
+    }
+    if (q.name.substr(0, typed.size()) == typed) prefixed.push_back(&q);
+  }
+  if (prefixed.size() == 1) {
+    match.quarry = *prefixed.front();
+    return match;
+  }
+  if (prefixed.empty()) {
+    for (const Quarry& q : kQuarries) match.names.push_back(q.name);
+  } else {
+    for (const Quarry* q : prefixed) match.names.push_back(q->name);
+  }
+  return match;
+}
+
+std::string class_code(int cls) {
+  std::string code(kClassCodes[static_cast<std::size_t>(cls)]);
+  if (code.back() == ' ') code.pop_back();
+  return code;
+}
+
+std::optional<int> parse_class_code(std::string_view code) {
+  std::string upper(code);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (int cls = 0; cls < static_cast<int>(kClassCodes.size()); ++cls) {
+    if (upper == class_code(cls)) return cls;
+  }
+  return std::nullopt;
+}
+
+std::string quarry_names(int cls) {
+  std::string text;
+  for (std::string_view name : quarry_of(cls)) {
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text;
+}
+
+std::string class_text(int cls) { return class_code(cls) + " " + quarry_names(cls); }
+
+}  // namespace gameguide
