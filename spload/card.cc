@@ -10,24 +10,39 @@ namespace {
 
 constexpr std::size_t kLineWidth = 79;
 
-// The text in lines of at most kLineWidth columns, broken at blanks; the lines after the
-// first are indented by two.
+// The text in lines of at most kLineWidth columns, broken at blanks but never between a
+// number and its unit ("350 yd"); the lines after the first are indented by two.
 std::string wrapped(const std::string& text) {
-  std::string out, line;
-  std::size_t start = 0;
-  while (start < text.size()) {
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start <= text.size();) {
     std::size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
+    std::string word = text.substr(start, end - start);
+    const bool unit = word.starts_with("yd") || word.starts_with("m)") || word == "m" ||
+                      word.starts_with("m:") || word.starts_with("m;");
+    if (unit && !words.empty()) {
+      words.back() += ' ' + word;
+    } else {
+      words.push_back(word);
+    }
+    start = end + 1;
+  }
+  std::string out, line;
+  for (const std::string& word : words) {
     if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
       out += line + '\n';
       line = "  " + word;
     } else {
       line += (line.empty() ? "" : " ") + word;
     }
-    start = end + 1;
   }
   return out + line + '\n';
+}
+
+// A number right-aligned in its column, with at least one blank before it, so that a
+// number wider than its column never runs into the one before.
+std::string cell(const std::string& text, std::size_t width) {
+  return text.size() >= width ? " " + text : pad(text, width);
 }
 
 std::string class_text(int cls, const CardGuide& guide) {
@@ -46,6 +61,7 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
   std::vector<Verdict> verdicts;
   for (std::size_t i = 0; i < reached; ++i) {
     CardLine line;
+    line.range_yd = request.ranges[i];
     line.shot = card.flight.points[i];
     line.velocity_fps = velocities[i];
     line.energy_ftlbf =
@@ -65,8 +81,7 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
 
 std::vector<std::string> card_ranges(const Card& card) {
   std::vector<std::string> ranges;
-  for (const CardLine& line : card.lines)
-    ranges.push_back(std::to_string(line.shot.range_yd) + " yd");
+  for (const CardLine& line : card.lines) ranges.push_back(std::to_string(line.range_yd) + " yd");
   return ranges;
 }
 
@@ -86,11 +101,11 @@ std::string card_text(const Card& card, const CardGuide& guide) {
       "    yd     ft/s   ft-lb       s      in      in\n";
   for (const CardLine& line : card.lines) {
     const Verdict& v = line.verdict;
-    text += pad(std::to_string(line.shot.range_yd), 6) + pad(std::to_string(line.velocity_fps), 9) +
-            pad(fixed(line.energy_ftlbf, 0), 8) + pad(fixed(line.shot.time_s, 3), 8) +
-            pad(fixed(line.shot.path_in, 2), 8) + pad(fixed(line.shot.drift_in, 2), 8) +
-            pad(std::to_string(v.reaching) + "/" + std::to_string(v.rated), 8) +
-            pad(v.enough ? "yes" : "no", 7) + " " + class_text(v.majority, guide) + '\n';
+    text += cell(std::to_string(line.range_yd), 6) + cell(std::to_string(line.velocity_fps), 9) +
+            cell(fixed(line.energy_ftlbf, 0), 8) + cell(fixed(line.shot.time_s, 3), 8) +
+            cell(fixed(line.shot.path_in, 2), 8) + cell(fixed(line.shot.drift_in, 2), 8) +
+            cell(std::to_string(v.reaching) + "/" + std::to_string(v.rated), 8) +
+            cell(v.enough ? "yes" : "no", 7) + " " + class_text(v.majority, guide) + '\n';
   }
   const std::string notes = flight_notes(card.flight);
   if (!notes.empty()) text += '\n' + notes;
@@ -104,7 +119,7 @@ std::string card_csv(const Card& card, const CardGuide& guide) {
       "figures_reaching,figures_rated,enough,majority_class\n";
   for (const CardLine& line : card.lines) {
     const Verdict& v = line.verdict;
-    text += std::to_string(line.shot.range_yd) + ',' + std::to_string(line.velocity_fps) + ',' +
+    text += std::to_string(line.range_yd) + ',' + std::to_string(line.velocity_fps) + ',' +
             fixed(line.energy_ftlbf, 0) + ',' + fixed(line.shot.time_s, 3) + ',' +
             fixed(line.shot.path_in, 2) + ',' + fixed(line.shot.drift_in, 2) + ',' +
             std::to_string(v.reaching) + ',' + std::to_string(v.rated) + ',' +

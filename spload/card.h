@@ -42,6 +42,7 @@ struct CardRequest {
 
 /// One range of a card.
 struct CardLine {
+  int range_yd = 0;
   ballistics::RangePoint shot;  // time, path and drift of the shot
   int velocity_fps = 0;         // the catalog velocity: bore level, no wind
   double energy_ftlbf = 0;      // at that velocity, whole ft-lb

@@ -75,15 +75,17 @@ int read_quarry(const Arguments& args) {
   if (game && code) throw UsageError("--game", "not together with --class");
   if (code) {
     if (std::optional<int> cls = gameguide::parse_class_code(*code)) return *cls;
-    throw UsageError("--class", quoted(*code) + " is not a class code (P, 1A ... 1G, 2L, 2, 2M, "
-                                                "3, 3D, 4, 4M, 4H)");
+    throw UsageError("--class", quoted(*code) +
+                                    " is not a class code (P, 1A ... 1G, 2L, 2, 2M, "
+                                    "3, 3D, 4, 4M, 4H)");
   }
   if (!game) throw UsageError::missing("--game", "the quarry, or --class");
   const gameguide::GameMatch match = gameguide::resolve_game(*game);
   if (match.quarry) return match.quarry->cls;
-  throw UsageError("--game", quoted(*game) + (match.names.size() < gameguide::kQuarries.size()
-                                                  ? " fits more than one quarry: "
-                                                  : " is no quarry of the game guide: ") +
+  throw UsageError("--game", quoted(*game) +
+                                 (match.names.size() < gameguide::kQuarries.size()
+                                      ? " fits more than one quarry: "
+                                      : " is no quarry of the game guide: ") +
                                  listed(match.names));
 }
 

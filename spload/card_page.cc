@@ -16,7 +16,7 @@ using common::html_escaped;
 constexpr double kWidth = 600;
 constexpr double kPathHeight = 200;
 constexpr double kVerdictHeight = 120;
-constexpr double kLeft = 44, kRight = 10, kTop = 10, kBottom = 24;
+constexpr double kLeft = 48, kRight = 22, kTop = 10, kBottom = 24;
 
 constexpr std::string_view kStyle = R"(
 *{box-sizing:border-box}
@@ -37,8 +37,9 @@ svg{width:100%;height:auto;max-width:600px;display:block}
 svg text{font:11px system-ui,sans-serif;fill:#333}
 .band{fill:#f3d9a4}.sight{stroke:#555;stroke-dasharray:4 3}.path{fill:none;stroke:#1d4e89;stroke-width:2}
 .dot{fill:#1d4e89}.bar-yes{fill:#3b8a3e}.bar-no{fill:#b9b9b9}.half{stroke:#111;stroke-dasharray:3 3}
-@media (max-width:480px){body{padding:6px;font-size:13px}th,td{padding:2px 3px}}
-@media print{body{padding:0;font-size:9.5pt}.scroll{overflow:visible}
+@media (max-width:480px){body{padding:6px;font-size:13px}th,td{padding:2px 3px}th{font-size:11px}
+td.class{white-space:normal}}
+@media print{body{padding:0;font-size:9.5pt}td.class{white-space:normal}.scroll{overflow:visible}
 svg{max-width:150mm}tr.yes td{background:none;font-weight:600}@page{margin:12mm}}
 )";
 
@@ -54,7 +55,7 @@ struct Scale {
 };
 
 std::string range_label(const Card& card, std::size_t i) {
-  return std::to_string(card.lines[i].shot.range_yd);
+  return std::to_string(card.lines[i].range_yd);
 }
 
 // Labels under the ranges: every one, or fewer when they would crowd.
@@ -81,8 +82,7 @@ std::string path_picture(const Card& card) {
     high = std::max(high, *vital / 2);
   }
   if (high - low < 1) high = low + 1;
-  const Scale x{static_cast<double>(card.lines.front().shot.range_yd),
-                static_cast<double>(card.lines.back().shot.range_yd), kLeft,
+  const Scale x{card.lines.front().shot.range_yd, card.lines.back().shot.range_yd, kLeft,
                 kWidth - kLeft - kRight};
   const Scale y{high, low, kTop, kPathHeight - kTop - kBottom};
   std::string svg = "<svg class=\"path-picture\" viewBox=\"0 0 " + number(kWidth) + " " +
@@ -104,7 +104,9 @@ std::string path_picture(const Card& card) {
     svg += "<circle class=\"dot\" r=\"3\" cx=\"" + number(x.at(line.shot.range_yd)) + "\" cy=\"" +
            number(y.at(line.shot.path_in)) + "\"/>";
   }
+  // The line of sight, and the ends of the scale where they stand apart from it.
   for (double value : {high, 0.0, low}) {
+    if (value != 0 && std::abs(y.at(value) - y.at(0)) < 14) continue;
     svg += "<text x=\"" + number(kLeft - 4) + "\" y=\"" + number(y.at(value) + 4) +
            "\" text-anchor=\"end\">" + fixed(value, 1) + "</text>";
   }
@@ -113,8 +115,7 @@ std::string path_picture(const Card& card) {
 }
 
 std::string verdict_picture(const Card& card) {
-  const Scale x{static_cast<double>(card.lines.front().shot.range_yd),
-                static_cast<double>(card.lines.back().shot.range_yd), kLeft + 12,
+  const Scale x{card.lines.front().shot.range_yd, card.lines.back().shot.range_yd, kLeft + 12,
                 kWidth - kLeft - kRight - 24};
   const Scale y{1, 0, kTop, kVerdictHeight - kTop - kBottom};
   const double bar = std::min(24.0, x.length / static_cast<double>(card.lines.size()) * 0.7);
@@ -127,9 +128,8 @@ std::string verdict_picture(const Card& card) {
     svg += "<rect class=\"" + std::string(v.enough ? "bar-yes" : "bar-no") + "\" x=\"" +
            number(x.at(line.shot.range_yd) - bar / 2) + "\" y=\"" + number(y.at(share)) +
            "\" width=\"" + number(bar) + "\" height=\"" + number(y.at(0) - y.at(share)) +
-           "\"><title>" + std::to_string(line.shot.range_yd) +
-           " yd: " + std::to_string(v.reaching) + " of " + std::to_string(v.rated) +
-           "</title></rect>";
+           "\"><title>" + std::to_string(line.range_yd) + " yd: " + std::to_string(v.reaching) +
+           " of " + std::to_string(v.rated) + "</title></rect>";
   }
   svg += "<line class=\"half\" x1=\"" + number(kLeft) + "\" x2=\"" + number(kWidth - kRight) +
          "\" y1=\"" + number(y.at(0.5)) + "\" y2=\"" + number(y.at(0.5)) + "\"/>";
@@ -150,7 +150,7 @@ std::string table(const Card& card, const CardGuide& guide) {
   for (const CardLine& line : card.lines) {
     const Verdict& v = line.verdict;
     html += std::string("<tr class=\"") + (v.enough ? "yes" : "no") + "\"><td>" +
-            std::to_string(line.shot.range_yd) + "</td><td>" + std::to_string(line.velocity_fps) +
+            std::to_string(line.range_yd) + "</td><td>" + std::to_string(line.velocity_fps) +
             "</td><td>" + fixed(line.energy_ftlbf, 0) + "</td><td>" + fixed(line.shot.time_s, 3) +
             "</td><td>" + fixed(line.shot.path_in, 2) + "</td><td>" + fixed(line.shot.drift_in, 2) +
             "</td><td>" + std::to_string(v.reaching) + "/" + std::to_string(v.rated) + "</td><td>" +

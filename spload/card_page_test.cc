@@ -1,55 +1,36 @@
 // The card's page in a real browser: headless Chromium, when it is installed. Narrow and
 // wide screens, and print to PDF on A4 and Letter.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "spload/card_page.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/testing/headless_browser.h"
 #include "common/testing/run_program.h"
-#include "spload/card_page.h"
+#include "spload/card_fixture.h"
 
 namespace spload {
 namespace {
 
-namespace fs = std::filesystem;
 using common::testing::TempDir;
-
-std::string chromium_path() {
-  const char* path = std::getenv("PATH");
-  std::stringstream folders(path != nullptr ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    for (const char* name : {"chromium", "chromium-browser"}) {
-      fs::path candidate = fs::path(folder) / name;
-      if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-  }
-  return "";
-}
 
 // A card of `ranges` ranges, by 50 yd, with a vital zone: the longest a hunter prints.
 std::string page_of(int ranges) {
-  ShotOptions shot;
-  shot.shot.zero_yd = 200;
-  shot.wind_mph = 10;
-  shot.shot.cross_wind_fps = 10 * 5280.0 / 3600;
-  CardRequest r{LoadOptions{ballistics::Load{2820, ballistics::BallisticCoefficient(.435)}, 165,
-                            .308},
-                ballistics::kIcao, shot};
-  for (int i = 0; i < ranges; ++i) r.ranges.push_back(50 * i);
-  r.quarry = 11;
+  std::vector<int> at;
+  for (int i = 0; i < ranges; ++i) at.push_back(50 * i);
+  CardRequest r = testing::card_request(2820, .435, 165, .308, at, 11);
   r.vital_in = 8;
-  r.guide_name = "DEFAULT.LVL";
   CardGuide g;
   // 61 figures, fewer of them reaching a class as the bullet slows.
   g.rate = [](float velocity, std::vector<int>& classes) {
     classes.assign(61, 0);
-    for (int i = 0; i < 61; ++i) classes[static_cast<std::size_t>(i)] =
-        std::clamp(static_cast<int>(velocity / 200) - i / 8, 0, 15);
+    for (int i = 0; i < 61; ++i)
+      classes[static_cast<std::size_t>(i)] =
+          std::clamp(static_cast<int>(velocity / 200) - i / 8, 0, 15);
   };
   g.quarry_of = [](int cls) { return cls == 11 ? std::string("elk, moose") : "jack rabbit"; };
   g.code_of = [](int cls) { return cls == 11 ? std::string("3") : "1C"; };
@@ -59,94 +40,75 @@ std::string page_of(int ranges) {
 class CardPageInChromium : public ::testing::Test {
  protected:
   void SetUp() override {
-    browser_ = chromium_path();
-    if (browser_.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+    const std::string found = common::testing::HeadlessBrowser::find();
+    if (found.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+    browser_ = std::make_unique<common::testing::HeadlessBrowser>(found);
+    dir_.write("card.html", page_of(21));
   }
 
-  common::testing::ProgramResult open(const std::string& page, std::vector<std::string> args) {
-    TempDir profile;
-    std::vector<std::string> all{"--headless",
-                                 "--disable-gpu",
-                                 "--no-first-run",
-                                 "--disable-background-networking",
-                                 "--disable-component-update",
-                                 "--disable-sync",
-                                 "--user-data-dir=" + profile.path().string(),
-                                 "--host-resolver-rules=MAP * ~NOTFOUND",
-                                 "--enable-logging=stderr",
-                                 "--log-level=0"};
-    if (geteuid() == 0) all.push_back("--no-sandbox");
-    all.insert(all.end(), args.begin(), args.end());
-    all.push_back("file://" + (dir_.path() / page).string());
-    return common::testing::run_program(browser_, dir_.path(), "", all, 90);
+  int number(const std::string& expression) {
+    const common::testing::Json value = browser_->evaluate(expression);
+    EXPECT_EQ(value.kind, common::testing::Json::Kind::number) << expression;
+    return static_cast<int>(value.number);
   }
 
-  // The page's width as laid out in a window `width` px wide: the widest of the document
-  // and the body, and the window's own, read back from what the page's script wrote.
-  std::vector<int> widths(int width) {
-    std::string page = page_of(21);
-    page.insert(page.rfind("</body>"),
-                "<script>document.body.setAttribute('data-widths', "
-                "[document.documentElement.scrollWidth, document.body.scrollWidth, "
-                "window.innerWidth].join(' '));</script>");
-    dir_.write("w.html", page);
-    auto run = open("w.html", {"--window-size=" + std::to_string(width) + ",900", "--dump-dom"});
-    EXPECT_EQ(run.status, 0) << run.errors;
-    const std::size_t at = run.output.find("data-widths=\"");
-    if (at == std::string::npos) {
-      ADD_FAILURE() << run.output;
-      return {};
-    }
-    std::istringstream in(run.output.substr(at + 13));
-    std::vector<int> out(3);
-    in >> out[0] >> out[1] >> out[2];
-    return out;
-  }
-
-  // The pages of the card printed to PDF on a paper size.
-  int printed_pages(const std::string& paper) {
-    std::string page = page_of(21);
-    page.insert(page.find("</style>"), "@page{size:" + paper + "}");
-    dir_.write("p.html", page);
-    auto run = open("p.html", {"--no-pdf-header-footer", "--print-to-pdf=" +
-                                                             (dir_.path() / "p.pdf").string()});
-    EXPECT_EQ(run.status, 0) << run.errors;
-    const std::string pdf = dir_.read("p.pdf");
-    int pages = 0;
-    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
-         at = pdf.find("/Type /Page", at + 1)) {
-      if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-    }
-    return pages;
-  }
-
-  std::string browser_;
+  std::unique_ptr<common::testing::HeadlessBrowser> browser_;
   TempDir dir_;
 };
 
-TEST_F(CardPageInChromium, NoSidewaysScrollOnAPhoneNorOnAWideScreen) {
-  for (int width : {400, 1280}) {
-    SCOPED_TRACE(width);
-    const std::vector<int> w = widths(width);
-    ASSERT_EQ(w.size(), 3u);
-    EXPECT_EQ(w[2], width);  // the window is as wide as asked
-    EXPECT_LE(w[0], width);
-    EXPECT_LE(w[1], width);
+TEST_F(CardPageInChromium, NoSidewaysScrollOnAPhoneNorOnAWideScreenNorInPrint) {
+  // A phone and a wide screen; in print, a sheet of A4 (at 96 px to the inch) and a wide one.
+  for (const char* media : {"screen", "print"}) {
+    for (int width : std::string(media) == "print" ? std::vector<int>{794, 1280}
+                                                   : std::vector<int>{400, 1280}) {
+      SCOPED_TRACE(std::string(media) + " " + std::to_string(width));
+      ASSERT_TRUE(browser_->open(dir_.path() / "card.html", width, 900, media));
+      EXPECT_EQ(number("window.innerWidth"), width);
+      EXPECT_LE(number("document.documentElement.scrollWidth"), width);
+      EXPECT_LE(number("document.body.scrollWidth"), width);
+      // Every column of the table is within the page, not only within its scroll box.
+      if (std::string(media) == "print" || width > 400) {
+        EXPECT_LE(number("document.querySelector('table.card').getBoundingClientRect().right"),
+                  width);
+      }
+      EXPECT_EQ(number("document.querySelectorAll('table.card tbody tr').length"), 21);
+      EXPECT_EQ(number("document.querySelectorAll('svg').length"), 2);
+    }
   }
+  EXPECT_EQ(browser_->messages(), std::vector<std::string>{});
+}
+
+// The pages of the card printed to PDF: a page object for each sheet.
+int pages_of(const std::string& pdf) {
+  int pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+       at = pdf.find("/Type /Page", at + 1)) {
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  }
+  return pages;
 }
 
 TEST_F(CardPageInChromium, TwentyOneRangesPrintOnOnePageOfA4AndOfLetter) {
-  EXPECT_EQ(printed_pages("A4"), 1);
-  EXPECT_EQ(printed_pages("letter"), 1);
+  ASSERT_TRUE(browser_->open(dir_.path() / "card.html", 1280, 900, "print"));
+  const std::string a4 = browser_->print_to_pdf(8.27, 11.69);
+  const std::string letter = browser_->print_to_pdf(8.5, 11);
+  ASSERT_TRUE(a4.starts_with("%PDF")) << a4.substr(0, 20);
+  ASSERT_TRUE(letter.starts_with("%PDF"));
+  EXPECT_EQ(pages_of(a4), 1);
+  EXPECT_EQ(pages_of(letter), 1);
+  // Twice as many ranges do not fit: the count is of real pages.
+  dir_.write("long.html", page_of(60));
+  ASSERT_TRUE(browser_->open(dir_.path() / "long.html", 1280, 900, "print"));
+  EXPECT_GT(pages_of(browser_->print_to_pdf(8.27, 11.69)), 1);
 }
 
 TEST(CardPageText, SelfContainedAndSmall) {
   const std::string html = page_of(21);
   EXPECT_LT(html.size(), 100u * 1024);
   ASSERT_NE(html.find("</html>"), std::string::npos);
-  for (const char* outside : {"http:", "https:", "//", "src=", "href=", "url(", "@import",
-                              "@font-face", "<link", "<img", "<iframe", "<object", "<embed",
-                              "<script"}) {
+  for (const char* outside :
+       {"http:", "https:", "//", "src=", "href=", "url(", "@import", "@font-face", "<link", "<img",
+        "<iframe", "<object", "<embed", "<script"}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
   }
 }

@@ -38,13 +38,28 @@ constexpr FactoryLoad kLoads[] = {
 };
 
 std::vector<std::string> load_args(const FactoryLoad& load) {
-  return {"--mv", load.mv, "--bc", load.bc, "--drag", load.drag, "--weight", load.weight,
-          "--diameter", load.diameter, "--air", "asm"};
+  return {"--mv",     load.mv,     "--bc",       load.bc,       "--drag", load.drag,
+          "--weight", load.weight, "--diameter", load.diameter, "--air",  "asm"};
 }
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// spload's CSV (LF line ends, no cell of these quoted) as rows of cells.
+Rows cells(const std::string& csv) {
+  Rows rows;
+  for (const std::string& line : common::testing::split_lines(csv)) {
+    rows.emplace_back();
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos;
+         start = comma + 1) {
+      rows.back().push_back(line.substr(start, comma - start));
+    }
+    rows.back().push_back(line.substr(start));
+  }
+  return rows;
 }
 
 // The column of a CSV header.
@@ -77,9 +92,9 @@ TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
         spload_in(dir_, joined({"add", "LOADS.DAT", "--name", load.name}, load_args(load)));
     ASSERT_EQ(add.status, 0) << add.errors;
   }
-  ProgramResult report = testing::run_ggreport(dir_, {"--csv", "loads.csv", "LOADS.DAT"});
+  ProgramResult report = ggreport::testing::run_ggreport(dir_, {"--csv", "loads.csv", "LOADS.DAT"});
   ASSERT_EQ(report.status, 0) << report.errors;
-  const Rows rows = testing::parse_csv(dir_.read("loads.csv"));
+  const Rows rows = ggreport::testing::parse_csv(dir_.read("loads.csv"));
   ASSERT_EQ(rows.size(), 1 + 11 * std::size(kLoads));
   const std::vector<std::string>& head = rows[0];
   std::vector<std::size_t> classes;  // the class columns of the rated figures
@@ -88,8 +103,8 @@ TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
   }
   ASSERT_EQ(classes.size(), 61u);
   const std::size_t velocity = column(head, "velocity"), range = column(head, "range");
-  const std::vector<std::string> codes = {"P", "1A", "1B", "1C", "1D", "1E", "1F", "1G",
-                                          "2L", "2", "2M", "3", "3D", "4", "4M", "4H"};
+  const std::vector<std::string> codes = {"P",  "1A", "1B", "1C", "1D", "1E", "1F", "1G",
+                                          "2L", "2",  "2M", "3",  "3D", "4",  "4M", "4H"};
   auto index = [&](const std::string& code) {
     return static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin());
   };
@@ -100,7 +115,7 @@ TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
       ProgramResult card =
           spload_in(dir_, joined({"card", "--csv", "--class", quarry}, load_args(kLoads[l])));
       ASSERT_EQ(card.status, 0) << card.errors;
-      const Rows lines = testing::parse_csv(card.output);
+      const Rows lines = cells(card.output);
       ASSERT_EQ(lines.size(), 12u);
       for (std::size_t r = 0; r < 11; ++r) {
         const std::vector<std::string>& catalog = rows[1 + l * 11 + r];
@@ -140,11 +155,10 @@ TEST_F(CardProgram, PathAndDriftAreThoseOfTheTable) {
     ProgramResult table = spload_in(
         dir_, joined(joined({"table", "--csv", "--step", "50"}, load_args(kLoads[2])), same));
     ASSERT_EQ(table.status, 0) << table.errors;
-    ProgramResult card =
-        spload_in(dir_, joined(joined({"card", "--csv", "--game", "deer"}, load_args(kLoads[2])),
-                               shot));
+    ProgramResult card = spload_in(
+        dir_, joined(joined({"card", "--csv", "--game", "deer"}, load_args(kLoads[2])), shot));
     ASSERT_EQ(card.status, 0) << card.errors;
-    const Rows t = testing::parse_csv(table.output), c = testing::parse_csv(card.output);
+    const Rows t = cells(table.output), c = cells(card.output);
     ASSERT_EQ(t.size(), c.size());
     ASSERT_EQ(t.size(), 12u);
     for (const char* name : {"range_yd", "time_s", "path_in", "drift_in"}) {
@@ -178,7 +192,8 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
       {joined({"card", "--game", "elk", "--class", "3"}, load), 2, "--class"},
       {joined({"card", "--game", "unicorn"}, load), 2, "deer"},
       {joined({"card", "--class", "5"}, load), 2, "--class"},
-      {{"card", "--game", "deer", "--mv", "2700", "--bc", ".5", "--weight", "140"}, 2,
+      {{"card", "--game", "deer", "--mv", "2700", "--bc", ".5", "--weight", "140"},
+       2,
        "--diameter"},
       {joined({"card", "--game", "deer", "--figure", "NOPE"}, load), 2, "--figure"},
       {joined({"card", "--game", "deer", "--lvl", "MISSING.LVL"}, load), 1, "MISSING.LVL"},
@@ -203,7 +218,7 @@ TEST_F(CardProgram, FigureDecidesAndThePageIsWritten) {
   const std::string page = dir_.read("elk.html");
   EXPECT_NE(page.find("<p class=\"verdict\">Elk, moose (class 3): "), std::string::npos);
   EXPECT_NE(page.find("(OGW "), std::string::npos);
-  const Rows lines = testing::parse_csv(card.output);
+  const Rows lines = cells(card.output);
   ASSERT_EQ(lines.size(), 12u);
   // With OGW deciding, the majority column is OGW's class and enough follows it alone.
   for (std::size_t r = 1; r < lines.size(); ++r) {

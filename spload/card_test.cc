@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/testing/run_program.h"
+#include "spload/card_fixture.h"
 #include "spload/card_page.h"
 
 namespace spload {
@@ -27,17 +28,7 @@ CardGuide fake_guide() {
 }
 
 CardRequest request(std::vector<int> ranges, int quarry) {
-  ShotOptions shot;
-  shot.shot.zero_yd = 200;
-  shot.wind_mph = 10;
-  shot.shot.cross_wind_fps = 10 * 5280.0 / 3600;
-  CardRequest r{
-      LoadOptions{ballistics::Load{2700, ballistics::BallisticCoefficient(.45)}, 150, .308},
-      ballistics::kIcao, shot};
-  r.ranges = std::move(ranges);
-  r.quarry = quarry;
-  r.guide_name = "DEFAULT.LVL";
-  return r;
+  return testing::card_request(2700, .45, 150, .308, std::move(ranges), quarry);
 }
 
 TEST(Card, RatesTheCatalogVelocityAndKeepsThePathOfTheShot) {
@@ -45,7 +36,8 @@ TEST(Card, RatesTheCatalogVelocityAndKeepsThePathOfTheShot) {
   const Card card = make_card(r, fake_guide());
   const ballistics::Air air = ballistics::air_of(ballistics::kIcao);
   const std::vector<int> catalog = ballistics::velocities_at(r.load.load, air, r.ranges);
-  const ballistics::Trajectory shot = ballistics::solve(r.load.load, air, r.ranges, r.shot.shot);
+  const ballistics::Trajectory shot = ballistics::solve(
+      r.load.load, air, std::vector<double>(r.ranges.begin(), r.ranges.end()), r.shot.shot);
   ASSERT_EQ(card.lines.size(), 6u);
   std::vector<int> classes;
   for (std::size_t i = 0; i < card.lines.size(); ++i) {
@@ -76,7 +68,7 @@ TEST(Card, CsvHasOneRowPerRangeWithTheVerdictColumns) {
     const std::string tail = "," + std::to_string(line.verdict.reaching) + ",10," +
                              (line.verdict.enough ? "yes" : "no") + ",C" +
                              std::to_string(line.verdict.majority);
-    EXPECT_TRUE(rows[i].starts_with(std::to_string(line.shot.range_yd) + "," +
+    EXPECT_TRUE(rows[i].starts_with(std::to_string(line.range_yd) + "," +
                                     std::to_string(line.velocity_fps) + ","))
         << rows[i];
     EXPECT_TRUE(rows[i].ends_with(tail)) << rows[i] << " / " << tail;
@@ -111,7 +103,7 @@ TEST(Card, ABulletGivenUpEndsTheTableWhereItStopped) {
   const Card card = make_card(r, fake_guide());
   ASSERT_LT(card.lines.size(), 4u);
   ASSERT_FALSE(card.lines.empty());
-  EXPECT_NE(card_text(card, fake_guide()).find("Given up at "), std::string::npos);
+  EXPECT_NE(card_text(card, fake_guide()).find("given up at "), std::string::npos);
 }
 
 TEST(CardPage, OnePageWithTheClosingLineFirstAndBothPictures) {

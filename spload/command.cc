@@ -11,8 +11,8 @@ namespace spload {
 
 std::span<const Command> commands() {
   // One row per command, in the order of the help; each is defined in its own file.
-  static const Command table[] = {table_command(),  card_command(),   add_command(),
-                                  check_command(),  export_command(), import_command()};
+  static const Command table[] = {table_command(), card_command(),   add_command(),
+                                  check_command(), export_command(), import_command()};
   return table;
 }
 
