@@ -1,5 +1,6 @@
 #include "spload/card.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "spload/columns.h"
@@ -17,8 +18,8 @@ std::string wrapped(const std::string& text) {
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(start, end - start);
-    const bool unit = word.starts_with("yd") || word.starts_with("m)") || word == "m" ||
+    const std::string word = text.substr(start, end - start);
+    const bool unit = word.starts_with("yd") || word == "m" || word.starts_with("m)") ||
                       word.starts_with("m:") || word.starts_with("m;");
     if (unit && !words.empty()) {
       words.back() += ' ' + word;
@@ -39,94 +40,130 @@ std::string wrapped(const std::string& text) {
   return out + line + '\n';
 }
 
-// A number right-aligned in its column, with at least one blank before it, so that a
-// number wider than its column never runs into the one before.
-std::string cell(const std::string& text, std::size_t width) {
-  return text.size() >= width ? " " + text : pad(text, width);
-}
-
 std::string class_text(int cls, const CardGuide& guide) {
   return cls < 0 ? "below P" : guide.code_of(cls) + " " + guide.quarry_of(cls);
+}
+
+// The setup of the same load at the same ranges, bore level and without wind: the shot
+// that catalogs compute velocities for.
+Setup level(const Setup& setup) {
+  Setup s = setup;
+  s.shot = ShotOptions{};
+  s.shot.units = setup.shot.units;
+  s.shot.shot.sight_height_in = setup.shot.shot.sight_height_in;
+  return s;
+}
+
+std::size_t widest_line(const std::string& text) {
+  std::size_t widest = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    widest = std::max(widest, end - start);
+    start = end + 1;
+  }
+  return widest;
 }
 
 }  // namespace
 
 Card make_card(const CardRequest& request, const CardGuide& guide) {
-  Card card{request, ballistics::air_of(request.weather), {}, {}, {}};
-  card.flight = fly(request.load, card.air, request.ranges, request.shot);
-  const std::vector<int> velocities =
-      ballistics::velocities_at(request.load.load, card.air, request.ranges);
-  const std::size_t reached = std::min(velocities.size(), card.flight.points.size());
+  const Setup& setup = request.setup;
+  Card card{request, fly(setup), {}, {}, setup.shot.units == UnitSystem::metric ? "m" : "yd", {}};
+  const Setup catalog = level(setup);
+  const ballistics::Trajectory bore_level = fly(catalog);
+  const std::size_t reached = std::min(bore_level.points.size(), card.flight.points.size());
+  card.columns = shot_columns(setup, card.flight);
+  const std::vector<ShotColumn> at_level = shot_columns(catalog, bore_level);
+  // Velocity and energy are the catalog's: the columns in the places of the shot's.
+  for (ShotColumn& column : card.columns) {
+    for (const ShotColumn& same : at_level) {
+      if (same.csv == column.csv && same.csv.find("time") == std::string::npos) {
+        column.cells = same.cells;
+      }
+    }
+    column.cells.resize(reached);
+  }
   std::vector<int> classes;
   std::vector<Verdict> verdicts;
+  std::vector<std::string> ranges;
   for (std::size_t i = 0; i < reached; ++i) {
     CardLine line;
-    line.range_yd = request.ranges[i];
+    line.range = card.columns[0].cells[i];
     line.shot = card.flight.points[i];
-    line.velocity_fps = velocities[i];
-    line.energy_ftlbf =
-        std::floor(ballistics::energy_ftlbf(*request.load.weight_gr, velocities[i]) + 0.5);
-    guide.rate(static_cast<float>(velocities[i]), classes);
+    line.velocity_fps = ballistics::whole_fps(bore_level.points[i].velocity_fps);
+    guide.rate(static_cast<float>(line.velocity_fps), classes);
     line.verdict = judge(classes, request.quarry, request.figure);
     verdicts.push_back(line.verdict);
+    ranges.push_back(line.range + " " + card.unit);
     card.lines.push_back(line);
   }
   if (!verdicts.empty()) {
-    const std::vector<std::string> ranges = card_ranges(card);
     card.closing = closing_line(verdicts, ClosingText{request.quarry, ranges, request.figure_name,
                                                       guide.quarry_of, guide.code_of});
   }
   return card;
 }
 
-std::vector<std::string> card_ranges(const Card& card) {
-  std::vector<std::string> ranges;
-  for (const CardLine& line : card.lines) ranges.push_back(std::to_string(line.range_yd) + " yd");
-  return ranges;
-}
-
 std::string card_heading(const Card& card, const CardGuide& guide) {
   const CardRequest& r = card.request;
-  std::string text = shot_heading(r.load, r.weather, card.air, r.shot);
+  std::string text = shot_heading(r.setup);
   text += "Quarry: " + guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) + "), ";
   text += r.figure_name.empty() ? "by the figures of " + r.guide_name
                                 : "by " + r.figure_name + " of " + r.guide_name;
   return text + '\n';
 }
 
-std::string card_text(const Card& card, const CardGuide& guide) {
-  std::string text = card_heading(card, guide);
-  text +=
-      "\n range velocity  energy    time    path   drift figures enough majority\n"
-      "    yd     ft/s   ft-lb       s      in      in\n";
+std::vector<ShotColumn> verdict_columns(const Card& card, const CardGuide& guide) {
+  std::vector<ShotColumn> c;
+  c.push_back({"figures", "figures", "", 8, {}});
+  c.push_back({"enough", "enough", "", 7, {}});
+  c.push_back({"majority", "majority", "", 9, {}});
   for (const CardLine& line : card.lines) {
     const Verdict& v = line.verdict;
-    text += cell(std::to_string(line.range_yd), 6) + cell(std::to_string(line.velocity_fps), 9) +
-            cell(fixed(line.energy_ftlbf, 0), 8) + cell(fixed(line.shot.time_s, 3), 8) +
-            cell(fixed(line.shot.path_in, 2), 8) + cell(fixed(line.shot.drift_in, 2), 8) +
-            cell(std::to_string(v.reaching) + "/" + std::to_string(v.rated), 8) +
-            cell(v.enough ? "yes" : "no", 7) + " " + class_text(v.majority, guide) + '\n';
+    c[0].cells.push_back(std::to_string(v.reaching) + "/" + std::to_string(v.rated));
+    c[1].cells.push_back(v.enough ? "yes" : "no");
+    c[2].cells.push_back(class_text(v.majority, guide));
   }
-  const std::string notes = flight_notes(card.flight);
+  return c;
+}
+
+std::string card_text(const Card& card, const CardGuide& guide) {
+  std::string text = card_heading(card, guide);
+  std::vector<ShotColumn> all = card.columns;
+  const std::vector<ShotColumn> verdict = verdict_columns(card, guide);
+  all.insert(all.end(), verdict.begin(), verdict.end());
+  const std::string side_by_side = columns_aligned(all);
+  if (widest_line(side_by_side) <= kLineWidth) {
+    text += side_by_side;
+  } else {
+    // Too wide with the angles and clicks: the verdict under the shot, by range.
+    std::vector<ShotColumn> below{card.columns[0]};
+    below.insert(below.end(), verdict.begin(), verdict.end());
+    text += columns_aligned(card.columns) + columns_aligned(below);
+  }
+  const std::string notes = shot_notes(card.request.setup, card.flight);
   if (!notes.empty()) text += '\n' + notes;
   if (!card.closing.empty()) text += '\n' + wrapped(card.closing);
+  if (const std::optional<PointBlankRange>& pbr = card.request.point_blank) {
+    text += point_blank_text(card.request.setup, *pbr);
+  }
   return text;
 }
 
 std::string card_csv(const Card& card, const CardGuide& guide) {
-  std::string text =
-      "range_yd,velocity_fps,energy_ftlbf,time_s,path_in,drift_in,"
-      "figures_reaching,figures_rated,enough,majority_class\n";
+  std::vector<ShotColumn> all = card.columns;
+  ShotColumn reaching{"figures_reaching", "", "", 0, {}}, rated{"figures_rated", "", "", 0, {}},
+      enough{"enough", "", "", 0, {}}, majority{"majority_class", "", "", 0, {}};
   for (const CardLine& line : card.lines) {
     const Verdict& v = line.verdict;
-    text += std::to_string(line.range_yd) + ',' + std::to_string(line.velocity_fps) + ',' +
-            fixed(line.energy_ftlbf, 0) + ',' + fixed(line.shot.time_s, 3) + ',' +
-            fixed(line.shot.path_in, 2) + ',' + fixed(line.shot.drift_in, 2) + ',' +
-            std::to_string(v.reaching) + ',' + std::to_string(v.rated) + ',' +
-            (v.enough ? "yes" : "no") + ',' + (v.majority < 0 ? "" : guide.code_of(v.majority)) +
-            '\n';
+    reaching.cells.push_back(std::to_string(v.reaching));
+    rated.cells.push_back(std::to_string(v.rated));
+    enough.cells.push_back(v.enough ? "yes" : "no");
+    majority.cells.push_back(v.majority < 0 ? "" : guide.code_of(v.majority));
   }
-  return text;
+  for (ShotColumn* c : {&reaching, &rated, &enough, &majority}) all.push_back(*c);
+  return columns_csv(all);
 }
 
 }  // namespace spload

@@ -8,6 +8,7 @@
 #include "spload/card_page.h"
 #include "spload/data_file.h"
 #include "spload/load_options.h"
+#include "spload/point_blank.h"
 #include "spload/shot_options.h"
 
 namespace spload {
@@ -15,7 +16,7 @@ namespace {
 
 // The card's ranges when none are given: 0 to 500 yd by 50.
 constexpr DefaultRanges kCardRanges{kDefaultLastRange, 50};
-constexpr int kDefaultZeroYd = 200;
+constexpr double kDefaultZero = 200;    // yd, or m with --units metric
 constexpr double kDefaultWindMph = 10;  // full value, from 9 o'clock
 constexpr double kFpsPerMph = 5280.0 / 3600;
 
@@ -35,23 +36,42 @@ constexpr std::string_view kAbout =
     "how many of the game guide's rated figures reach the quarry's class (enough\n"
     "when more than half do, or with --figure when that one does), with the\n"
     "highest class most of them reach. The closing line says how far the load is\n"
-    "enough. Zero 200 yd and a 10 mph wind from the left unless given; ranges 0 to\n"
-    "500 yd by 50. The game guide is DEFAULT.LVL and DEFAULT.DFT of this folder,\n"
-    "else the installed ones.\n";
+    "enough. The zero is --zero or --sight-in when given, else with --vital the\n"
+    "zero of the point-blank range, else 200 yd (200 m); the wind 10 mph from the\n"
+    "left (9 o'clock) unless given; ranges 0 to 500 yd (m) by 50. The game guide is\n"
+    "DEFAULT.LVL and DEFAULT.DFT of this folder, else the installed ones.\n";
+
+// The zero when neither --zero nor --sight-in is given: with a vital zone the zero of its
+// point-blank range, else 200 yd (200 m with --units metric).
+void default_zero(CardRequest& request) {
+  ShotOptions& shot = request.setup.shot;
+  if (shot.path()) return;
+  const bool metres = shot.units == UnitSystem::metric;
+  const double yd = request.point_blank ? request.point_blank->figures.zero_yd
+                    : metres            ? kDefaultZero / kMetresPerYard
+                                        : kDefaultZero;
+  shot.shot.zero_yd = yd;
+  shot.zero = GivenRange{yd, metres};
+}
+
+// The wind when none is given: 10 mph, full value from 9 o'clock.
+void default_wind(ShotOptions& shot) {
+  if (shot.wind_mph) return;
+  shot.wind_mph = kDefaultWindMph;
+  shot.shot.cross_wind_fps = kDefaultWindMph * kFpsPerMph;
+}
 
 int run(const Invocation& call) {
   const Arguments& args = call.args;
   args.no_operands();
-  CardRequest request{read_load(args), read_weather(args), read_shot(args)};
-  if (!request.load.weight_gr) throw UsageError::missing("--weight", "bullet weight");
-  if (!request.load.diameter_in) throw UsageError::missing("--diameter", "bullet diameter");
-  request.ranges = read_ranges(args, kCardRanges);
-  if (!request.shot.shot.zero_yd) request.shot.shot.zero_yd = kDefaultZeroYd;
-  request.wind_given = request.shot.wind_mph.has_value();
-  if (!request.wind_given) {
-    request.shot.wind_mph = kDefaultWindMph;
-    request.shot.shot.cross_wind_fps = kDefaultWindMph * kFpsPerMph;
-  }
+  CardRequest request(read_setup(args, kCardRanges, true));
+  const LoadOptions& load = request.setup.load;
+  if (!load.weight_gr) throw UsageError::missing("--weight", "bullet weight");
+  if (!load.diameter_in) throw UsageError::missing("--diameter", "bullet diameter");
+  request.vital_in = quantity_option(args, "--vital", kPathLength);
+  if (request.vital_in) request.point_blank = point_blank_range(request.setup, *request.vital_in);
+  default_zero(request);
+  default_wind(request.setup.shot);
   request.quarry = read_quarry(args);
   const std::optional<std::string_view> html = args.value("--html");
   if (html && *html == "-" && args.has("--csv")) {
@@ -66,8 +86,8 @@ int run(const Invocation& call) {
       throw DataFileError(refused.what());
     }
   }
-  const LoadedGuide guide = load_guide(sources, static_cast<float>(*request.load.diameter_in),
-                                       static_cast<float>(*request.load.weight_gr), call.err);
+  const LoadedGuide guide = load_guide(sources, static_cast<float>(*load.diameter_in),
+                                       static_cast<float>(*load.weight_gr), call.err);
   if (std::optional<std::string_view> figure = args.value("--figure")) {
     request.figure = guide.figure_place(*figure);
     request.figure_name = guide.figures[*request.figure];
@@ -87,9 +107,15 @@ int run(const Invocation& call) {
 }  // namespace
 
 const Command& card_command() {
-  static const std::span<const OptionSpec> groups[] = {load_option_group(), air_option_group(),
+  static const std::span<const OptionSpec> groups[] = {load_option_group(),
+                                                       units_option_group(),
+                                                       powder_option_group(),
+                                                       air_option_group(),
                                                        range_option_group(kCardRanges),
-                                                       shot_option_group(), kOwn};
+                                                       shot_option_group(),
+                                                       sight_option_group(),
+                                                       vital_option_group(),
+                                                       kOwn};
   static const Command command{"card",
                                "--mv V --bc BC --weight W --diameter D --game NAME [options]",
                                "one load against one quarry: enough, and where to hold",

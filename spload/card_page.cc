@@ -22,7 +22,7 @@ constexpr std::string_view kStyle = R"(
 *{box-sizing:border-box}
 body{margin:0;padding:12px;font:15px/1.4 system-ui,sans-serif;color:#111;background:#fff}
 main{max-width:860px;margin:0 auto}
-p.verdict{font-size:1.15em;font-weight:600;margin:0 0 6px}
+p.verdict{font-size:1.15em;font-weight:600;margin:0 0 6px}p.point-blank{margin:0 0 2px}
 ul.heading{list-style:none;margin:8px 0;padding:0;color:#333;font-size:.9em}
 .scroll{overflow-x:auto;max-width:100%}
 table{border-collapse:collapse;font-variant-numeric:tabular-nums;margin:8px 0}
@@ -39,8 +39,9 @@ svg text{font:11px system-ui,sans-serif;fill:#333}
 .dot{fill:#1d4e89}.bar-yes{fill:#3b8a3e}.bar-no{fill:#b9b9b9}.half{stroke:#111;stroke-dasharray:3 3}
 @media (max-width:480px){body{padding:6px;font-size:13px}th,td{padding:2px 3px}th{font-size:11px}
 td.class{white-space:normal}}
-@media print{body{padding:0;font-size:9.5pt}td.class{white-space:normal}.scroll{overflow:visible}
-svg{max-width:150mm}tr.yes td{background:none;font-weight:600}@page{margin:12mm}}
+@media print{body{padding:0;font-size:9pt;line-height:1.25}td.class{white-space:normal}
+.scroll{overflow:visible}th,td{padding:1px 5px}ul.heading{margin:4px 0}figure{margin:4px 0}
+svg{max-width:125mm}tr.yes td{background:none;font-weight:600}@page{margin:10mm}}
 )";
 
 std::string number(double value) { return brief(value, 2); }
@@ -54,8 +55,15 @@ struct Scale {
   }
 };
 
-std::string range_label(const Card& card, std::size_t i) {
-  return std::to_string(card.lines[i].range_yd);
+std::string range_label(const Card& card, std::size_t i) { return card.lines[i].range; }
+
+// Lengths of the picture in the card's unit: inch, or cm with --units metric.
+double length(const Card& card, double inches) {
+  return card.request.setup.shot.units == UnitSystem::metric ? inches * 2.54 : inches;
+}
+
+std::string length_unit(const Card& card) {
+  return card.request.setup.shot.units == UnitSystem::metric ? "cm" : "in";
 }
 
 // Labels under the ranges: every one, or fewer when they would crowd.
@@ -73,11 +81,12 @@ std::string range_axis(const Card& card, const Scale& x, double y) {
 std::string path_picture(const Card& card) {
   double low = 0, high = 0;
   for (const CardLine& line : card.lines) {
-    low = std::min(low, line.shot.path_in);
-    high = std::max(high, line.shot.path_in);
+    low = std::min(low, length(card, line.shot.path_in));
+    high = std::max(high, length(card, line.shot.path_in));
   }
-  const std::optional<double>& vital = card.request.vital_in;
+  std::optional<double> vital = card.request.vital_in;
   if (vital) {
+    vital = length(card, *vital);
     low = std::min(low, -*vital / 2);
     high = std::max(high, *vital / 2);
   }
@@ -97,12 +106,13 @@ std::string path_picture(const Card& card) {
          "\" y1=\"" + number(y.at(0)) + "\" y2=\"" + number(y.at(0)) + "\"/>";
   svg += "<polyline class=\"path\" points=\"";
   for (const CardLine& line : card.lines) {
-    svg += number(x.at(line.shot.range_yd)) + "," + number(y.at(line.shot.path_in)) + " ";
+    svg += number(x.at(line.shot.range_yd)) + "," + number(y.at(length(card, line.shot.path_in))) +
+           " ";
   }
   svg += "\"/>";
   for (const CardLine& line : card.lines) {
     svg += "<circle class=\"dot\" r=\"3\" cx=\"" + number(x.at(line.shot.range_yd)) + "\" cy=\"" +
-           number(y.at(line.shot.path_in)) + "\"/>";
+           number(y.at(length(card, line.shot.path_in))) + "\"/>";
   }
   // The line of sight, and the ends of the scale where they stand apart from it.
   for (double value : {high, 0.0, low}) {
@@ -128,7 +138,7 @@ std::string verdict_picture(const Card& card) {
     svg += "<rect class=\"" + std::string(v.enough ? "bar-yes" : "bar-no") + "\" x=\"" +
            number(x.at(line.shot.range_yd) - bar / 2) + "\" y=\"" + number(y.at(share)) +
            "\" width=\"" + number(bar) + "\" height=\"" + number(y.at(0) - y.at(share)) +
-           "\"><title>" + std::to_string(line.range_yd) + " yd: " + std::to_string(v.reaching) +
+           "\"><title>" + line.range + " " + card.unit + ": " + std::to_string(v.reaching) +
            " of " + std::to_string(v.rated) + "</title></rect>";
   }
   svg += "<line class=\"half\" x1=\"" + number(kLeft) + "\" x2=\"" + number(kWidth - kRight) +
@@ -142,23 +152,24 @@ std::string verdict_picture(const Card& card) {
 }
 
 std::string table(const Card& card, const CardGuide& guide) {
-  std::string html =
-      "<div class=\"scroll\"><table class=\"card\"><thead><tr><th>range<br>yd</th>"
-      "<th>velocity<br>ft/s</th><th>energy<br>ft-lb</th><th>time<br>s</th>"
-      "<th>path<br>in</th><th>drift<br>in</th><th>figures</th><th>enough</th>"
-      "<th class=\"class\">majority</th></tr></thead><tbody>";
-  for (const CardLine& line : card.lines) {
-    const Verdict& v = line.verdict;
-    html += std::string("<tr class=\"") + (v.enough ? "yes" : "no") + "\"><td>" +
-            std::to_string(line.range_yd) + "</td><td>" + std::to_string(line.velocity_fps) +
-            "</td><td>" + fixed(line.energy_ftlbf, 0) + "</td><td>" + fixed(line.shot.time_s, 3) +
-            "</td><td>" + fixed(line.shot.path_in, 2) + "</td><td>" + fixed(line.shot.drift_in, 2) +
-            "</td><td>" + std::to_string(v.reaching) + "/" + std::to_string(v.rated) + "</td><td>" +
-            (v.enough ? "yes" : "no") + "</td><td class=\"class\">" +
-            html_escaped(v.majority < 0
-                             ? "below P"
-                             : guide.code_of(v.majority) + " " + guide.quarry_of(v.majority)) +
-            "</td></tr>";
+  std::vector<ShotColumn> columns = card.columns;
+  const std::vector<ShotColumn> verdict = verdict_columns(card, guide);
+  columns.insert(columns.end(), verdict.begin(), verdict.end());
+  std::string html = "<div class=\"scroll\"><table class=\"card\"><thead><tr>";
+  for (const ShotColumn& c : columns) {
+    const bool last = &c == &columns.back();
+    html += std::string(last ? "<th class=\"class\">" : "<th>") + html_escaped(c.head) +
+            (c.unit.empty() ? "" : "<br>" + html_escaped(c.unit)) + "</th>";
+  }
+  html += "</tr></thead><tbody>";
+  for (std::size_t i = 0; i < card.lines.size(); ++i) {
+    html += std::string("<tr class=\"") + (card.lines[i].verdict.enough ? "yes" : "no") + "\">";
+    for (const ShotColumn& c : columns) {
+      const bool last = &c == &columns.back();
+      const std::string& cell = c.cells[i].empty() ? c.none : c.cells[i];
+      html += std::string(last ? "<td class=\"class\">" : "<td>") + html_escaped(cell) + "</td>";
+    }
+    html += "</tr>";
   }
   return html + "</tbody></table></div>\n";
 }
@@ -174,6 +185,15 @@ std::string card_page(const Card& card, const CardGuide& guide) {
                    "): the hunter's card") +
       "</title>\n<style>" + std::string(kStyle) + "</style></head>\n<body><main>\n";
   html += "<p class=\"verdict\">" + html_escaped(card.closing) + "</p>\n";
+  if (const std::optional<PointBlankRange>& pbr = r.point_blank) {
+    const std::string lines = point_blank_text(r.setup, *pbr);
+    for (std::size_t start = 0; start < lines.size();) {
+      const std::size_t end = lines.find('\n', start);
+      html +=
+          "<p class=\"point-blank\">" + html_escaped(lines.substr(start, end - start)) + "</p>\n";
+      start = end + 1;
+    }
+  }
   html += "<ul class=\"heading\">";
   const std::string heading = card_heading(card, guide);
   for (std::size_t start = 0; start < heading.size();) {
@@ -185,12 +205,16 @@ std::string card_page(const Card& card, const CardGuide& guide) {
   if (card.lines.empty()) return html + "</main></body></html>\n";
   html += table(card, guide);
   html += "<figure>" + path_picture(card) +
-          "<figcaption>Path above (+) and below (-) the line of sight, in, by range, yd" +
+          "<figcaption>Path above (+) and below (-) the line of sight, " + length_unit(card) +
+          ", by range, " + card.unit +
           (r.vital_in ? std::string("; the band is the vital zone") : std::string()) +
           ".</figcaption></figure>\n";
   html += "<figure>" + verdict_picture(card) +
-          "<figcaption>Share of the rated figures that reach the class, by range, yd; green: "
-          "enough (more than half).</figcaption></figure>\n";
+          "<figcaption>Share of the rated figures that reach the class, by range, " + card.unit +
+          "; green: enough (" +
+          (r.figure_name.empty() ? std::string("more than half")
+                                 : "by " + html_escaped(r.figure_name)) +
+          ").</figcaption></figure>\n";
   return html + "</main></body></html>\n";
 }
 

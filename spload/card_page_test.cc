@@ -20,10 +20,13 @@ using common::testing::TempDir;
 
 // A card of `ranges` ranges, by 50 yd, with a vital zone: the longest a hunter prints.
 std::string page_of(int ranges) {
-  std::vector<int> at;
-  for (int i = 0; i < ranges; ++i) at.push_back(50 * i);
-  CardRequest r = testing::card_request(2820, .435, 165, .308, at, 11);
+  std::string at;
+  for (int i = 0; i < ranges; ++i) at += (i ? "," : "") + std::to_string(50 * i);
+  CardRequest r = testing::card_request(
+      {"--mv", "2820", "--bc", ".435", "--weight", "165", "--diameter", ".308", "--ranges", at},
+      11);
   r.vital_in = 8;
+  r.point_blank = point_blank_range(r.setup, 8);
   CardGuide g;
   // 61 figures, fewer of them reaching a class as the bullet slows.
   g.rate = [](float velocity, std::vector<int>& classes) {

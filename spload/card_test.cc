@@ -27,22 +27,31 @@ CardGuide fake_guide() {
   return g;
 }
 
-CardRequest request(std::vector<int> ranges, int quarry) {
-  return testing::card_request(2700, .45, 150, .308, std::move(ranges), quarry);
+const std::vector<std::string> kLoad = {"--mv",     "2700", "--bc",       ".45",
+                                        "--weight", "150",  "--diameter", ".308"};
+
+CardRequest request(const std::string& ranges, int quarry, std::vector<std::string> more = {}) {
+  std::vector<std::string> words = kLoad;
+  words.insert(words.end(), {"--ranges", ranges});
+  words.insert(words.end(), more.begin(), more.end());
+  return testing::card_request(words, quarry);
 }
 
 TEST(Card, RatesTheCatalogVelocityAndKeepsThePathOfTheShot) {
-  const CardRequest r = request({0, 100, 200, 300, 400, 500}, 12);
+  const CardRequest r = request("0,100,200,300,400,500", 12, {"--slope", "20"});
   const Card card = make_card(r, fake_guide());
   const ballistics::Air air = ballistics::air_of(ballistics::kIcao);
-  const std::vector<int> catalog = ballistics::velocities_at(r.load.load, air, r.ranges);
+  const std::vector<int> yards = {0, 100, 200, 300, 400, 500};
+  const std::vector<int> catalog = ballistics::velocities_at(r.setup.load.load, air, yards);
   const ballistics::Trajectory shot = ballistics::solve(
-      r.load.load, air, std::vector<double>(r.ranges.begin(), r.ranges.end()), r.shot.shot);
+      r.setup.load.load, air, std::vector<double>(yards.begin(), yards.end()), r.setup.shot.shot);
   ASSERT_EQ(card.lines.size(), 6u);
   std::vector<int> classes;
   for (std::size_t i = 0; i < card.lines.size(); ++i) {
     const CardLine& line = card.lines[i];
     EXPECT_EQ(line.velocity_fps, catalog[i]);
+    // The velocity shown is the catalog's, not that of the uphill shot.
+    EXPECT_EQ(card.columns[1].cells[i], std::to_string(catalog[i]));
     EXPECT_EQ(line.shot.path_in, shot.points[i].path_in);
     EXPECT_EQ(line.shot.drift_in, shot.points[i].drift_in);
     fake_guide().rate(static_cast<float>(catalog[i]), classes);
@@ -50,6 +59,7 @@ TEST(Card, RatesTheCatalogVelocityAndKeepsThePathOfTheShot) {
     EXPECT_EQ(line.verdict.reaching, want.reaching);
     EXPECT_EQ(line.verdict.majority, want.majority);
   }
+  EXPECT_NE(ballistics::whole_fps(shot.points[5].velocity_fps), catalog[5]);
   // At 2700 ft/s six figures reach class 12 or more; the load slows below it on the way.
   EXPECT_TRUE(card.lines.front().verdict.enough);
   EXPECT_FALSE(card.lines.back().verdict.enough);
@@ -57,7 +67,7 @@ TEST(Card, RatesTheCatalogVelocityAndKeepsThePathOfTheShot) {
 }
 
 TEST(Card, CsvHasOneRowPerRangeWithTheVerdictColumns) {
-  const Card card = make_card(request({0, 250, 500}, 12), fake_guide());
+  const Card card = make_card(request("0,250,500", 12), fake_guide());
   const std::vector<std::string> rows = common::testing::split_lines(card_csv(card, fake_guide()));
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0],
@@ -68,38 +78,46 @@ TEST(Card, CsvHasOneRowPerRangeWithTheVerdictColumns) {
     const std::string tail = "," + std::to_string(line.verdict.reaching) + ",10," +
                              (line.verdict.enough ? "yes" : "no") + ",C" +
                              std::to_string(line.verdict.majority);
-    EXPECT_TRUE(rows[i].starts_with(std::to_string(line.range_yd) + "," +
-                                    std::to_string(line.velocity_fps) + ","))
+    EXPECT_TRUE(rows[i].starts_with(line.range + "," + std::to_string(line.velocity_fps) + ","))
         << rows[i];
     EXPECT_TRUE(rows[i].ends_with(tail)) << rows[i] << " / " << tail;
   }
-  // The path is 0 at the zero range... of a card zeroed at 250 yd.
-  CardRequest r = request({0, 250, 500}, 12);
-  r.shot.shot.zero_yd = 250;
-  const std::string zeroed = card_csv(make_card(r, fake_guide()), fake_guide());
-  EXPECT_NE(zeroed.find("\n250,"), std::string::npos);
-  EXPECT_NE(common::testing::split_lines(zeroed)[2].find(",0.00,"), std::string::npos) << zeroed;
+  // The path is 0 at the zero range, the angles and clicks after path and drift.
+  const std::string zeroed = card_csv(
+      make_card(request("0,250,500", 12, {"--zero", "250", "--angles", "mil", "--click", "0.1mil"}),
+                fake_guide()),
+      fake_guide());
+  const std::vector<std::string> lines = common::testing::split_lines(zeroed);
+  EXPECT_EQ(lines[0],
+            "range_yd,velocity_fps,energy_ftlbf,time_s,path_in,drift_in,path_mil,drift_mil,"
+            "up_clicks,right_clicks,figures_reaching,figures_rated,enough,majority_class");
+  EXPECT_NE(lines[2].find(",0.00,"), std::string::npos) << zeroed;
 }
 
 TEST(Card, TextFitsEightyColumnsAndEndsWithTheClosingLine) {
-  CardRequest r = request({}, 3);
-  for (int yd = 0; yd <= 1000; yd += 50) r.ranges.push_back(yd);
-  const Card card = make_card(r, fake_guide());
-  const std::string text = card_text(card, fake_guide());
-  const std::vector<std::string> lines = common::testing::split_lines(text);
-  for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
-  ASSERT_GE(lines.size(), 21u + 7u);
-  EXPECT_NE(text.find("Quarry: quarry 3 (class C3), by the figures of DEFAULT.LVL\n"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("\n" + card.closing.substr(0, 40)), std::string::npos);
-  EXPECT_NE(text.find("     0     2700"), std::string::npos) << text;
+  for (const std::vector<std::string>& more :
+       {std::vector<std::string>{}, {"--angles", "moa", "--click", "0.25moa"}}) {
+    const Card card = make_card(request("0,50,100,150,200,250,300,350,400,450,500,550,600,650,700,"
+                                        "750,800,850,900,950,1000",
+                                        3, more),
+                                fake_guide());
+    const std::string text = card_text(card, fake_guide());
+    const std::vector<std::string> lines = common::testing::split_lines(text);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+    ASSERT_GE(lines.size(), 21u + 7u);
+    EXPECT_NE(text.find("Quarry: quarry 3 (class C3), by the figures of DEFAULT.LVL\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n" + card.closing.substr(0, 40)), std::string::npos);
+    EXPECT_NE(text.find("\n     0      2700"), std::string::npos) << text;
+  }
 }
 
 TEST(Card, ABulletGivenUpEndsTheTableWhereItStopped) {
-  CardRequest r = request({0, 500, 1500, 3000}, 0);
-  r.load.load = ballistics::Load{900, ballistics::BallisticCoefficient(.05)};
-  r.shot.shot.zero_yd = 50;
+  CardRequest r =
+      testing::card_request({"--mv", "900", "--bc", ".05", "--weight", "150", "--diameter", ".308",
+                             "--ranges", "0,500,1500,3000", "--zero", "50"},
+                            0);
   const Card card = make_card(r, fake_guide());
   ASSERT_LT(card.lines.size(), 4u);
   ASSERT_FALSE(card.lines.empty());
@@ -107,7 +125,7 @@ TEST(Card, ABulletGivenUpEndsTheTableWhereItStopped) {
 }
 
 TEST(CardPage, OnePageWithTheClosingLineFirstAndBothPictures) {
-  CardRequest r = request({0, 100, 200, 300}, 12);
+  CardRequest r = request("0,100,200,300", 12);
   r.vital_in = 8;
   r.guide_name = "<b>&.LVL";
   const Card card = make_card(r, fake_guide());

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <list>
 
+#include "ballistics/drag_table.h"
 #include "spload/columns.h"
+#include "spload/data_file.h"
 
 namespace spload {
 namespace {
@@ -61,12 +63,40 @@ std::span<const OptionSpec> load_option_group() {
                                   std::string(ballistics::drag_model_name(kDefaultDrag)) + ")";
   static const OptionSpec rows[] = {
       {"--mv", "V", "muzzle velocity, ft/s or m/s (from the chronograph)"},
-      {"--bc", "BC", "ballistic coefficient, lb/in^2 (from the bullet box)"},
-      {"--drag", "G1|G7", drag},
+      {"--bc", "BC", "ballistic coefficient, lb/in^2 (from the bullet box),"},
+      {"", "", "or bands BC@V,BC@V,...,BC: each above its velocity V"},
+      {"--drag", "G1|G7|FILE", drag},
+      {"", "", "or a mach,cd table (CSV or TSV); without --bc the"},
+      {"", "", "bullet's own curve, BC from --weight and --diameter"},
       {"--weight", "W", "bullet weight, grain or g (needed for energy)"},
       {"--diameter", "D", "bullet diameter, inch or mm"},
   };
   return rows;
+}
+
+std::span<const OptionSpec> units_option_group() {
+  static const OptionSpec rows[] = {
+      {"--units", "imperial|metric", "unit of plain numbers and of what is printed:"},
+      {"", "", "inch, grain, ft/s, yd, F, inHg, mph, ft-lbf (imperial,"},
+      {"", "", "the default) or mm, g, m/s, m, C, hPa, km/h, J, cm"},
+  };
+  return rows;
+}
+
+std::span<const OptionSpec> powder_option_group() {
+  static const OptionSpec rows[] = {
+      {"--mv-temp", "T", "temperature (F or C) at which --mv was chronographed"},
+      {"--powder-sens", "S", "change of --mv per degree: 1.5 or 1.5fps/F, 0.5m/s/C"},
+      {"--powder-temp", "T", "the powder's temperature now (the air temperature)"},
+  };
+  return rows;
+}
+
+UnitSystem unit_system(const Arguments& args) {
+  std::optional<std::string_view> units = args.value("--units");
+  if (!units || *units == "imperial") return UnitSystem::imperial;
+  if (*units == "metric") return UnitSystem::metric;
+  throw UsageError("--units", quoted(*units) + " is not imperial or metric");
 }
 
 std::span<const OptionSpec> air_option_group() {
@@ -104,11 +134,63 @@ std::optional<double> quantity_option(const Arguments& args, std::string_view na
                                       const Quantity& quantity) {
   std::optional<std::string_view> text = args.value(name);
   if (!text) return std::nullopt;
+  const UnitSystem system = unit_system(args);
   try {
-    return parse_quantity(*text, quantity);
+    return parse_quantity(*text, quantity, system);
   } catch (const UsageError& e) {
     throw UsageError(name, e.what());
   }
+}
+
+std::optional<double> possible_option(const Arguments& args, std::string_view name,
+                                      const Quantity& quantity, const Possible& possible) {
+  std::optional<std::string_view> text = args.value(name);
+  if (!text) return std::nullopt;
+  const UnitSystem system = unit_system(args);
+  try {
+    return parse_possible(*text, quantity, system, possible);
+  } catch (const UsageError& e) {
+    throw UsageError(name, e.what());
+  }
+}
+
+std::string LoadOptions::drag_name() const {
+  return own_drag ? drag_file : std::string(ballistics::drag_model_name(load.drag));
+}
+
+ballistics::BallisticCoefficient parse_bc(std::string_view text, UnitSystem system) {
+  const std::vector<std::string_view> items = split_list(text);
+  auto plain_digits = [](std::string_view item) {
+    return !item.empty() && item.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  // "0,45": two items of digits alone, the first no band: a decimal comma.
+  if (items.size() == 2 && plain_digits(items[0]) && plain_digits(items[1])) {
+    throw UsageError(quoted(text) + " has a decimal comma: write " + std::string(items[0]) + "." +
+                     std::string(items[1]) + " (a comma separates bands)");
+  }
+  std::vector<ballistics::BallisticCoefficient::Band> bands;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string_view item = items[i];
+    const std::size_t at = item.find('@');
+    const bool last = i + 1 == items.size();
+    if (last != (at == std::string_view::npos)) {
+      throw UsageError(last ? quoted(item) + ": the last band has no @ velocity"
+                            : quoted(item) + ": every band but the last needs @ velocity");
+    }
+    const double bc = parse_quantity(item.substr(0, at), kPlainNumber);
+    if (!(bc > 0)) throw UsageError("the ballistic coefficient must be above 0");
+    if (bc > kLargestBc) throw UsageError("above " + brief(kLargestBc, 3) + ", beyond any bullet");
+    double above = 0;
+    if (!last) {
+      above = parse_quantity(item.substr(at + 1), kVelocity, system);
+      if (!(above > 0)) throw UsageError(quoted(item) + ": the velocity must be above 0");
+      if (!bands.empty() && !(above < bands.back().above)) {
+        throw UsageError(quoted(item) + ": the band velocities must fall");
+      }
+    }
+    bands.push_back({above, bc});
+  }
+  return ballistics::BallisticCoefficient(bands);
 }
 
 std::optional<int> range_option(const Arguments& args, std::string_view name) {
@@ -117,27 +199,50 @@ std::optional<int> range_option(const Arguments& args, std::string_view name) {
   return range_of(name, *text);
 }
 
-LoadOptions read_load(const Arguments& args) {
+LoadOptions read_load(const Arguments& args, DragFiles files) {
+  const UnitSystem system = unit_system(args);
   std::optional<double> mv = quantity_option(args, "--mv", kVelocity);
-  std::optional<double> bc = quantity_option(args, "--bc", kPlainNumber);
   if (!mv) throw UsageError::missing("--mv", "muzzle velocity");
-  if (!bc) throw UsageError::missing("--bc", "ballistic coefficient");
   if (!(*mv > 0)) throw UsageError("--mv", "the muzzle velocity must be above 0");
   if (*mv > kFastestMuzzleVelocity) {
     throw UsageError("--mv",
                      "above " + whole(kFastestMuzzleVelocity) + " ft/s, beyond any firearm");
   }
-  if (!(*bc > 0)) throw UsageError("--bc", "the ballistic coefficient must be above 0");
-  if (*bc > kLargestBc) {
-    throw UsageError("--bc", "above " + brief(kLargestBc, 3) + ", beyond any bullet");
-  }
-  ballistics::DragModel drag = kDefaultDrag;
+  possible_option(args, "--mv", kVelocity, kMuzzleVelocity);
+  LoadOptions load{ballistics::Load{*mv, ballistics::BallisticCoefficient(1), kDefaultDrag},
+                   {},
+                   {},
+                   nullptr,
+                   "",
+                   false};
   if (std::optional<std::string_view> name = args.value("--drag")) {
     std::optional<ballistics::DragModel> named = ballistics::drag_model_named(*name);
-    if (!named) throw UsageError("--drag", quoted(*name) + " is not G1 or G7");
-    drag = *named;
+    if (named) {
+      load.load.drag = *named;
+    } else if (files == DragFiles::refused) {
+      throw UsageError("--drag", quoted(*name) + " is not G1 or G7");
+    } else {
+      const std::string file(*name);
+      try {
+        load.own_drag = std::make_shared<const ballistics::DragFunction>(
+            ballistics::parse_drag_table(read_data_file(file)));
+      } catch (const ballistics::DragTableError& e) {
+        throw DataFileError(file + ":" + std::to_string(e.line()) + ": " + e.what());
+      }
+      load.drag_file = file;
+      // The points of a standard table are that table.
+      for (ballistics::DragModel model : {ballistics::DragModel::g1, ballistics::DragModel::g7}) {
+        auto standard = ballistics::standard_drag(model).points();
+        auto own = load.own_drag->points();
+        if (std::equal(
+                standard.begin(), standard.end(), own.begin(), own.end(),
+                [](const auto& a, const auto& b) { return a.mach == b.mach && a.cd == b.cd; })) {
+          load.own_drag = nullptr;
+          load.load.drag = model;
+        }
+      }
+    }
   }
-  LoadOptions load{ballistics::Load{*mv, ballistics::BallisticCoefficient(*bc), drag}, {}, {}};
   load.weight_gr = quantity_option(args, "--weight", kWeight);
   if (load.weight_gr && !(*load.weight_gr > 0)) {
     throw UsageError("--weight", "the weight must be above 0");
@@ -146,7 +251,48 @@ LoadOptions read_load(const Arguments& args) {
   if (load.diameter_in && !(*load.diameter_in > 0)) {
     throw UsageError("--diameter", "the diameter must be above 0");
   }
+  if (std::optional<std::string_view> bc = args.value("--bc")) {
+    try {
+      load.load.bc = parse_bc(*bc, system);
+    } catch (const UsageError& e) {
+      throw UsageError("--bc", e.what());
+    }
+  } else if (load.own_drag) {
+    if (!load.weight_gr || !load.diameter_in) {
+      throw UsageError("--drag",
+                       "a curve of the bullet's own without --bc needs --weight and --diameter");
+    }
+    load.load.bc = ballistics::BallisticCoefficient(*load.weight_gr / 7000 /
+                                                    (*load.diameter_in * *load.diameter_in));
+    load.bc_of_the_bullet = true;
+  } else {
+    throw UsageError::missing("--bc", "ballistic coefficient");
+  }
   return load;
+}
+
+std::optional<Powder> read_powder(const Arguments& args, LoadOptions& load,
+                                  const ballistics::Weather& weather) {
+  std::optional<double> t0 = possible_option(args, "--mv-temp", kTemperature, kPowderTemperature);
+  std::optional<double> sens = quantity_option(args, "--powder-sens", kSensitivity);
+  std::optional<double> now =
+      possible_option(args, "--powder-temp", kTemperature, kPowderTemperature);
+  if (t0 && !sens) throw UsageError("--mv-temp", "needs --powder-sens (the change per degree)");
+  if (sens && !t0)
+    throw UsageError("--powder-sens", "needs --mv-temp (the chronograph's temperature)");
+  if (now && !t0) throw UsageError("--powder-temp", "needs --mv-temp and --powder-sens");
+  if (!t0) return std::nullopt;
+  if (!(std::abs(*sens) <= 20)) {
+    throw UsageError("--powder-sens", "beyond 20 ft/s per F, beyond any powder");
+  }
+  Powder powder{*t0, *sens, now.value_or(weather.temperature_f), now.has_value(),
+                load.load.muzzle_velocity};
+  const double mv = powder.chronographed_mv + powder.sensitivity * (powder.temperature_f - *t0);
+  if (!(mv >= kMuzzleVelocity.lowest && mv <= kMuzzleVelocity.highest)) {
+    throw UsageError("--powder-sens", "the muzzle velocity would be " + whole(mv) + " ft/s");
+  }
+  load.load.muzzle_velocity = mv;
+  return powder;
 }
 
 ballistics::Weather read_weather(const Arguments& args) {
@@ -167,13 +313,14 @@ ballistics::Weather read_weather(const Arguments& args) {
     }
     weather = ballistics::at_altitude(weather, *altitude);
   }
-  if (std::optional<double> t = quantity_option(args, "--temperature", kTemperature)) {
+  if (std::optional<double> t =
+          possible_option(args, "--temperature", kTemperature, kAirTemperature)) {
     if (!(*t > ballistics::kAbsoluteZero)) {
       throw UsageError("--temperature", "at or below absolute zero");
     }
     weather.temperature_f = *t;
   }
-  if (std::optional<double> p = quantity_option(args, "--pressure", kPressure)) {
+  if (std::optional<double> p = possible_option(args, "--pressure", kPressure, kAirPressure)) {
     if (!(*p > 0)) throw UsageError("--pressure", "the pressure must be above 0");
     weather.pressure_inhg = *p;
   }
@@ -220,6 +367,56 @@ std::vector<int> read_ranges(const Arguments& args, DefaultRanges defaults) {
       throw UsageError("--step", quoted(*step) + " is less than a yard: the ranges do not rise");
     }
     ranges.push_back(yd);
+  }
+  return ranges;
+}
+
+}  // namespace spload
+
+namespace spload {
+
+std::vector<GivenRange> read_given_ranges(const Arguments& args, DefaultRanges defaults) {
+  std::optional<std::string_view> list = args.value("--ranges");
+  std::optional<std::string_view> to = args.value("--to");
+  std::optional<std::string_view> step = args.value("--step");
+  if (list && (to || step)) throw UsageError("--ranges", "not together with --to or --step");
+  const UnitSystem system = unit_system(args);
+  auto given = [system](std::string_view name, std::string_view text) {
+    try {
+      return parse_given_range(text, system);
+    } catch (const UsageError& e) {
+      throw UsageError(name, e.what());
+    }
+  };
+  std::vector<GivenRange> ranges;
+  if (list) {
+    const std::vector<std::string_view> items = split_list(*list);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const GivenRange r = given("--ranges", items[i]);
+      if (!ranges.empty() && !(r.yd > ranges.back().yd)) {
+        const bool digits = items[i].find_first_not_of("0123456789") == std::string_view::npos;
+        throw UsageError("--ranges",
+                         quoted(items[i]) + " does not rise from " + quoted(items[i - 1]) +
+                             (digits ? " (a decimal comma? write " + std::string(items[i - 1]) +
+                                           "." + std::string(items[i]) + ")"
+                                     : ""));
+      }
+      ranges.push_back(r);
+    }
+    return ranges;
+  }
+  const GivenRange last =
+      to ? given("--to", *to)
+         : GivenRange{system == UnitSystem::metric ? defaults.last / 0.9144 : defaults.last,
+                      system == UnitSystem::metric};
+  const GivenRange every =
+      step ? given("--step", *step)
+           : GivenRange{system == UnitSystem::metric ? defaults.step / 0.9144 : defaults.step,
+                        system == UnitSystem::metric};
+  if (!(every.yd > 0)) throw UsageError("--step", "the step must be above 0");
+  if (!(every.yd >= 1 - 1e-9)) throw UsageError("--step", "less than a yard");
+  for (long k = 0; k * every.yd <= last.yd + 1e-9; ++k) {
+    ranges.push_back(GivenRange{k * every.yd, every.metres});
   }
   return ranges;
 }

@@ -7,6 +7,7 @@
 // into the suite's values. A new shared option is one row in its group and a line in the
 // group's reader; a limit is a named constant below, used in its message and its help.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,7 +41,7 @@ std::span<const OptionSpec> load_option_group();
 std::span<const OptionSpec> air_option_group();
 
 /// The ranges a command takes when the command line gives none: 0 to `last` by `step`,
-/// yd.
+/// yd (metres with --units metric).
 struct DefaultRanges {
   int last = kDefaultLastRange;
   int step = kDefaultRangeStep;
@@ -49,17 +50,63 @@ struct DefaultRanges {
 /// The ranges of a table: --ranges, or --to and --step, the help naming the defaults.
 std::span<const OptionSpec> range_option_group(DefaultRanges defaults = {});
 
+/// --units imperial|metric: the unit of a plain number and of what is printed.
+std::span<const OptionSpec> units_option_group();
+
+/// The powder's temperature: --mv-temp, --powder-sens, --powder-temp.
+std::span<const OptionSpec> powder_option_group();
+
+/// The system --units names (imperial when not given); another word raises UsageError.
+UnitSystem unit_system(const Arguments& args);
+
 /// A load as the options give it.
 struct LoadOptions {
   ballistics::Load load;
   std::optional<double> weight_gr;
   std::optional<double> diameter_in;
+  /// A drag curve from a file (--drag FILE), and the file's name; none: the standard
+  /// function of load.drag.
+  std::shared_ptr<const ballistics::DragFunction> own_drag;
+  std::string drag_file;
+  /// The BC is the bullet's own, w / (7000 d^2), for its own drag curve.
+  bool bc_of_the_bullet = false;
+
+  const ballistics::DragFunction& drag() const {
+    return own_drag ? *own_drag : ballistics::standard_drag(load.drag);
+  }
+  /// "G1", "G7" or the file's name.
+  std::string drag_name() const;
 };
 
-/// The load of load_option_group(): --mv and --bc must be given; a velocity or BC that is
-/// not above 0 (or beyond any firearm or bullet), an unknown drag function, a weight or
-/// diameter not above 0 raise UsageError naming the option.
-LoadOptions read_load(const Arguments& args);
+/// How --drag is read: a standard function only (a catalog's cells), or a file too.
+enum class DragFiles { refused, read };
+
+/// The load of load_option_group(): --mv and --bc must be given (--bc may be left out for
+/// a drag curve of the bullet's own, with --weight and --diameter); a velocity that is no
+/// muzzle velocity, a BC not above 0 (or beyond any bullet), bands that do not fall, an
+/// unknown drag function, a weight or diameter not above 0 raise UsageError naming the
+/// option; a drag file that cannot be read or holds a fault raises DataFileError.
+LoadOptions read_load(const Arguments& args, DragFiles files = DragFiles::refused);
+
+/// The muzzle velocity at the powder's temperature: --mv was chronographed at --mv-temp,
+/// the powder changes it by --powder-sens per degree, and --powder-temp (or, when not
+/// given, the air temperature used) is the powder's temperature now. Nothing without
+/// --mv-temp; --mv-temp without --powder-sens (or the other way round), or --powder-temp
+/// without them, raise UsageError naming both options.
+struct Powder {
+  double mv_temp_f;
+  double sensitivity;  // ft/s per F
+  double temperature_f;
+  bool temperature_given;
+  double chronographed_mv;  // ft/s
+};
+std::optional<Powder> read_powder(const Arguments& args, LoadOptions& load,
+                                  const ballistics::Weather& weather);
+
+/// A ballistic coefficient as --bc takes it: one number, or bands "BC@V,BC@V,...,BC", each
+/// applying while the speed through the air is above its V, the last one below all; the
+/// velocities must fall. A decimal comma ("0,45") is named as such.
+ballistics::BallisticCoefficient parse_bc(std::string_view text, UnitSystem system);
 
 /// The weather of air_option_group(): --air's standard (ICAO when not given) at sea
 /// level, brought to --altitude by the standard lapse, then --temperature, --pressure and
@@ -73,10 +120,20 @@ ballistics::Weather read_weather(const Arguments& args);
 /// above 0, or --ranges with --to or --step raise UsageError.
 std::vector<int> read_ranges(const Arguments& args, DefaultRanges defaults = {});
 
+/// The same ranges used as given (parse_given_range: a range in metres exactly), 0 to --to
+/// by --step in the step's own unit; in --ranges an item that does not rise after one of
+/// digits alone is named as a possible decimal comma.
+std::vector<GivenRange> read_given_ranges(const Arguments& args, DefaultRanges defaults = {});
+
 /// The option's value as a quantity, or nothing when it is not given; a bad value raises
 /// UsageError "--name: ...".
 std::optional<double> quantity_option(const Arguments& args, std::string_view name,
                                       const Quantity& quantity);
+
+/// The same, then a value outside what the quantity can be refused with a hint at the
+/// unit that fits (parse_possible).
+std::optional<double> possible_option(const Arguments& args, std::string_view name,
+                                      const Quantity& quantity, const Possible& possible);
 
 /// The option's value as a range in whole yards (parse_range), or nothing when it is not
 /// given; a bad value raises UsageError "--name: ...".

@@ -90,11 +90,11 @@ TEST(ReadWeather, StandardThenAltitudeThenWhatIsGiven) {
   EXPECT_EQ(usage_message([] {
               read_weather(parse({"--temperature", "-500"}));
             }),
-            "--temperature: at or below absolute zero");
+            "--temperature: -500 F is not an air temperature");
   EXPECT_EQ(usage_message([] {
               read_weather(parse({"--pressure", "0"}));
             }),
-            "--pressure: the pressure must be above 0");
+            "--pressure: 0 inHg is not an air pressure");
   EXPECT_EQ(usage_message([] {
               read_weather(parse({"--altitude", "50000"}));
             }),

@@ -47,7 +47,7 @@ TEST(Program, HelpAndVersionAnswerWhateverElseStands) {
   }
   // Every help text fits an 80-column console without wrapping.
   std::vector<Outcome> helps{help, table_help};
-  for (std::string_view command : {"add", "check", "export", "import"}) {
+  for (std::string_view command : {"add", "check", "export", "import", "mpbr"}) {
     helps.push_back(run_spload({command, "--help"}));
     EXPECT_EQ(helps.back().status, 0) << command;
   }
@@ -130,17 +130,18 @@ TEST(Table, AlignedColumnsHoldTheSameFigures) {
   Outcome table = run_spload(args);
   ASSERT_EQ(table.status, 0) << table.err;
   std::vector<std::string> text = lines(table.out);
-  ASSERT_EQ(text.size(), 12u) << table.out;
+  ASSERT_EQ(text.size(), 13u) << table.out;
   EXPECT_EQ(text[0], "Load:  2700 ft/s, G1 BC 0.608, 140 gr, 0.264 in (SD 0.287)");
   EXPECT_TRUE(text[1].starts_with("Air:   59 F, 29.53 inHg, 78 % humidity: 0.07509 lb/ft^3"));
   EXPECT_EQ(text[2], "Sight: zero 200 yd, 1.5 in above the bore; cross wind 10 mph from the left");
-  EXPECT_EQ(text[4], " range  velocity  energy    time    path   drift");
-  EXPECT_EQ(text[5], "    yd      ft/s   ft-lb       s      in      in");
+  EXPECT_TRUE(text[3].starts_with("Path:  near zero ")) << text[3];
+  EXPECT_EQ(text[5], " range  velocity  energy    time    path   drift");
+  EXPECT_EQ(text[6], "    yd      ft/s   ft-lb       s      in      in");
   args.push_back("--csv");
   std::vector<std::string> csv = lines(run_spload(args).out);
   for (std::size_t i = 0; i < 6; ++i) {
-    const std::string& row = text[6 + i];
-    EXPECT_EQ(row.size(), text[4].size()) << row;
+    const std::string& row = text[7 + i];
+    EXPECT_EQ(row.size(), text[5].size()) << row;
     std::string joined;
     std::istringstream cells(row);
     for (std::string cell; cells >> cell;) joined += (joined.empty() ? "" : ",") + cell;

@@ -1,98 +1,463 @@
 #include "spload/shot_options.h"
 
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
+#include "ballistics/spin.h"
 #include "spload/columns.h"
 
 namespace spload {
-
 namespace {
 
 constexpr double kFpsPerMph = 5280.0 / 3600;
+constexpr double kMetresPerFoot = 0.3048;
+constexpr double kCmPerInch = 2.54;
+constexpr Possible kTwist{3, 100, "a rifling twist"};         // in per turn
+constexpr Possible kBulletLength{0.1, 5, "a bullet length"};  // in
 
-}  // namespace
-
-std::span<const OptionSpec> shot_option_group() {
-  static const std::string sight_height =
-      "sight above the bore, inch or mm (" + brief(ballistics::Shot{}.sight_height_in, 2) + ")";
-  static const OptionSpec rows[] = {
-      {"--zero", "R", "zero range, yd or m: adds the path column"},
-      {"--sight-height", "H", sight_height},
-      {"--wind", "S", "full-value cross wind, mph, km/h or m/s, from the left;"},
-      {"", "", "negative from the right: adds the drift column"},
-  };
-  return rows;
+bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
 }
 
-ShotOptions read_shot(const Arguments& args) {
-  ShotOptions s;
-  if (std::optional<double> h = quantity_option(args, "--sight-height", kDiameter)) {
-    if (!(*h >= 0)) throw UsageError("--sight-height", "must be 0 or more");
-    s.shot.sight_height_in = *h;
-  }
-  if (std::optional<int> yd = range_option(args, "--zero")) {
-    if (*yd == 0) throw UsageError("--zero", "the zero range must be above 0");
-    s.shot.zero_yd = *yd;
-  }
-  s.wind_mph = quantity_option(args, "--wind", kWindSpeed);
-  if (s.wind_mph && !(std::abs(*s.wind_mph) <= kStrongestWindMph)) {
-    throw UsageError("--wind", "above " + brief(kStrongestWindMph, 0) + " mph, beyond any wind");
-  }
-  if (s.wind_mph) s.shot.cross_wind_fps = *s.wind_mph * kFpsPerMph;
-  return s;
-}
-
-ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
-                           const std::vector<int>& ranges, const ShotOptions& shot) {
+// A value of an option read by `read`, its fault named by the option.
+template <class Read>
+auto option_value(std::string_view name, Read read) {
   try {
-    return ballistics::solve(load.load, air, std::vector<double>(ranges.begin(), ranges.end()),
-                             shot.shot);
-  } catch (const std::domain_error& e) {
-    throw UsageError("--zero", e.what());
+    return read();
+  } catch (const UsageError& e) {
+    if (!e.option().empty()) throw;
+    throw UsageError(name, e.what());
   }
 }
 
-std::string shot_heading(const LoadOptions& l, const ballistics::Weather& weather,
-                         const ballistics::Air& air, const ShotOptions& s) {
-  const ballistics::Load& load = l.load;
-  std::string text = "Load:  " + fixed(load.muzzle_velocity, 0) + " ft/s, " +
-                     std::string(ballistics::drag_model_name(load.drag)) + " BC " +
-                     brief(load.bc.at(load.muzzle_velocity), 3);
-  if (l.weight_gr) text += ", " + brief(*l.weight_gr, 1) + " gr";
-  if (l.diameter_in) text += ", " + brief(*l.diameter_in, 3) + " in";
+// --wind-from: "3", "10:30" (1 to 12) or "45deg" (0 to 360): degrees clockwise from 12.
+double clock_angle(std::string_view text) {
+  if (text.size() > 3 && same_word(text.substr(text.size() - 3), "deg")) {
+    const double deg = parse_quantity(text.substr(0, text.size() - 3), kPlainNumber);
+    if (!(deg >= 0 && deg <= 360)) throw UsageError(quoted(text) + ": degrees 0 to 360");
+    return deg;
+  }
+  const std::size_t colon = text.find(':');
+  const std::string_view hours = text.substr(0, colon);
+  const bool digits = !hours.empty() && hours.size() <= 2 &&
+                      hours.find_first_not_of("0123456789") == std::string_view::npos;
+  int h = digits ? std::stoi(std::string(hours)) : 0;
+  int m = 0;
+  if (colon != std::string_view::npos) {
+    const std::string_view minutes = text.substr(colon + 1);
+    if (minutes.size() != 2 || minutes.find_first_not_of("0123456789") != std::string_view::npos) {
+      h = 0;
+    } else {
+      m = std::stoi(std::string(minutes));
+    }
+  }
+  if (!(h >= 1 && h <= 12 && m <= 59)) {
+    throw UsageError(quoted(text) + " is not a clock time 1 to 12 (H or H:MM) or Ndeg");
+  }
+  return (h % 12) * 30 + m * 0.5;
+}
+
+ballistics::Click click_of(std::string_view text) {
+  using Kind = ballistics::Click::Kind;
+  constexpr std::pair<std::string_view, Kind> kUnits[] = {{"moa", Kind::moa},
+                                                          {"in", Kind::inch_at_100yd},
+                                                          {"mil", Kind::mil},
+                                                          {"cm", Kind::cm_at_100m}};
+  for (auto [unit, kind] : kUnits) {
+    if (text.size() > unit.size() && same_word(text.substr(text.size() - unit.size()), unit)) {
+      std::string_view number = text.substr(0, text.size() - unit.size());
+      while (number.ends_with(' ')) number.remove_suffix(1);
+      const double size = parse_quantity(number, kPlainNumber);
+      if (!(size > 0 && size <= 10)) throw UsageError(quoted(text) + ": a click of 0 to 10");
+      return ballistics::Click{kind, size};
+    }
+  }
+  throw UsageError(quoted(text) + " is not a click size: 0.25moa, 0.25in, 0.1mil or 1cm");
+}
+
+std::string whole_text(double value) { return fixed(value, 0); }
+
+// A length in the system's unit: in with 2 places, or cm with 1.
+std::string length_text(double inches, UnitSystem units) {
+  return units == UnitSystem::metric ? brief(inches * kCmPerInch, 1) + " cm"
+                                     : brief(inches, 2) + " in";
+}
+
+// The sight's height in the system's unit: in, or mm.
+std::string sight_text(double inches, UnitSystem units) {
+  return units == UnitSystem::metric ? brief(inches * 25.4, 1) + " mm" : brief(inches, 2) + " in";
+}
+
+// A range (yd) as the system shows it: "23 yd", "21 m".
+std::string range_words(double yd, UnitSystem units) {
+  return range_text(GivenRange{yd, false}, units) + " " + std::string(range_unit(units));
+}
+
+std::string velocity_words(double fps, UnitSystem units) {
+  return units == UnitSystem::metric ? whole_text(fps * kMetresPerFoot) + " m/s"
+                                     : whole_text(fps) + " ft/s";
+}
+
+std::string temperature_words(double f, UnitSystem units) {
+  return units == UnitSystem::metric ? brief((f - 32) / 1.8, 1) + " C" : brief(f, 1) + " F";
+}
+
+std::string wind_words(double mph, UnitSystem units) {
+  return units == UnitSystem::metric ? brief(mph * 1.609344, 1) + " km/h" : brief(mph, 1) + " mph";
+}
+
+std::string load_line(const Setup& s) {
+  const LoadOptions& l = s.load;
+  const UnitSystem units = s.shot.units;
+  const auto& bands = l.load.bc.bands();
+  std::string text = "Load:  " + velocity_words(l.load.muzzle_velocity, units) + ", ";
+  if (l.own_drag) {
+    text += "drag " + l.drag_name() + (l.bc_of_the_bullet ? ", BC " : " BC ");
+  } else {
+    text += l.drag_name() + " BC ";
+  }
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    text += brief(bands[i].bc, 3);
+    if (i + 1 < bands.size()) text += " above " + velocity_words(bands[i].above, units) + ", ";
+  }
+  if (bands.size() > 1) text += " below";
+  if (l.bc_of_the_bullet) text += " (of the weight and diameter)";
+  if (l.weight_gr) {
+    text += ", " + (units == UnitSystem::metric ? brief(*l.weight_gr / 15.4323583529, 2) + " g"
+                                                : brief(*l.weight_gr, 1) + " gr");
+  }
+  if (l.diameter_in) {
+    text += ", " + (units == UnitSystem::metric ? brief(*l.diameter_in * 25.4, 2) + " mm"
+                                                : brief(*l.diameter_in, 3) + " in");
+  }
   if (l.weight_gr && l.diameter_in) {
     double sd = *l.weight_gr / 7000 / (*l.diameter_in * *l.diameter_in);
     text += " (SD " + fixed(sd, 3) + ")";
   }
-  text += "\nAir:   " + weather_text(weather) + " humidity: " + fixed(air.density, 5) +
-          " lb/ft^3, sound " + fixed(air.speed_of_sound, 0) + " ft/s\n";
-  if (s.path() || s.wind_mph) {
-    text += "Sight: ";
-    if (s.path()) {
-      text += "zero " + fixed(*s.shot.zero_yd, 0) + " yd, " + brief(s.shot.sight_height_in, 2) +
-              " in above the bore";
+  return text + '\n';
+}
+
+std::string air_line(const Setup& s) {
+  const ballistics::Weather& w = s.weather;
+  if (s.shot.units == UnitSystem::metric) {
+    return "Air:   " + temperature_words(w.temperature_f, UnitSystem::metric) + ", " +
+           brief(w.pressure_inhg * 33.8638866667, 1) + " hPa, " + brief(w.humidity_percent, 0) +
+           " % humidity: " + fixed(s.air.density / 0.0624279606, 4) + " kg/m^3, sound " +
+           whole_text(s.air.speed_of_sound * kMetresPerFoot) + " m/s\n";
+  }
+  return "Air:   " + weather_text(w) + " humidity: " + fixed(s.air.density, 5) +
+         " lb/ft^3, sound " + fixed(s.air.speed_of_sound, 0) + " ft/s\n";
+}
+
+std::string sight_line(const Setup& s) {
+  const ShotOptions& o = s.shot;
+  const UnitSystem units = o.units;
+  if (!o.path() && !o.wind_mph) return "";
+  std::string text = "Sight: ";
+  if (o.shot.zero_yd) {
+    text += "zero " + range_text(*o.zero, units) + " " + std::string(range_unit(units)) + ", " +
+            sight_text(o.shot.sight_height_in, units) + " above the bore";
+  } else if (o.shot.sight_in) {
+    const double h = o.shot.sight_in->height_in;
+    text += "sighted in " + length_text(std::abs(h), units) + (h < 0 ? " low" : " high") + " at " +
+            range_text(*o.sight_in, units) + " " + std::string(range_unit(units)) + ", " +
+            length_text(o.shot.sight_height_in, units) + " above the bore";
+  }
+  if (o.path() && o.wind_mph) text += "; ";
+  if (o.wind_mph && !o.wind_from_deg) {
+    text += "cross wind " + wind_words(std::abs(*o.wind_mph), units) +
+            (*o.wind_mph < 0   ? " from the right"
+             : *o.wind_mph > 0 ? " from the left"
+                               : "");
+  } else if (o.wind_mph) {
+    const double cross = o.shot.cross_wind_fps / kFpsPerMph;
+    const double head = o.shot.head_wind_fps / kFpsPerMph;
+    text += "wind " + wind_words(*o.wind_mph, units) + " from " + o.wind_from_text + ": " +
+            wind_words(std::abs(cross), units) + " across" +
+            (cross < -1e-9  ? " from the right"
+             : cross > 1e-9 ? " from the left"
+                            : "") +
+            ", " + wind_words(std::abs(head), units) + (head < -1e-9 ? " tail" : " head");
+  }
+  return text + '\n';
+}
+
+std::string path_line(const Setup& s, double angle) {
+  if (!s.shot.path()) return "";
+  const UnitSystem units = s.shot.units;
+  ballistics::Sighting sight =
+      ballistics::sighting(s.load.drag(), s.load.load, s.air, s.shot.shot, angle);
+  auto where = [units](const std::optional<double>& yd) {
+    return yd ? range_words(*yd, units) : std::string("none");
+  };
+  std::string text = "Path:  near zero " + where(sight.near_zero_yd) + ", far zero " +
+                     where(sight.far_zero_yd) + ", highest ";
+  if (sight.highest) {
+    const double h = sight.highest->height_in;
+    text += (units == UnitSystem::metric ? fixed(h * kCmPerInch, 1) + " cm" : fixed(h, 2) + " in") +
+            " at " + range_words(sight.highest->range_yd, units);
+  } else {
+    text += "none";
+  }
+  return text + '\n';
+}
+
+}  // namespace
+
+std::span<const OptionSpec> shot_option_group() {
+  static const std::string wind = "wind, mph, km/h or m/s (" +
+                                  std::to_string(static_cast<int>(kStrongestWindMph)) +
+                                  " at most): adds the drift";
+  static const OptionSpec rows[] = {
+      {"--zero", "R", "zero range, yd or m: adds the path column (+ above the"},
+      {"", "", "line of sight, - below) and the near and far zero"},
+      {"--sight-in", "H@R", "instead: the path H above the sight at R (3in@100,"},
+      {"", "", "7cm@100m; H below 0: low)"},
+      {"--sight-height", "H", "sight above the bore, inch or mm (1.5 in)"},
+      {"--wind", "S", wind},
+      {"", "", "without --wind-from a cross wind from 9 o'clock,"},
+      {"", "", "negative S from 3 o'clock"},
+      {"--wind-from", "DIR", "where the wind blows from: clock H or H:MM (12 is"},
+      {"", "", "straight at you), or Ndeg clockwise from 12"},
+      {"--slope", "DEG", "line of sight uphill (+) or downhill (-), degrees,"},
+      {"", "", "-80 to 80: the bore keeps its level-ground zero"},
+      {"--twist", "1:N", "rifling twist, inch (1:10, 1:10L left hand) or 1:254mm;"},
+      {"", "", "with --length: spin drift (right for right hand) and SG"},
+      {"--length", "L", "bullet length, inch or mm"},
+  };
+  return rows;
+}
+
+std::span<const OptionSpec> sight_option_group() {
+  static const OptionSpec rows[] = {
+      {"--angles", "moa|mil", "adds path and drift as angles, + up and right"},
+      {"--click", "SIZE", "adds the clicks to dial, + up and right: 0.25moa,"},
+      {"", "", "0.25in (at 100 yd), 0.1mil or 1cm (at 100 m)"},
+  };
+  return rows;
+}
+
+ShotOptions read_shot(const Arguments& args, bool zeroed_anyway) {
+  ShotOptions s;
+  s.units = unit_system(args);
+  const UnitSystem units = s.units;
+  if (std::optional<double> h = quantity_option(args, "--sight-height", kDiameter)) {
+    if (!(*h >= 0 && *h <= 10)) throw UsageError("--sight-height", "must be 0 to 10 in");
+    s.shot.sight_height_in = *h;
+  }
+  if (std::optional<std::string_view> zero = args.value("--zero")) {
+    s.zero = option_value("--zero", [&] { return parse_given_range(*zero, units); });
+    if (s.zero->yd == 0) throw UsageError("--zero", "the zero range must be above 0");
+    s.shot.zero_yd = s.zero->yd;
+  }
+  if (std::optional<std::string_view> in = args.value("--sight-in")) {
+    if (s.zero) throw UsageError("--sight-in", "not together with --zero");
+    const std::size_t at = in->find('@');
+    if (at == std::string_view::npos) {
+      throw UsageError("--sight-in", quoted(*in) + " is not HEIGHT@RANGE (3in@100)");
     }
-    if (s.path() && s.wind_mph) text += "; ";
-    if (s.wind_mph) {
-      text += "cross wind " + brief(std::abs(*s.wind_mph), 1) + " mph" +
-              (*s.wind_mph < 0   ? " from the right"
-               : *s.wind_mph > 0 ? " from the left"
-                                 : "");
+    const double h = option_value(
+        "--sight-in", [&] { return parse_quantity(in->substr(0, at), kPathLength, units); });
+    s.sight_in =
+        option_value("--sight-in", [&] { return parse_given_range(in->substr(at + 1), units); });
+    if (!(std::abs(h) <= 100)) throw UsageError("--sight-in", "more than 100 in above or below");
+    if (s.sight_in->yd == 0) throw UsageError("--sight-in", "the range must be above 0");
+    s.shot.sight_in = ballistics::SightIn{h, s.sight_in->yd};
+  }
+  s.wind_mph = quantity_option(args, "--wind", kWindSpeed);
+  if (s.wind_mph && !(std::abs(*s.wind_mph) <= kStrongestWindMph)) {
+    throw UsageError("--wind", "above 200 mph, beyond any wind");
+  }
+  if (std::optional<std::string_view> from = args.value("--wind-from")) {
+    if (!s.wind_mph) throw UsageError("--wind-from", "needs --wind (the wind's speed)");
+    if (*s.wind_mph < 0) {
+      throw UsageError("--wind", "must be 0 or more with --wind-from (which gives the side)");
     }
-    text += '\n';
+    s.wind_from_deg = option_value("--wind-from", [&] { return clock_angle(*from); });
+    s.wind_from_text = std::string(*from);
+    if (s.wind_from_text.find_first_not_of("0123456789:") == std::string::npos) {
+      s.wind_from_text += " o'clock";
+    } else {
+      s.wind_from_text = brief(*s.wind_from_deg, 1) + " degrees";
+    }
+    const double theta = *s.wind_from_deg * std::numbers::pi / 180;
+    s.shot.cross_wind_fps = -*s.wind_mph * kFpsPerMph * std::sin(theta);
+    s.shot.head_wind_fps = *s.wind_mph * kFpsPerMph * std::cos(theta);
+  } else if (s.wind_mph) {
+    s.shot.cross_wind_fps = *s.wind_mph * kFpsPerMph;
+  }
+  if (std::optional<double> slope = quantity_option(args, "--slope", kPlainNumber)) {
+    if (!(std::abs(*slope) <= ballistics::kSteepestSlope)) {
+      throw UsageError("--slope", "beyond 80 degrees up or down");
+    }
+    s.shot.slope_deg = *slope;
+  }
+  if (std::optional<std::string_view> twist = args.value("--twist")) {
+    std::string_view t = *twist;
+    if (!t.starts_with("1:")) throw UsageError("--twist", quoted(t) + " is not 1:N (1:10)");
+    t.remove_prefix(2);
+    if (t.ends_with('L') || t.ends_with('l')) s.right_hand = false;
+    if (t.ends_with('L') || t.ends_with('l') || t.ends_with('R') || t.ends_with('r')) {
+      t.remove_suffix(1);
+    }
+    s.twist_in =
+        option_value("--twist", [&] { return parse_possible(t, kDiameter, units, kTwist); });
+    if (!args.value("--length"))
+      throw UsageError("--twist", "needs --length (the bullet's length)");
+  }
+  if (std::optional<std::string_view> length = args.value("--length")) {
+    if (!s.twist_in) throw UsageError("--length", "needs --twist (the rifling's twist)");
+    s.length_in = option_value(
+        "--length", [&] { return parse_possible(*length, kDiameter, units, kBulletLength); });
+  }
+  if (std::optional<std::string_view> angles = args.value("--angles")) {
+    if (*angles == "moa" || *angles == "MOA") {
+      s.angles = ballistics::AngleUnit::moa;
+    } else if (*angles == "mil" || *angles == "MIL") {
+      s.angles = ballistics::AngleUnit::mil;
+    } else {
+      throw UsageError("--angles", quoted(*angles) + " is not moa or mil");
+    }
+    if (!s.path() && !zeroed_anyway) {
+      throw UsageError("--angles", "needs --zero or --sight-in (a path to read)");
+    }
+  }
+  if (std::optional<std::string_view> click = args.value("--click")) {
+    s.click = option_value("--click", [&] { return click_of(*click); });
+    s.click_text = std::string(*click);
+    if (!s.path() && !zeroed_anyway) {
+      throw UsageError("--click", "needs --zero or --sight-in (a path to read)");
+    }
+  }
+  return s;
+}
+
+Setup read_setup(const Arguments& args, DefaultRanges defaults, bool zeroed_anyway) {
+  Setup s{read_load(args, DragFiles::read), std::nullopt, read_weather(args), {}, {}, {}};
+  s.powder = read_powder(args, s.load, s.weather);
+  s.air = ballistics::air_of(s.weather);
+  s.shot = read_shot(args, zeroed_anyway);
+  if (s.shot.twist_in) {
+    if (!s.load.weight_gr || !s.load.diameter_in) {
+      throw UsageError("--twist", "needs --weight and --diameter (for the stability)");
+    }
+    const double sg = ballistics::miller_stability(
+        ballistics::Twist{*s.load.weight_gr, *s.load.diameter_in, *s.shot.length_in,
+                          *s.shot.twist_in, s.load.load.muzzle_velocity},
+        s.weather);
+    if (sg < ballistics::kStable) {
+      throw UsageError("--twist", "stability SG " + fixed(sg, 2) + ": the bullet is not stable");
+    }
+    s.shot.shot.spin = ballistics::Spin{sg, s.shot.right_hand};
+  }
+  s.ranges = read_given_ranges(args, defaults);
+  return s;
+}
+
+namespace {
+
+// The solver's domain errors as the option's fault.
+template <class Run>
+auto shot_run(const ShotOptions& shot, Run run) {
+  try {
+    return run();
+  } catch (const std::domain_error& e) {
+    throw UsageError(shot.shot.sight_in ? "--sight-in" : "--zero", e.what());
+  }
+}
+
+}  // namespace
+
+double bore_angle(const Setup& setup) {
+  return shot_run(setup.shot, [&] {
+    return ballistics::bore_angle(setup.load.drag(), setup.load.load, setup.air, setup.shot.shot);
+  });
+}
+
+ballistics::Trajectory fly(const Setup& setup) {
+  std::vector<double> yards;
+  for (const GivenRange& r : setup.ranges) yards.push_back(r.yd);
+  return shot_run(setup.shot, [&] {
+    return ballistics::solve(setup.load.drag(), setup.load.load, setup.air, yards, setup.shot.shot);
+  });
+}
+
+ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
+                           const std::vector<int>& ranges, const ShotOptions& shot) {
+  return shot_run(shot, [&] {
+    return ballistics::solve(load.drag(), load.load, air,
+                             std::vector<double>(ranges.begin(), ranges.end()), shot.shot);
+  });
+}
+
+std::string shot_heading(const Setup& s) {
+  std::string text = load_line(s);
+  if (const std::optional<Powder>& p = s.powder) {
+    const UnitSystem units = s.shot.units;
+    const std::string per = units == UnitSystem::metric
+                                ? brief(p->sensitivity * kMetresPerFoot * 1.8, 2) + " m/s per C"
+                                : brief(p->sensitivity, 2) + " ft/s per F";
+    text += "Powder: " + velocity_words(p->chronographed_mv, units) + " at " +
+            temperature_words(p->mv_temp_f, units) + ", " + per + ": " +
+            velocity_words(s.load.load.muzzle_velocity, units) + " at " +
+            temperature_words(p->temperature_f, units) +
+            (p->temperature_given ? " (--powder-temp)" : " (the air's)") + '\n';
+  }
+  text += air_line(s);
+  text += sight_line(s);
+  if (s.shot.path()) text += path_line(s, bore_angle(s));
+  if (s.shot.shot.slope_deg != 0 && !s.ranges.empty()) {
+    const double slope = s.shot.shot.slope_deg;
+    const double last = s.ranges.back().yd;
+    text += "Slope: " + brief(std::abs(slope), 1) + " degrees " +
+            (slope > 0 ? "uphill" : "downhill") + ": " + range_text(s.ranges.back(), s.shot.units) +
+            " " + std::string(range_unit(s.shot.units)) + " along the line of sight is " +
+            range_words(last * std::cos(slope * std::numbers::pi / 180), s.shot.units) + " level\n";
+  }
+  if (s.shot.shot.spin) {
+    const UnitSystem units = s.shot.units;
+    text += "Spin:  1:" +
+            (units == UnitSystem::metric ? brief(*s.shot.twist_in * 25.4, 0) + " mm"
+                                         : brief(*s.shot.twist_in, 2) + " in") +
+            (s.shot.right_hand ? " right-hand" : " left-hand") + " twist, bullet " +
+            (units == UnitSystem::metric ? brief(*s.shot.length_in * 25.4, 1) + " mm"
+                                         : brief(*s.shot.length_in, 3) + " in") +
+            " long: stability SG " + fixed(s.shot.shot.spin->stability, 2) + '\n';
   }
   return text;
 }
 
-std::string flight_notes(const ballistics::Trajectory& flight) {
+std::string shot_heading(const LoadOptions& load, const ballistics::Weather& weather,
+                         const ballistics::Air& air, const ShotOptions& shot) {
+  Setup s{load, std::nullopt, weather, air, shot, {}};
+  return shot_heading(s);
+}
+
+std::string shot_notes(const Setup& s, const ballistics::Trajectory& flight) {
+  const UnitSystem units = s.shot.units;
   std::string text;
   if (const std::optional<double>& at = flight.subsonic_at_yd) {
     text += *at == 0 ? "Slower than sound from the muzzle.\n"
-                     : "Slower than sound from " + fixed(*at, 0) + " yd.\n";
+                     : "Slower than sound from " + range_words(*at, units) + ".\n";
+  }
+  if (const std::optional<double>& at = flight.outside_drag_at_yd) {
+    const auto points = s.load.drag().points();
+    text += "The bullet leaves the drag curve's span (Mach " + brief(points.front().mach, 3) +
+            " to " + brief(points.back().mach, 3) + ") at " + range_words(*at, units) +
+            ": its end values hold beyond.\n";
   }
   if (const std::optional<double>& at = flight.given_up_at_yd) {
-    text += "given up at " + fixed(*at, 0) + " yd: the bullet is falling, not flying\n";
+    text += "given up at " + range_words(*at, units) + ": the bullet is falling, not flying\n";
+  }
+  if (s.shot.shot.spin && s.shot.shot.spin->stability < ballistics::kWellStable) {
+    text += "Stability SG " + fixed(s.shot.shot.spin->stability, 2) +
+            " is below 1.4: the bullet may not fly point first in colder or denser air.\n";
   }
   return text;
 }

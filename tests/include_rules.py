@@ -34,6 +34,7 @@ RULES = {
     "common": [],
     "files": ["common"],
     "ballistics": ["common"],
+    "chrono": ["common", "files"],
     "gameguide": ["common", "files"],
     "spcalc/screens": ["common", "files", "gameguide"],
     "spcalc/spine": ["common", "files", "gameguide", "spcalc/screens"],

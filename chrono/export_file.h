@@ -1,0 +1,117 @@
+#ifndef CHRONO_EXPORT_FILE_H_
+#define CHRONO_EXPORT_FILE_H_
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chrono/text_fields.h"
+
+namespace chrono {
+
+/// The unit of a speed: feet or metres per second (1 ft = 0.3048 m exactly).
+enum class SpeedUnit { fps, mps };
+
+/// "ft/s" or "m/s".
+std::string_view unit_name(SpeedUnit unit);
+
+/// The layouts the reader knows.
+enum class Format { garmin_xero, labradar, magnetospeed, speed_list };
+
+/// "Garmin Xero (ShotView CSV)", "LabRadar report", "MagnetoSpeed V3 log", "bare list".
+std::string_view format_name(Format format);
+
+/// One shot row. A lost shot (a speed of 0 or none) has no speed.
+struct Shot {
+  int number = 0;  // as the device prints it within its series
+  std::optional<Decimal> speed;
+  std::vector<std::string> flags;  // "cold bore", "clean bore"
+  int line = 0;
+};
+
+/// Which SD a device prints.
+enum class DeviceSd { population, sample };
+
+/// A summary value of the file, as printed and as read.
+struct Printed {
+  std::string text;
+  double value = 0;
+  int line = 0;
+};
+
+/// What the file says of a series itself: only a cross-check of the shot rows.
+struct DeviceSummary {
+  std::optional<Printed> mean;
+  std::optional<Printed> sd;
+  std::optional<Printed> spread;
+  std::optional<Printed> lowest;
+  std::optional<Printed> highest;
+  std::optional<int> shot_count;
+  int shot_count_line = 0;
+  DeviceSd sd_kind = DeviceSd::sample;
+};
+
+/// One string of shots.
+struct Series {
+  std::string name;  // the device's number ("4", "7"), else its place in the file ("1");
+                     // a number seen before in the same file gets "#2", "#3" ("1#2")
+  int line = 0;      // where it starts
+  std::vector<Shot> shots;
+  DeviceSummary summary;
+};
+
+/// A message about the file that does not stop it being read.
+struct Warning {
+  int line = 0;  // 0: the file as a whole
+  std::string text;
+};
+
+/// A chronograph export as read.
+struct ExportFile {
+  std::string name;  // as given on the command line
+  Format format = Format::speed_list;
+  SpeedUnit unit = SpeedUnit::fps;
+  bool unit_assumed = false;  // a bare list read without a unit given
+  std::string title;          // the session's title, the device's id, or ""
+  std::vector<Series> series;
+  std::vector<Warning> warnings;
+};
+
+/// A file that cannot be read as an export: the file, the line (from 1) and why.
+class ExportError : public std::runtime_error {
+ public:
+  ExportError(const std::string& file, int line, const std::string& why);
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string file_;
+  int line_;
+  std::string why_;
+};
+
+/// How to read a file.
+struct ReadSettings {
+  SpeedUnit list_unit = SpeedUnit::fps;  // the unit of a bare list
+  bool list_unit_given = false;
+};
+
+/// The most shots one file may hold.
+inline constexpr std::size_t kMostShots = 100000;
+
+/// Reads an export, its layout recognised from the content: LabRadar (a first line "sep=;"
+/// or a "Shot ID" line), Garmin Xero (a "#," line with the unit in brackets in its second
+/// field), MagnetoSpeed V3 (a "Series, N, Shots:" line), or a bare list of speeds (every
+/// non-blank line one number from 100 to 6,000, at least two). Lost shots stay in their
+/// series without a speed, with a warning naming them; a series without any speed is left
+/// out with a warning. A file that is not text, of no known layout, with a number that does
+/// not read, or without any shot raises ExportError.
+ExportFile read_export(std::string_view bytes, const std::string& name,
+                       const ReadSettings& settings = {});
+
+}  // namespace chrono
+
+#endif  // CHRONO_EXPORT_FILE_H_
