@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ballistics/units.h"
 #include "files/file_kind.h"
 #include "spload/card.h"
 #include "spload/card_guide.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr DefaultRanges kCardRanges{kDefaultLastRange, 50};
 constexpr double kDefaultZero = 200;    // yd, or m with --units metric
 constexpr double kDefaultWindMph = 10;  // full value, from 9 o'clock
-constexpr double kFpsPerMph = 5280.0 / 3600;
 
 const OptionSpec kOwn[] = {
     {"--game", "NAME", "the quarry by name: deer, elk, bear ... (or --class)"},
@@ -48,7 +48,7 @@ void default_zero(CardRequest& request) {
   if (shot.path()) return;
   const bool metres = shot.units == UnitSystem::metric;
   const double yd = request.point_blank ? request.point_blank->figures.zero_yd
-                    : metres            ? kDefaultZero / kMetresPerYard
+                    : metres            ? kDefaultZero / ballistics::kMetresPerYard
                                         : kDefaultZero;
   shot.shot.zero_yd = yd;
   shot.zero = GivenRange{yd, metres};
@@ -58,7 +58,7 @@ void default_zero(CardRequest& request) {
 void default_wind(ShotOptions& shot) {
   if (shot.wind_mph) return;
   shot.wind_mph = kDefaultWindMph;
-  shot.shot.cross_wind_fps = kDefaultWindMph * kFpsPerMph;
+  shot.shot.cross_wind_fps = kDefaultWindMph * ballistics::kFpsPerMph;
 }
 
 int run(const Invocation& call) {

@@ -90,9 +90,6 @@ int parse_range(std::string_view text, UnitSystem system = UnitSystem::imperial)
 
 /// A range of a table as given: in yards (a range in metres converted exactly), and
 /// whether it was given in metres.
-/// The international yard, in metres.
-inline constexpr double kMetresPerYard = 0.9144;
-
 struct GivenRange {
   double yd;
   bool metres;
