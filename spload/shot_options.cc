@@ -221,6 +221,9 @@ std::span<const OptionSpec> shot_option_group() {
   static const std::string wind = "wind, mph, km/h or m/s (" +
                                   std::to_string(static_cast<int>(kStrongestWindMph)) +
                                   " at most): adds the drift";
+  static const std::string slope = brief(-ballistics::kSteepestSlope, 0) + " to " +
+                                   brief(ballistics::kSteepestSlope, 0) +
+                                   ": the bore keeps its level-ground zero";
   static const OptionSpec rows[] = {
       {"--zero", "R", "zero range, yd or m: adds the path column (+ above the"},
       {"", "", "line of sight, - below) and the near and far zero"},
@@ -233,7 +236,7 @@ std::span<const OptionSpec> shot_option_group() {
       {"--wind-from", "DIR", "where the wind blows from: clock H or H:MM (12 is"},
       {"", "", "straight at you), or Ndeg clockwise from 12"},
       {"--slope", "DEG", "line of sight uphill (+) or downhill (-), degrees,"},
-      {"", "", "-80 to 80: the bore keeps its level-ground zero"},
+      {"", "", slope},
       {"--twist", "1:N", "rifling twist, inch (1:10, 1:10L left hand) or 1:254mm;"},
       {"", "", "with --length: spin drift (right for right hand) and SG"},
       {"--length", "L", "bullet length, inch or mm"},
@@ -279,7 +282,7 @@ ShotOptions read_shot(const Arguments& args, bool zeroed_anyway) {
   }
   s.wind_mph = quantity_option(args, "--wind", kWindSpeed);
   if (s.wind_mph && !(std::abs(*s.wind_mph) <= kStrongestWindMph)) {
-    throw UsageError("--wind", "above 200 mph, beyond any wind");
+    throw UsageError("--wind", "above " + brief(kStrongestWindMph, 0) + " mph, beyond any wind");
   }
   if (std::optional<std::string_view> from = args.value("--wind-from")) {
     if (!s.wind_mph) throw UsageError("--wind-from", "needs --wind (the wind's speed)");
@@ -301,7 +304,8 @@ ShotOptions read_shot(const Arguments& args, bool zeroed_anyway) {
   }
   if (std::optional<double> slope = quantity_option(args, "--slope", kPlainNumber)) {
     if (!(std::abs(*slope) <= ballistics::kSteepestSlope)) {
-      throw UsageError("--slope", "beyond 80 degrees up or down");
+      throw UsageError("--slope",
+                       "beyond " + brief(ballistics::kSteepestSlope, 0) + " degrees up or down");
     }
     s.shot.slope_deg = *slope;
   }
