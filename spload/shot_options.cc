@@ -221,6 +221,9 @@ std::span<const OptionSpec> shot_option_group() {
   static const std::string wind = "wind, mph, km/h or m/s (" +
                                   std::to_string(static_cast<int>(kStrongestWindMph)) +
                                   " at most): adds the drift";
+  static const std::string slope = brief(-ballistics::kSteepestSlope, 0) + " to " +
+                                   brief(ballistics::kSteepestSlope, 0) +
+                                   ": the bore keeps its level-ground zero";
   static const OptionSpec rows[] = {
       {"--zero", "R", "zero range, yd or m: adds the path column (+ above the"},
       {"", "", "line of sight, - below) and the near and far zero"},
@@ -233,7 +236,7 @@ std::span<const OptionSpec> shot_option_group() {
       {"--wind-from", "DIR", "where the wind blows from: clock H or H:MM (12 is"},
       {"", "", "straight at you), or Ndeg clockwise from 12"},
       {"--slope", "DEG", "line of sight uphill (+) or downhill (-), degrees,"},
-      {"", "", "-80 to 80: the bore keeps its level-ground zero"},
+      {"", "", slope},
       {"--twist", "1:N", "rifling twist, inch (1:10, 1:10L left hand) or 1:254mm;"},
       {"", "", "with --length: spin drift (right for right hand) and SG"},
       {"--length", "L", "bullet length, inch or mm"},
@@ -250,7 +253,7 @@ std::span<const OptionSpec> sight_option_group() {
   return rows;
 }
 
-ShotOptions read_shot(const Arguments& args) {
+ShotOptions read_shot(const Arguments& args, bool zeroed_anyway) {
   ShotOptions s;
   s.units = unit_system(args);
   const UnitSystem units = s.units;
@@ -279,7 +282,7 @@ ShotOptions read_shot(const Arguments& args) {
   }
   s.wind_mph = quantity_option(args, "--wind", kWindSpeed);
   if (s.wind_mph && !(std::abs(*s.wind_mph) <= kStrongestWindMph)) {
-    throw UsageError("--wind", "above 200 mph, beyond any wind");
+    throw UsageError("--wind", "above " + brief(kStrongestWindMph, 0) + " mph, beyond any wind");
   }
   if (std::optional<std::string_view> from = args.value("--wind-from")) {
     if (!s.wind_mph) throw UsageError("--wind-from", "needs --wind (the wind's speed)");
@@ -301,7 +304,8 @@ ShotOptions read_shot(const Arguments& args) {
   }
   if (std::optional<double> slope = quantity_option(args, "--slope", kPlainNumber)) {
     if (!(std::abs(*slope) <= ballistics::kSteepestSlope)) {
-      throw UsageError("--slope", "beyond 80 degrees up or down");
+      throw UsageError("--slope",
+                       "beyond " + brief(ballistics::kSteepestSlope, 0) + " degrees up or down");
     }
     s.shot.slope_deg = *slope;
   }
@@ -331,21 +335,25 @@ ShotOptions read_shot(const Arguments& args) {
     } else {
       throw UsageError("--angles", quoted(*angles) + " is not moa or mil");
     }
-    if (!s.path()) throw UsageError("--angles", "needs --zero or --sight-in (a path to read)");
+    if (!s.path() && !zeroed_anyway) {
+      throw UsageError("--angles", "needs --zero or --sight-in (a path to read)");
+    }
   }
   if (std::optional<std::string_view> click = args.value("--click")) {
     s.click = option_value("--click", [&] { return click_of(*click); });
     s.click_text = std::string(*click);
-    if (!s.path()) throw UsageError("--click", "needs --zero or --sight-in (a path to read)");
+    if (!s.path() && !zeroed_anyway) {
+      throw UsageError("--click", "needs --zero or --sight-in (a path to read)");
+    }
   }
   return s;
 }
 
-Setup read_setup(const Arguments& args) {
+Setup read_setup(const Arguments& args, DefaultRanges defaults, bool zeroed_anyway) {
   Setup s{read_load(args, DragFiles::read), std::nullopt, read_weather(args), {}, {}, {}};
   s.powder = read_powder(args, s.load, s.weather);
   s.air = ballistics::air_of(s.weather);
-  s.shot = read_shot(args);
+  s.shot = read_shot(args, zeroed_anyway);
   if (s.shot.twist_in) {
     if (!s.load.weight_gr || !s.load.diameter_in) {
       throw UsageError("--twist", "needs --weight and --diameter (for the stability)");
@@ -359,7 +367,7 @@ Setup read_setup(const Arguments& args) {
     }
     s.shot.shot.spin = ballistics::Spin{sg, s.shot.right_hand};
   }
-  s.ranges = read_given_ranges(args);
+  s.ranges = read_given_ranges(args, defaults);
   return s;
 }
 
