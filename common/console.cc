@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 #include "common/number_form.h"
+#include "common/printable.h"
 #include "common/text_to_number.h"
 
 namespace common {
@@ -23,39 +24,6 @@ constexpr char kEscape = 0x1b;
 
 bool is_control(unsigned char c) { return c < 32 || c == 127; }
 
-bool is_continuation(unsigned char c) { return (c & 0xc0) == 0x80; }
-
-// The length of the valid UTF-8 sequence that starts at text[i], or 0 when none does
-// (no overlong forms, no surrogates, nothing beyond U+10FFFF).
-std::size_t utf8_length(std::string_view text, std::size_t i) {
-  const auto at = [&](std::size_t k) {
-    return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
-  };
-  const unsigned char lead = at(0);
-  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
-  std::size_t length;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
-  } else {
-    return 0;
-  }
-  if (at(1) < low || at(1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (!is_continuation(at(k))) return 0;
-  }
-  return length;
-}
-
-// True for the bytes that may start something a terminal acts on: C0 controls, DEL and
-// the bytes of the C1 range, alone or as the second byte of U+0080 to U+009F.
 bool may_be_control(unsigned char c) { return is_control(c) || (c >= 0x80 && c <= 0x9f); }
 
 // Backspace (either code) or Left-arrow: both remove the last character typed.
@@ -99,28 +67,7 @@ std::string_view Console::shown(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && !may_be_control(static_cast<unsigned char>(text[i]))) ++i;
   if (i == text.size()) return text;
-  // Walks the text from the start, so that a byte of the C1 range is told apart from a
-  // continuation byte of a valid UTF-8 character.
-  marked_.clear();
-  for (i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      marked_ += is_control(c) ? '?' : static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    const std::size_t length = utf8_length(text, i);
-    if (length == 0) {
-      marked_ += c <= 0x9f ? '?' : static_cast<char>(c);  // a lone byte
-      ++i;
-    } else if (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
-      marked_ += '?';  // U+0080 to U+009F, one character shown as one mark
-      i += 2;
-    } else {
-      marked_.append(text.substr(i, length));
-      i += length;
-    }
-  }
+  marked_ = printable(text, BadByteForm::mark);
   return marked_;
 }
 

@@ -39,6 +39,13 @@ FileLock::FileLock(const std::string& name, std::chrono::milliseconds wait) {
       if (errno == EINTR) continue;
       return;  // nothing there to lose; the write that follows reports what is wrong
     }
+    // Never in the place of a closed standard stream, where it would pass for one.
+    if (fd <= STDERR_FILENO) {
+      const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+      close(fd);
+      if (moved < 0) return;
+      fd = moved;
+    }
     struct stat opened;
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
       close(fd);

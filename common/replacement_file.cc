@@ -225,6 +225,18 @@ ReplacementFile::ReplacementFile(const std::string& target) : target_(target) {
       SignalsHeld held;
       fd_ = mkostemps(name.data(), 4, O_CLOEXEC);
       if (fd_ < 0) fail(errno);
+      // With a standard stream closed the new file could take its number, and what the
+      // program then prints would go into the file: it gets a number above them.
+      if (fd_ <= STDERR_FILENO) {
+        const int moved = fcntl(fd_, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const int error = errno;
+        close(fd_);
+        fd_ = moved;
+        if (fd_ < 0) {
+          unlink(name.c_str());
+          fail(error);
+        }
+      }
       slot_ = register_temporary(name);
     }
     name_ = name;

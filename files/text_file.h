@@ -14,6 +14,13 @@
 
 namespace files {
 
+/// True when a text is a number in full, as the suite's files should hold it and the
+/// text-to-number conversion reads it: a sign, digits with at most one point (at least one
+/// digit), and an exponent after E or D (either case) with at least one digit after its
+/// sign. The item reader takes anything else as its leading number; " 12", "12abc" and ""
+/// are not numbers in full.
+bool is_number_text(std::string_view text);
+
 /// Reads number and text items from a text file. Character 26 (Ctrl-Z) counts as the end
 /// of the file; reading an item at the end raises error 62. A line feed ends a number or
 /// an unquoted text item as a CR does, so LF-only files read like CR LF files.

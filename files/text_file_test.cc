@@ -48,6 +48,14 @@ void expect_items(const ReadCase& c) {
   EXPECT_ERROR(source.reader.read_text(), ErrorCode::input_past_end);
 }
 
+TEST(NumberText, ANumberInFullOrNot) {
+  for (const char* text : {"3", "+3", "-.5", "0.308", "1.", "1e3", "2.5D-1", "7E+2", ".5e-3"})
+    EXPECT_TRUE(is_number_text(text)) << text;
+  for (const char* text : {"", "abc", ".", "-", "12abc", "3E", "1e+", "1.2.3", "&H10", "\"3\"",
+                           " 12", "12 ", "+-1", "1e3.5", "E5"})
+    EXPECT_FALSE(is_number_text(text)) << text;
+}
+
 TEST(ItemReader, NumberItems) {
   const ReadCase cases[] = {
       {"comma", "150,2820", {150.0f, 2820.0f}},

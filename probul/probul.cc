@@ -116,32 +116,10 @@ void print_block(Console& console, const Block& block) {
   console.line_end();
 }
 
-bool is_number_text(std::string_view text) {
-  std::size_t i = 0;
-  const auto digits = [&] {
-    const std::size_t from = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    return i - from;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t mantissa_digits = digits();
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    mantissa_digits += digits();
-  }
-  if (mantissa_digits == 0) return false;
-  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  return i == text.size();
-}
-
 std::vector<float> read_diameters(files::ItemReader& reader, std::string* problem) {
   const float count = reader.read_number();
   const std::string count_text = reader.number_text();
-  if (!is_number_text(count_text)) {
+  if (!files::is_number_text(count_text)) {
     *problem = "THE COUNT \"" + count_text + "\" IS NOT A NUMBER";
     return {};
   }
@@ -155,7 +133,7 @@ std::vector<float> read_diameters(files::ItemReader& reader, std::string* proble
   for (double field = 2; field <= static_cast<double>(count) + 1; ++field) {
     const float diameter = reader.read_number();
     const std::string& text = reader.number_text();
-    if (!is_number_text(text)) {
+    if (!files::is_number_text(text)) {
       *problem = "FIELD" + common::plain_number(static_cast<float>(field)) + "\"" + text +
                  "\" IS NOT A NUMBER";
       return {};

@@ -62,10 +62,6 @@ std::string density_field(float density);
 /// Prints the weight line, the density line and the label line of a block.
 void print_block(common::Console& console, const Block& block);
 
-/// True when the whole text is a number: a sign, digits with at most one point (at least one
-/// digit), and an exponent letter E or D with at least one digit after its sign.
-bool is_number_text(std::string_view text);
-
 /// Reads the count and that many diameters. A count that is not a whole number of at least 1,
 /// or a field that is not a number, leaves the reading and fills *problem. Reading past the
 /// end of the file raises error 62.

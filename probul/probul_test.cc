@@ -106,13 +106,6 @@ TEST(ProbulFields, DensityRoundedToThreeDecimalsBeforeItsMask) {
   EXPECT_EQ(density_field(11.94f), "11.9");
 }
 
-TEST(ProbulData, NumberText) {
-  for (const char* text : {"3", "+3", "-.5", "0.308", "1.", "1e3", "2.5D-1", "7E+2"})
-    EXPECT_TRUE(is_number_text(text)) << text;
-  for (const char* text : {"", "abc", ".", "-", "12abc", "3E", "1e+", "1.2.3", "&H10", "\"3\""})
-    EXPECT_FALSE(is_number_text(text)) << text;
-}
-
 std::vector<float> read_from(const std::string& bytes, std::string* problem) {
   std::istringstream in(bytes);
   files::ItemReader reader(in.rdbuf());

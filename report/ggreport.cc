@@ -103,9 +103,10 @@ int make_report(const Options& o, std::ostream& out) {
   }
   if (csv_output) outputs.write(*csv_output, csv);
   if (html_output) {
-    PageNotice notice{catalog_loads,      selection.offered(),
-                      o.filters.text(),   ranking.figure,
-                      ranking.range_slot, o.csv == "-" ? "on standard output" : o.csv};
+    PageNotice notice{
+        catalog_loads,  selection.offered(), o.filters.text(),
+        ranking.figure, ranking.range_slot,  o.csv == "-" ? "on standard output" : o.csv,
+        o.game};
     Report report = frame;
     report.loads = selection.take();
     outputs.write(*html_output, html_page(report, o.cls, notice));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameguide/quarry.h"
 #include "report/legend.h"
 #include "report/page_style.h"
 #include "report/selection.h"
@@ -51,7 +52,7 @@ void write_notice(std::string& out, const Report& report, int cls, const PageNot
     out += "; " + whole(notice.matched) + (notice.matched == 1 ? " matches" : " match") +
            " the filters (" + e(notice.filters) + ")";
   }
-  const std::string cls_text = "class " + e(class_code(cls));
+  const std::string cls_text = e(goal_text(cls, notice.game));
   const std::string ties =
       "the longer ranges reached by all figures together, then the earlier in the catalog)";
   if (notice.matched == 0) {
@@ -100,27 +101,34 @@ std::string class_weights(const gameguide::LimitTable& ggw, int k) {
   return lower + "-" + plain(ggw[k + 1]) + " lb";
 }
 
-void write_head(std::string& out, const Report& report, int cls) {
+// "Game-guide report of RIFLE.DAT", "... for elk".
+std::string report_title(const Report& report, const PageNotice& notice) {
+  std::string title = "Game-guide report of " + report.input.catalog;
+  if (!notice.game.empty()) title += " for " + notice.game;
+  return title;
+}
+
+void write_head(std::string& out, const Report& report, int cls, const PageNotice& notice) {
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  out += "<title>Game-guide report of " + e(report.input.catalog) + ", class " +
-         e(class_code(cls)) + "</title>\n<style>" + std::string(page_style()) + "</style>\n";
+  out += "<title>" + e(report_title(report, notice)) + ", class " + e(gameguide::class_text(cls)) +
+         "</title>\n<style>" + std::string(page_style()) + "</style>\n";
   out += "</head>\n<body>\n";
 }
 
 void write_intro(std::string& out, const Report& report, int cls, const PageNotice& notice) {
   const gameguide::LimitTable& ggw = report.working.guide.ggw;
-  out += "<h1>Game-guide report of " + e(report.input.catalog) + "</h1>\n";
+  out += "<h1>" + e(report_title(report, notice)) + "</h1>\n";
   write_notice(out, report, cls, notice);
   out +=
       "<p class=\"meta\">" + whole(static_cast<long>(report.loads.size())) + " loads at the ranges";
   for (float range : report.ranges) out += " " + plain(range);
   out += " yd. Limit file " + e(report.input.lvl) + ", settings file " + e(report.input.dft) +
          ". " + e(settings_text(report)) + ".</p>\n";
-  out += "<p>Classes and their game weights:</p>\n<ul class=\"classes\">";
+  out += "<p>Classes, their quarry and their game weights:</p>\n<ul class=\"classes\">";
   for (int k = 0; k <= 15; ++k) {
     out += "<li class=\"c" + whole(k) + (k == cls ? " goal" : "") + "\"><b>" + e(class_code(k)) +
-           "</b> " + class_weights(ggw, k) + "</li>";
+           "</b> " + e(gameguide::quarry_names(k)) + " " + class_weights(ggw, k) + "</li>";
   }
   out += "</ul>\n";
 }
@@ -141,16 +149,17 @@ std::string sort_header(std::string_view css, std::string_view title, const std:
   return th + "</span></th>";
 }
 
-// `range_slot`: the range that ranked the loads, whose count of figures is a column.
-void write_summary(std::string& out, const Report& report, int cls,
-                   std::optional<std::size_t> range_slot) {
+// The range that ranked the loads, if one did, has its count of figures as a column.
+void write_summary(std::string& out, const Report& report, int cls, const PageNotice& notice) {
   const std::vector<Figure>& figures = report.figures;
+  const std::optional<std::size_t> range_slot = notice.range_slot;
   const float last = last_range(report);
-  out += "<h2>How far each load reaches class " + e(class_code(cls)) + " (" +
-         class_weights(report.working.guide.ggw, cls) + ")</h2>\n";
-  out += "<p>Each cell gives the longest range in yards out to which the load reaches class " +
-         e(class_code(cls)) +
-         " or a higher one by that figure, at every listed range from the first on; the legend "
+  const std::string goal = e(goal_text(cls, notice.game));
+  const std::string asked = notice.game.empty() ? "" : e(notice.game) + ": ";
+  out += "<h2>How far each load reaches " + asked + "class " + e(gameguide::class_text(cls)) +
+         " (" + class_weights(report.working.guide.ggw, cls) + ")</h2>\n";
+  out += "<p>Each cell gives the longest range in yards out to which the load reaches " + goal +
+         " or a higher class by that figure, at every listed range from the first on; the legend "
          "under the table says what the marks, the colours and the column names mean. Click a "
          "load to mark it in the charts.</p>\n";
   // The record numbers' column is as wide as the longest of them (the sort mark beside).
@@ -182,7 +191,8 @@ void write_summary(std::string& out, const Report& report, int cls,
   out += sort_header("name", "", "Load", "text", "ascending", "");
   out += sort_header("bullet", "", "Bullet", "text", "ascending", "");
   if (range_slot) {
-    out += sort_header("key count", "rated figures that reach class " + class_code(cls) + " " + at,
+    out += sort_header("key count",
+                       "rated figures that reach class " + gameguide::class_text(cls) + " " + at,
                        at, "number", "descending", "descending");
   }
   for (const Figure& figure : figures) {
@@ -212,8 +222,8 @@ void write_summary(std::string& out, const Report& report, int cls,
       const char* mark = !range ? " short" : *range == last ? " all" : "";
       out += "<td id=\"s" + position + "-" + whole(static_cast<long>(f)) + "\" class=\"r c" +
              whole(reached) + mark + "\" title=\"" + e(figures[f].key) + ": " +
-             e(class_code(reached)) + " at the first range\">" + (range ? plain(*range) : "") +
-             "</td>";
+             e(gameguide::class_text(reached)) + " at the first range\">" +
+             (range ? plain(*range) : "") + "</td>";
     }
     out += "</tr>\n";
   }
@@ -226,7 +236,7 @@ void write_charts(std::string& out, const Report& report, int cls) {
   out +=
       "<p>One line per load, the value on a logarithmic scale; the bands are the classes "
       "of the figure's limit table, the dashed line the lowest value of class " +
-      e(class_code(cls)) +
+      e(gameguide::class_text(cls)) +
       ". Point at a line for its load and values; click a load to mark it.</p>\n";
   out += "<details><summary>The loads and the colours of their lines</summary><ul class=\"loads\">";
   for (std::size_t i = 0; i < report.loads.size(); ++i) {
@@ -244,9 +254,9 @@ void write_charts(std::string& out, const Report& report, int cls) {
 
 std::string html_page(const Report& report, int cls, const PageNotice& notice) {
   std::string out;
-  write_head(out, report, cls);
+  write_head(out, report, cls, notice);
   write_intro(out, report, cls, notice);
-  write_summary(out, report, cls, notice.range_slot);
+  write_summary(out, report, cls, notice);
   write_charts(out, report, cls);
   out += "<script>" + std::string(page_script()) + "</script>\n</body>\n</html>\n";
   return out;

@@ -16,7 +16,8 @@ struct PageNotice {
   std::optional<std::size_t> sort_figure;  // the figure that ranked the loads, if one did
   std::optional<std::size_t> range_slot;   // the place in the header of the range that
                                            // ranked them (best first), if one did
-  std::string csv;  // the name the CSV table is written to, "" when it is not
+  std::string csv;   // the name the CSV table is written to, "" when it is not
+  std::string game;  // the quarry asked for by name (--game), "" when the class was given
 };
 
 /// The report as one self-contained HTML page (no file or network is fetched): the files

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "gameguide/quarry.h"
 #include "report/selection.h"
 #include "report/text_forms.h"
 
@@ -122,7 +123,7 @@ std::string figure_meaning(const Figure& figure) {
 std::string summary_legend(const Report& report, int cls, std::optional<std::size_t> range_slot) {
   std::vector<float> ranges = report.ranges;
   std::sort(ranges.begin(), ranges.end());
-  const std::string code = e(class_code(cls));
+  const std::string code = e(gameguide::class_text(cls));
   const std::string first = ranges.empty() ? "0" : plain(ranges.front());
   const std::string last = ranges.empty() ? "0" : plain(ranges.back());
   const std::string example = ranges.size() > 1 ? plain(ranges[ranges.size() / 2]) : last;

@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "common/program_info.h"
 #include "common/text_to_number.h"
+#include "gameguide/quarry.h"
 #include "report/text_forms.h"
 
 namespace ggreport {
@@ -120,6 +121,25 @@ void set_class(Options& o, std::string_view value) {
   std::optional<int> cls = parse_class_code(value);
   if (!cls) refuse(value, "is not a class (P, 1A ... 4H)");
   o.cls = *cls;
+  o.class_given = true;
+}
+
+void set_game(Options& o, std::string_view value) {
+  text(value);
+  const gameguide::GameMatch match = gameguide::resolve_game(value);
+  if (!match.quarry) {
+    // "elk or elephant"; every name when it names none.
+    std::string names;
+    for (std::size_t i = 0; i < match.names.size(); ++i) {
+      names += i == 0 ? "" : i + 1 == match.names.size() ? " or " : ", ";
+      names += match.names[i];
+    }
+    refuse(value, match.names.size() < gameguide::kQuarries.size()
+                      ? "may be " + names
+                      : "is not a quarry of the game guide: " + names);
+  }
+  o.cls = match.quarry->cls;
+  o.game = match.quarry->name;
 }
 
 // True for one to `most` decimal digits and nothing else.
@@ -182,6 +202,11 @@ std::span<const Row> rows() {
       {"--class", "CODE",
        "quarry class of the summary: P, 1A-1G, 2L, 2, 2M, 3, 3D, 4, 4M or 4H (2)", kSettings,
        set_class},
+      {"--game", "NAME",
+       "the quarry of the summary by name instead: rat, squirrel, rabbit, jack rabbit, fox, "
+       "racoon, coyote, wolf, antelope, deer, bear, elk, moose, lion or elephant (any case, a "
+       "prefix of one name); 4M and 4H by --class only",
+       kSettings, set_game},
       {"--name", "TEXT", "only loads whose name or bullet contains TEXT, any case", kLoads,
        [](Options& o, std::string_view v) { o.filters.name = text(v); }},
       {"--diameter", "MIN:MAX", "only loads of a diameter from MIN to MAX inch", kLoads,
@@ -266,6 +291,9 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   const Options& o = line.options;
   if (o.csv.empty() && o.html.empty()) return usage_error("nothing to write: give --csv or --html");
   if (o.csv == o.html) return usage_error("--csv and --html name the same file");
+  if (o.class_given && !o.game.empty()) {
+    return usage_error("--class and --game both name the quarry: give one of them");
+  }
   if (o.range && !o.sort.empty()) {
     return usage_error("--range and --sort both rank the page's loads: give one of them");
   }

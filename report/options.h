@@ -21,9 +21,11 @@ inline constexpr std::size_t kMostLoads = 100;
 /// Everything the command line asks for.
 struct Options {
   ReportInput input;
-  int cls = 9;       // the quarry class of the summary, "2" unless --class says otherwise
-  std::string csv;   // "" when not asked for, "-" standard output
-  std::string html;  // "" when not asked for, "-" standard output
+  int cls = 9;               // the quarry class of the summary, "2" unless --class or --game says
+  bool class_given = false;  // --class
+  std::string game;          // --game: the quarry's name as the help gives it, "elk"
+  std::string csv;           // "" when not asked for, "-" standard output
+  std::string html;          // "" when not asked for, "-" standard output
   Filters filters;
   std::size_t max_loads = kDefaultMaxLoads;  // loads the page shows at most
   std::string sort;                          // the figure that ranks them, "" the default

@@ -67,6 +67,23 @@ TEST(CommandLine, LoadFiltersAndThePageLoads) {
   EXPECT_FALSE(defaults.range);
 }
 
+// A quarry by name sets its class, the lowest whose help line names it.
+TEST(CommandLine, GameNamesTheQuarry) {
+  struct Case {
+    std::string_view game;
+    int cls;
+    std::string name;
+  };
+  for (const Case& c :
+       {Case{"elk", 11, "elk"}, Case{"Moose", 11, "moose"}, Case{"jack-rabbit", 3, "jack rabbit"},
+        Case{"ele", 13, "elephant"}, Case{"DEER", 9, "deer"}}) {
+    CommandLine line = parse({"--game", c.game, "--html", "p.html", "R.DAT"});
+    ASSERT_TRUE(line.run) << line.message;
+    EXPECT_EQ(line.options.cls, c.cls) << c.game;
+    EXPECT_EQ(line.options.game, c.name);
+  }
+}
+
 TEST(CommandLine, HelpAndVersionAnswerWhateverElseStands) {
   for (const auto& args : std::vector<std::vector<std::string_view>>{
            {"--help"}, {"RIFLE.DAT", "--help"}, {"--no-such", "--help"}}) {
@@ -110,7 +127,7 @@ std::string fields(const Options& o) {
   }
   text << o.max_loads << ' ' << o.sort << ' ';
   number(o.range);
-  text << o.force;
+  text << o.force << ' ' << o.class_given << ' ' << o.game;
   return text.str();
 }
 
@@ -121,6 +138,7 @@ const std::map<std::string_view, std::string_view> kSampleValues = {
     {"--bmf", "1.25"},    {"--pmul", "4"},       {"--gell-mul", ".8"}, {"--gmin", "5"},
     {"--limit", "N"},     {"--class", "3"},      {"--name", "Win"},    {"--diameter", ".3:"},
     {"--weight", ":180"}, {"--max-loads", "12"}, {"--sort", "TLR"},    {"--range", "300"},
+    {"--game", "elk"},
 };
 
 TEST(CommandLine, EveryOptionRowIsInTheHelpAndIsApplied) {
@@ -195,6 +213,15 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
       {{"--csv=a", "--range", "3x0", "A.DAT"}, "--range: '3x0' is not a whole number of yards"},
       {{"--csv=a", "--range", "-100", "A.DAT"}, "--range: '-100' is not a whole number of yards"},
       {{"--csv=a", "--range", "300.5", "A.DAT"}, "--range: '300.5' is not a whole number of yards"},
+      {{"--csv=a", "--game", "e", "A.DAT"}, "--game: 'e' may be elk or elephant"},
+      {{"--csv=a", "--game", "r", "A.DAT"}, "--game: 'r' may be rat, rabbit or racoon"},
+      {{"--csv=a", "--game", "gnu", "A.DAT"},
+       "--game: 'gnu' is not a quarry of the game guide: rat, squirrel, rabbit, jack rabbit, "
+       "fox, racoon, coyote, wolf, antelope, deer, bear, elk, moose, lion or elephant"},
+      {{"--csv=a", "--game", "elk", "--class", "3", "A.DAT"},
+       "--class and --game both name the quarry: give one of them"},
+      {{"--csv=a", "--class", "2", "--game=deer", "A.DAT"},
+       "--class and --game both name the quarry: give one of them"},
       {{"--html=a", "--range", "300", "--sort", "TLR", "A.DAT"},
        "--range and --sort both rank the page's loads: give one of them"},
   };

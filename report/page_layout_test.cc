@@ -162,10 +162,10 @@ TEST_F(PageLayout, LegendSpellsOutTheKeysAndZeroAndBlankLookDifferent) {
   EXPECT_EQ(text("getComputedStyle(document.querySelector('.legend .short'), '::after').content"),
             "\"\u2013\"");
   const std::string words = text(legend + ".textContent");
-  EXPECT_NE(words.find("reaches class 2 at 0 yd, the first range but no longer at 100 yd"),
+  EXPECT_NE(words.find("reaches class 2 deer at 0 yd, the first range but no longer at 100 yd"),
             std::string::npos)
       << words;
-  EXPECT_NE(words.find("short of class 2 already at 0 yd"), std::string::npos) << words;
+  EXPECT_NE(words.find("short of class 2 deer already at 0 yd"), std::string::npos) << words;
   EXPECT_NE(words.find("TLRTaylor knock-out value"), std::string::npos);
 }
 

@@ -1,5 +1,6 @@
 #include "report/page_style.h"
 
+#include "gameguide/quarry.h"
 #include "report/text_forms.h"
 
 namespace ggreport {
@@ -151,6 +152,13 @@ std::string load_colour(std::size_t index) {
   const long hue = static_cast<long>(index * 137.508) % 360;
   static const char* const kShades[] = {"70%,38%", "80%,30%", "60%,47%"};
   return "hsl(" + whole(hue) + "," + kShades[index % 3] + ")";
+}
+
+std::string goal_text(int cls, std::string_view game) {
+  const std::string cls_text = "class " + gameguide::class_text(cls);
+  // "class 2 deer" says it all when the name is the class's own quarry.
+  if (game.empty() || game == gameguide::quarry_names(cls)) return cls_text;
+  return std::string(game) + " (" + cls_text + ")";
 }
 
 std::string load_title(const Load& load) {

@@ -22,6 +22,10 @@ std::string load_colour(std::size_t index);
 /// them whole), so that the page stays small whatever the catalog holds.
 inline constexpr std::size_t kLongestText = 120;
 
+/// The class the page asks about, with its quarry: "class 3 elk, moose", or, for a quarry
+/// asked for by name that its class shares, "elk (class 3 elk, moose)".
+std::string goal_text(int cls, std::string_view game);
+
 /// How a load is named on the page: ".308 Winchester, 150 gr SOFT POINT".
 std::string load_title(const Load& load);
 

@@ -159,11 +159,12 @@ TEST(ReportLoads, SortRanksByOneFigure) {
     // The CSV holds every load whatever the page shows.
     EXPECT_EQ(csv_loads(dir.read("p.csv")).size(), 4u);
     if (c.shown.size() < 4) {
-      EXPECT_NE(notice(html).find("The catalog holds 4 loads; the page shows " + c.max_loads +
-                                  " of them, in catalog order: those that reach class 2 farthest "
-                                  "by ACK (ties: by the most figures out to the longest range, "
-                                  "300 yd, then"),
-                std::string::npos)
+      EXPECT_NE(
+          notice(html).find("The catalog holds 4 loads; the page shows " + c.max_loads +
+                            " of them, in catalog order: those that reach class 2 deer farthest "
+                            "by ACK (ties: by the most figures out to the longest range, "
+                            "300 yd, then"),
+          std::string::npos)
           << notice(html);
       EXPECT_NE(notice(html).find("The CSV table p.csv holds all 4"), std::string::npos);
     }
@@ -217,7 +218,8 @@ std::map<int, std::pair<int, double>> reach_by_load(const std::string& html) {
 TEST(ReportLoads, DefaultRankingByTheMostFiguresOutToTheLastRange) {
   TempDir dir;
   testing::write_working_files(dir);
-  for (const std::string cls : {"2", "3"}) {
+  for (const auto& [cls, quarry] :
+       std::map<std::string, std::string>{{"2", "deer"}, {"3", "elk, moose"}}) {
     ASSERT_EQ(
         testing::run_ggreport(dir, {"--class", cls, "--html", "all.html", "BRITISH.DAT"}).status,
         0);
@@ -236,7 +238,7 @@ TEST(ReportLoads, DefaultRankingByTheMostFiguresOutToTheLastRange) {
     EXPECT_EQ(page_loads(html), expected) << "class " << cls;
     EXPECT_NE(notice(html).find("The catalog holds 38 loads; the page shows 10 of them, in "
                                 "catalog order: those that reach class " +
-                                cls +
+                                cls + " " + quarry +
                                 " by the most figures out to the longest range, 500 yd "
                                 "(ties: the longer ranges reached by all figures together, "
                                 "then the earlier in the catalog)."),
@@ -285,9 +287,10 @@ TEST(ReportLoads, RangeRanksByTheFiguresThatReachTheClassThere) {
   TempDir dir;
   testing::write_working_files(dir);
   struct Case {
-    std::string cls, range;
+    std::string cls, range, quarry;
   };
-  for (const Case& c : {Case{"3", "300"}, Case{"2", "500"}, Case{"1G", "0"}}) {
+  for (const Case& c :
+       {Case{"3", "300", "elk, moose"}, Case{"2", "500", "deer"}, Case{"1G", "0", "wolf"}}) {
     SCOPED_TRACE(c.cls + " at " + c.range);
     auto all = testing::run_ggreport(
         dir, {"--class", c.cls, "--csv", "all.csv", "--html", "all.html", "BRITISH.DAT"});
@@ -319,10 +322,49 @@ TEST(ReportLoads, RangeRanksByTheFiguresThatReachTheClassThere) {
     for (const auto& [load, count] : shown) EXPECT_EQ(count, counts.at(load)) << load;
     EXPECT_NE(notice(html).find("The catalog holds 38 loads; the page shows 10 of them, ranked by "
                                 "how many of the 61 rated figures reach class " +
-                                c.cls + " at " + c.range + " yd"),
+                                c.cls + " " + c.quarry + " at " + c.range + " yd"),
               std::string::npos)
         << notice(html);
   }
+}
+
+// A quarry asked for by name: the page rates its class as --class does and names the
+// quarry in its titles and its notice; the CSV is the same whatever the quarry.
+TEST(ReportLoads, GameNamesTheQuarryOnThePage) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  auto by_name = testing::run_ggreport(dir, {"--game", "Elk", "--range", "300", "--html",
+                                             "elk.html", "--csv", "elk.csv", "BRITISH.DAT"});
+  ASSERT_EQ(by_name.status, 0) << by_name.errors;
+  auto by_code = testing::run_ggreport(dir, {"--class", "3", "--range", "300", "--html",
+                                             "three.html", "--csv", "three.csv", "BRITISH.DAT"});
+  ASSERT_EQ(by_code.status, 0) << by_code.errors;
+  const std::string elk = dir.read("elk.html"), three = dir.read("three.html");
+  auto table = [](const std::string& html) {
+    const std::size_t start = html.find("<tbody>");
+    return html.substr(start, html.find("</tbody>") - start);
+  };
+  EXPECT_GT(table(elk).size(), 1000u);
+  EXPECT_EQ(table(elk), table(three));
+  EXPECT_EQ(dir.read("elk.csv"), dir.read("three.csv"));
+  EXPECT_NE(elk.find("<title>Game-guide report of BRITISH.DAT for elk, class 3 elk, moose</title>"),
+            std::string::npos);
+  EXPECT_NE(elk.find("<h1>Game-guide report of BRITISH.DAT for elk</h1>"), std::string::npos);
+  EXPECT_NE(elk.find("<h2>How far each load reaches elk: class 3 elk, moose (800-1600 lb)</h2>"),
+            std::string::npos);
+  EXPECT_NE(notice(elk).find("ranked by how many of the 61 rated figures reach elk (class 3 elk, "
+                             "moose) at 300 yd"),
+            std::string::npos)
+      << notice(elk);
+  // Without the name, the class is shown with its quarry all the same.
+  EXPECT_NE(three.find("<title>Game-guide report of BRITISH.DAT, class 3 elk, moose</title>"),
+            std::string::npos);
+  EXPECT_NE(three.find("<b>3</b> elk, moose 800-1600 lb"), std::string::npos);
+  EXPECT_EQ(three.find("for elk"), std::string::npos);
+  auto unknown = testing::run_ggreport(dir, {"--game", "gnu", "--html", "p.html", "BRITISH.DAT"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.errors.find("rat, squirrel, rabbit"), std::string::npos) << unknown.errors;
+  EXPECT_FALSE(dir.exists("p.html"));
 }
 
 // A range the catalog does not list is refused, naming those it does; nothing is written.
@@ -371,10 +413,11 @@ TEST(ReportLoads, PageOfALargeCatalogStaysSmall) {
   const std::string html = dir.read("large.html");
   EXPECT_LT(html.size(), 8u << 20);
   EXPECT_EQ(page_loads(html).size(), 100u);
-  EXPECT_NE(notice(html).find("The catalog holds 1200 loads; the page shows 100 of them, in "
-                              "catalog order: those that reach class 2 by the most figures out "
-                              "to the longest range, 500 yd"),
-            std::string::npos)
+  EXPECT_NE(
+      notice(html).find("The catalog holds 1200 loads; the page shows 100 of them, in "
+                        "catalog order: those that reach class 2 deer by the most figures out "
+                        "to the longest range, 500 yd"),
+      std::string::npos)
       << notice(html).substr(0, 400);
   EXPECT_NE(notice(html).find("The CSV table large.csv holds all 1200 with every figure at every "
                               "range."),

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "gameguide/quarry.h"
 #include "report/page_style.h"
 #include "report/text_forms.h"
 
@@ -93,7 +94,8 @@ void draw_bands(std::string& svg, const gameguide::LimitTable& table, const Scal
     const double top = s.y(top_value), bottom = s.y(bottom_value);
     svg += "<rect class=\"band c" + whole(k) + "\" x=\"" + at(kPlotLeft) + "\" y=\"" + at(top) +
            "\" width=\"" + at(kPlotRight - kPlotLeft) + "\" height=\"" + at(bottom - top) +
-           "\"><title>" + html_escaped(class_code(k)) + ": " + plain(static_cast<float>(lower)) +
+           "\"><title>" + html_escaped(gameguide::class_text(k)) + ": " +
+           plain(static_cast<float>(lower)) +
            (k == 15 ? " and more" : " to " + plain(static_cast<float>(upper))) + "</title></rect>";
     if (bottom - top >= kLabelHeight) {
       svg += "<text x=\"" + at(kPlotRight + 4) + "\" y=\"" + at((top + bottom) / 2 + 3.5) + "\">" +
@@ -137,7 +139,7 @@ void draw_goal(std::string& svg, double goal, int cls, const Scale& s) {
   const std::string y = at(s.y(goal));
   svg += "<line class=\"goal\" x1=\"" + at(kPlotLeft) + "\" x2=\"" + at(kPlotRight) + "\" y1=\"" +
          y + "\" y2=\"" + y + "\"/><text x=\"" + at(kPlotLeft + 4) + "\" y=\"" + at(s.y(goal) - 3) +
-         "\" font-weight=\"600\">class " + html_escaped(class_code(cls)) + " from " +
+         "\" font-weight=\"600\">class " + html_escaped(gameguide::class_text(cls)) + " from " +
          plain(static_cast<float>(goal)) + "</text>";
 }
 
@@ -147,7 +149,7 @@ std::string line_title(const Load& load, std::size_t figure, bool rated) {
   for (const RangeFigures& r : load.ranges) {
     const Rated& f = r.figures[figure];
     title += " " + plain(r.range) + " yd " + plain(f.value);
-    if (rated) title += " (" + class_code(f.cls) + ")";
+    if (rated) title += " (" + gameguide::class_text(f.cls) + ")";
     title += ";";
   }
   title.pop_back();

@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "files/text_file.h"
+
 namespace ggreport {
 
-/// True when a text is a number in full, in the notation the text-to-number conversion
-/// reads: sign, digits with at most one point, and an exponent after E or D with at least
-/// one digit. " 12", "12abc" and "" are not.
-bool is_number_text(std::string_view text);
+/// A number in full is the files' rule.
+using files::is_number_text;
 
-/// The plain number form without its sign and trailing blanks: ".308", "-1", "150".
+/// A number as the catalogs write it (files::number_item): ".308", "-1", "150".
 std::string plain(float value);
 
 /// A whole number in decimal digits, for counts and drawing coordinates.

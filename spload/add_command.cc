@@ -1,9 +1,13 @@
 #include "spload/add_command.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
+#include "common/file_guard.h"
 #include "files/catalog_file.h"
+#include "files/file_kind.h"
 #include "spload/catalog_edit.h"
 #include "spload/check.h"
 #include "spload/csv_io.h"
@@ -57,6 +61,11 @@ int run(const Invocation& call) {
   if (record.diameter == files::kEndDiameter) {
     throw UsageError("--diameter", "a diameter of 100 in. marks the end of a catalog");
   }
+  // The output rule: a write-protected catalog, or a name that is another of the suite's
+  // files, is not replaced. The lock is held from before the read until after the rename,
+  // so that a record another program adds meanwhile is not lost.
+  files::check_output(catalog, files::FileKind::catalog, {}, false);
+  common::FileLock lock(catalog);
   CatalogLayout layout;
   const std::string bytes = read_checked_catalog(catalog, layout, call.err);
   try {
@@ -76,7 +85,13 @@ int run(const Invocation& call) {
     print_findings(call.err, catalog, findings);
     throw DataFileError(catalog + ": the new record would not read back; nothing added");
   }
+  struct stat before {};
+  const bool linked = ::stat(catalog.c_str(), &before) == 0 && before.st_nlink > 1;
   replace_data_file(catalog, changed);
+  call.changed = true;
+  if (linked) {
+    call.err << catalog << ": its other names (hard links) keep the catalog as it was\n";
+  }
   // The new record's own warnings (a weight outside what firearms use, say).
   const int new_line = TextPositions(changed).at(changed.find(line)).line;
   for (const Finding& f : findings) {

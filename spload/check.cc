@@ -8,6 +8,7 @@
 
 #include "common/error.h"
 #include "common/number_form.h"
+#include "common/printable.h"
 #include "common/text_to_number.h"
 #include "files/catalog_file.h"
 #include "files/settings_file.h"
@@ -35,30 +36,6 @@ constexpr std::string_view kStops62 = "spcalc stops with ERROR # 62";
 constexpr std::string_view kShifted = "so it and all after it are read shifted";
 
 }  // namespace
-
-bool is_number_text(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] >= '0' && text[i] <= '9') {
-      digits = true;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return false;
-  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponent_start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == exponent_start) return false;
-  }
-  return i == text.size();
-}
 
 namespace {
 
@@ -318,7 +295,7 @@ class Checker {
         if (item.text.empty() && item.start == item.end) {
           add(Severity::error, item.start,
               where + "an empty item where the " + item.field + " belongs reads as 0");
-        } else if (!is_number_text(item.text)) {
+        } else if (!files::is_number_text(item.text)) {
           add(Severity::error, item.start,
               where + "text where the " + item.field + " belongs: '" +
                   shown(raw(item.start, item.end)) + "' reads as " + plain(item.value));
@@ -566,7 +543,8 @@ std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind, CatalogL
 }
 
 std::string format_finding(std::string_view name, const Finding& finding) {
-  return std::string(name) + ":" + count(finding.line) + ":" + count(finding.column) + ": " +
+  return common::printable(name, common::BadByteForm::hex) + ":" + count(finding.line) + ":" +
+         count(finding.column) + ": " +
          (finding.severity == Severity::error ? "error" : "warning") + ": " + finding.message;
 }
 

@@ -48,12 +48,9 @@ struct CatalogLayout {
 std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind,
                                  CatalogLayout* layout = nullptr);
 
-/// "FILE:LINE:COLUMN: error: message".
+/// "FILE:LINE:COLUMN: error: message", the file's name with its control bytes shown as
+/// \xNN.
 std::string format_finding(std::string_view name, const Finding& finding);
-
-/// A number in full as a file should hold it: sign, digits with at most one point, and an
-/// exponent (E or D) with digits. The reader takes anything else as its leading number.
-bool is_number_text(std::string_view text);
 
 /// True when any finding is an error.
 bool has_errors(const std::vector<Finding>& findings);

@@ -48,5 +48,24 @@ TEST(CheckCommand, ListsFindingsAndRefusesWhatIsNoRegularFile) {
   EXPECT_EQ(mixed.out, bad.out);
 }
 
+// A name or a text from outside reaches the terminal with its control bytes shown, never
+// as they are.
+TEST(CheckCommand, ControlBytesInNamesAndTextsAreShown) {
+  TempDir dir;
+  const std::string bell = (dir.path() / "NO\aSUCH.DAT").string();
+  Outcome missing = run_spload({"check", bell});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err,
+            "spload: " + (dir.path() / "NO").string() + "\\x07SUCH.DAT: no such file\n");
+  dir.write("ESC\x1b.DAT",
+            "1, 0\r\n.308, A, 2, 1, X, 150\x85\ag, 2800\r\n100, END, -, -, -, 0, 0\r\n");
+  Outcome found = run_spload({"check", (dir.path() / "ESC\x1b.DAT").string()});
+  EXPECT_EQ(found.status, 1);
+  EXPECT_EQ(found.out, (dir.path() / "ESC").string() +
+                           "\\x1b.DAT:2:19: error: record 1: text where the weight belongs: "
+                           "'150??g' reads as 150\n");
+  EXPECT_EQ(found.out.find('\x1b'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace spload

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "common/number_form.h"
+#include "common/printable.h"
+#include "files/catalog_file.h"
+#include "files/text_file.h"
 
 namespace spload::check_rules {
 
@@ -17,28 +19,13 @@ std::string class_name(int row) {
 
 }  // namespace
 
-std::string plain(float value) {
-  std::string text = common::plain_number(value);
-  text.pop_back();
-  if (text.front() == ' ') text.erase(0, 1);
-  return text;
-}
+std::string plain(float value) { return files::number_item(value); }
 
 std::string count(int n) { return std::to_string(n); }
 
 std::string shown(std::string_view text) {
   constexpr std::size_t kLongest = 40;
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      out += '?';
-      ++i;
-    } else {
-      out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    }
-  }
+  std::string out = common::printable(text, common::BadByteForm::mark, kLongest);
   if (text.size() > kLongest) out += "...";
   return out;
 }
@@ -72,7 +59,7 @@ void record_rules(const Unit& record, RecordContext& context, const Report& repo
            where + "a diameter of 0: spcalc stops with ERROR # 11 when the " +
                (context.kind == FileKind::reference ? "file" : "catalog") +
                " is browsed from minimum diameter 0");
-  } else if (is_number_text(dia.text) &&
+  } else if (files::is_number_text(dia.text) &&
              (dia.value < kLowestDiameter || dia.value > kHighestDiameter)) {
     report(
         Severity::warning, dia.start,
@@ -81,7 +68,7 @@ void record_rules(const Unit& record, RecordContext& context, const Report& repo
             (dia.value < kLowestDiameter ? "; spcalc skips it from the start diameter 0.1" : ""));
   }
   // A text where a number belongs is an error already; its value says nothing more.
-  if (is_number_text(weight.text) &&
+  if (files::is_number_text(weight.text) &&
       !(weight.value >= kLightestWeight && weight.value <= kHeaviestWeight)) {
     report(Severity::warning, weight.start,
            where + "a weight of " + plain(weight.value) +
@@ -104,7 +91,7 @@ void record_rules(const Unit& record, RecordContext& context, const Report& repo
   for (std::size_t i = 1; i < context.ranges.size(); ++i) {
     const Item& before = record.items[5 + i];
     const Item& after = record.items[6 + i];
-    const bool numbers = is_number_text(before.text) && is_number_text(after.text);
+    const bool numbers = files::is_number_text(before.text) && files::is_number_text(after.text);
     if (numbers && context.ranges[i] > context.ranges[i - 1] && after.value > before.value) {
       report(Severity::warning, after.start,
              where + "the velocity rises from " + plain(before.value) + " ft/s at " +

@@ -65,11 +65,11 @@ struct RecordContext {
   std::optional<float> last_game_weight;  // of the reference before (a *.CHK file)
 };
 
-/// A number as the catalogs write it: ".308", "2820".
+/// A number as the catalogs write it (files::number_item): ".308", "2820".
 std::string plain(float value);
 std::string count(int n);
-/// A file's text in a message: control characters (C0, DEL and the C1 range written in
-/// UTF-8) shown as '?', and a long text cut after 40 bytes.
+/// A file's text in a finding as the console would show it (common::printable's marks), a
+/// long text cut after the character that starts within its first 40 bytes.
 std::string shown(std::string_view text);
 
 /// A catalog header: a number of ranges below 1 or not whole, ranges that do not rise.

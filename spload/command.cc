@@ -1,5 +1,6 @@
 #include "spload/command.h"
 
+#include "common/printable.h"
 #include "spload/add_command.h"
 #include "spload/check_command.h"
 #include "spload/export_command.h"
@@ -16,6 +17,8 @@ std::span<const Command> commands() {
   return table;
 }
 
-void report(std::ostream& err, std::string_view message) { err << "spload: " << message << '\n'; }
+void report(std::ostream& err, std::string_view message) {
+  err << "spload: " << common::printable(message, common::BadByteForm::hex) << '\n';
+}
 
 }  // namespace spload

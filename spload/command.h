@@ -14,13 +14,19 @@ struct Invocation {
   const Arguments& args;
   std::ostream& out;
   std::ostream& err;
+  /// Set once the command has changed a file: the change is made, so a confirmation that
+  /// cannot be written afterwards is said on standard error and the status stays 0 (a
+  /// script that retried would make the change twice).
+  mutable bool changed = false;
 };
 
 /// One command: a row of the program's command table. Each command's file
 /// (`<name>_command.cc`) exports its row and nothing else. `run` returns the exit status
 /// (0 done, 1 errors found); it reports a fault by throwing: UsageError (the program
-/// prints it with the usage line, status 2) or DataFileError (the program prints it,
-/// status 1).
+/// prints it with the usage line, status 2), files::OutputRefused (the output rule: the
+/// program prints it, status 2), DataFileError or common::LockTimeout (the program prints
+/// it, status 1). Running out of memory is a file problem too (status 1); the temporaries
+/// go as the stack unwinds.
 struct Command {
   std::string_view name;      // "table"
   std::string_view synopsis;  // after "spload table ", for the usage line
@@ -33,8 +39,9 @@ struct Command {
 /// Every command, in the order spload --help lists them.
 std::span<const Command> commands();
 
-/// Writes a message of the program to `err` on a line of its own, "spload: " before it:
-/// the one place that prefix is written.
+/// Writes a message of the program to `err` on a line of its own, "spload: " before it
+/// and its control bytes shown as \xNN (common::printable): the one place that prefix is
+/// written.
 void report(std::ostream& err, std::string_view message);
 
 }  // namespace spload

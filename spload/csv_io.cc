@@ -6,6 +6,7 @@
 #include "common/csv_writer.h"
 #include "common/error.h"
 #include "common/text_to_number.h"
+#include "files/text_file.h"
 #include "spload/catalog_edit.h"
 
 namespace spload {
@@ -47,7 +48,7 @@ std::string cell_text(std::string_view cell) {
 std::optional<float> range_of(std::string_view name) {
   if (name.size() < 6 || name.front() != 'v' || !name.ends_with("_fps")) return std::nullopt;
   std::string_view number = name.substr(1, name.size() - 5);
-  if (!is_number_text(number) || number.front() == '-' || number.front() == '+')
+  if (!files::is_number_text(number) || number.front() == '-' || number.front() == '+')
     return std::nullopt;
   try {
     // As the header of the catalog will hold it.
@@ -158,7 +159,7 @@ class Importer {
 
   std::optional<float> number(const CsvCell& cell, std::string_view what) {
     const std::string text = cell.text;
-    if (!is_number_text(text)) {
+    if (!files::is_number_text(text)) {
       add(cell.position, cell_name(cell) + ": '" + text + "' is not a number");
       return std::nullopt;
     }
@@ -192,8 +193,9 @@ class Importer {
   void record(const CsvRow& row) {
     if (row.size() == 1 && row.front().text.empty() && !row.front().quoted) return;
     if (row.size() != names_.size()) {
+      const std::size_t cells = row.size() + static_cast<std::size_t>(row.back().more);
       add(row.front().position, "row " + std::to_string(row.front().position.row) + " has " +
-                                    std::to_string(row.size()) + " cells, the header " +
+                                    std::to_string(cells) + " cells, the header " +
                                     std::to_string(names_.size()));
       return;
     }

@@ -17,8 +17,15 @@ class CsvScanner {
 
   std::vector<CsvRow> rows() {
     std::vector<CsvRow> rows;
-    while (at_ < bytes_.size()) {
-      rows.push_back(row(static_cast<int>(rows.size()) + 1));
+    for (int number = 1; at_ < bytes_.size(); ++number) {
+      CsvRow cells = row(number);
+      // An empty line after the header adds nothing: it is not kept, so that a file of
+      // line ends takes no more memory than its bytes.
+      if (number > 1 && cells.size() == 1 && cells.front().text.empty() && !cells.front().quoted) {
+        continue;
+      }
+      if (number == 1) most_cells_ = cells.size() + 1;
+      rows.push_back(std::move(cells));
     }
     return rows;
   }
@@ -51,13 +58,22 @@ class CsvScanner {
     }
   }
 
+  // A row after the header keeps one cell more than the header has; the cells after that
+  // are read and counted, not kept.
   CsvRow row(int number) {
     CsvRow cells;
-    for (;;) {
-      cells.push_back(cell(number, static_cast<int>(cells.size()) + 1));
+    int dropped = 0;
+    for (int cell_number = 1;; ++cell_number) {
+      CsvCell read = cell(number, cell_number);
+      if (cells.size() < most_cells_) {
+        cells.push_back(std::move(read));
+      } else {
+        ++dropped;
+      }
       if (at_row_end()) break;
       advance();  // the comma
     }
+    cells.back().more = dropped;
     skip_row_end();
     return cells;
   }
@@ -104,6 +120,7 @@ class CsvScanner {
   }
 
   std::string_view bytes_;
+  std::size_t most_cells_ = static_cast<std::size_t>(-1);  // none before the header is read
   std::size_t at_ = 0;
   std::size_t line_start_ = 0;
   int line_ = 1;

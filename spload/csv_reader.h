@@ -22,6 +22,7 @@ struct CsvCell {
   std::string text;  // quotes removed, "" made one quote
   CsvPosition position;
   bool quoted = false;
+  int more = 0;  // in a row's last cell: the cells after it that were read, not kept
 };
 
 using CsvRow = std::vector<CsvCell>;
@@ -41,7 +42,9 @@ class CsvError : public std::runtime_error {
 /// is taken too), a quoted cell may hold commas, line ends and quotes doubled. A line end
 /// after the last row adds no row; a byte-order mark before the first cell is skipped.
 /// A quote inside an unquoted cell, text after a closing quote and a quote never closed
-/// raise CsvError.
+/// raise CsvError. Empty lines after the first row are not kept. A row after the first
+/// keeps at most one cell more than the first row has: the rest are counted in its last
+/// cell's `more`, so that an endless row of empty cells takes no memory.
 std::vector<CsvRow> read_csv(std::string_view bytes);
 
 /// The spreadsheet name of a cell column: 1 is "A", 26 "Z", 27 "AA".

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "common/file_guard.h"
 #include "common/replacement_file.h"
 
 namespace spload {
@@ -66,7 +67,10 @@ std::string read_data_file(const std::string& name) {
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) fail(name, std::strerror(errno));
   if (!S_ISREG(status.st_mode)) fail(name, kind_of_file(status.st_mode));
+  const std::string too_large = std::string("larger than ") + common::kLargestWholeFileText;
+  if (static_cast<std::uint64_t>(status.st_size) > common::kLargestWholeFile) fail(name, too_large);
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
@@ -74,6 +78,10 @@ std::string read_data_file(const std::string& name) {
     if (got < 0) {
       if (errno == EINTR) continue;
       fail(name, std::string("cannot be read: ") + std::strerror(errno));
+    }
+    // A file that grows while it is read is held to the same bound.
+    if (bytes.size() + static_cast<std::size_t>(got) > common::kLargestWholeFile) {
+      fail(name, too_large);
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
   }

@@ -16,7 +16,8 @@ class DataFileError : public std::runtime_error {
 };
 
 /// The bytes of a regular file. A name that does not exist, is a folder, a FIFO, a device
-/// or a socket, or cannot be read raises DataFileError (a FIFO is never waited on).
+/// or a socket, cannot be read, or holds more than 64 MB ("NAME: larger than 64 MB")
+/// raises DataFileError (a FIFO is never waited on).
 std::string read_data_file(const std::string& name);
 
 /// Replaces a regular file (or makes a new one) with `bytes`: written beside it and

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "files/file_kind.h"
 #include "spload/check.h"
 #include "spload/csv_io.h"
 #include "spload/data_file.h"
@@ -11,6 +12,7 @@ namespace {
 
 const OptionSpec kOwn[] = {
     {"--out", "FILE", "write the CSV to FILE (- or none: standard output)"},
+    {"--force", "", "let --out replace a catalog or other suite file"},
 };
 
 constexpr std::string_view kAbout =
@@ -18,14 +20,21 @@ constexpr std::string_view kAbout =
     "description, weight_gr and a column per range (v300_fps), then a row per\n"
     "record.\n"
     "A text that a spreadsheet would take for a formula (it begins with = + - or @)\n"
-    "is written with a ' before it; import takes it off again.\n";
+    "is written with a ' before it; import takes it off again.\n"
+    "--out is never the catalog itself (through any name or link), nor a\n"
+    "write-protected file; it replaces a file of the suite of another kind (a\n"
+    "catalog, *.LVL, *.CHK, DEFAULT.DFT) only with --force (status 2).\n";
 
 int run(const Invocation& call) {
   const std::string catalog(call.args.one_operand("the catalog (CATALOG.DAT)"));
+  std::optional<std::string_view> out = call.args.value("--out");
+  if (out && *out != "-") {
+    files::check_output(std::string(*out), files::FileKind::loads_csv, {catalog},
+                        call.args.has("--force"));
+  }
   CatalogLayout layout;
   read_checked_catalog(catalog, layout, call.err);
   const std::string csv = export_csv(layout.content);
-  std::optional<std::string_view> out = call.args.value("--out");
   if (!out || *out == "-") {
     call.out << csv;
   } else {

@@ -5,6 +5,7 @@
 
 #include "common/terminal.h"
 #include "files/catalog_file.h"
+#include "files/file_kind.h"
 #include "spload/check.h"
 #include "spload/csv_io.h"
 #include "spload/data_file.h"
@@ -22,7 +23,10 @@ constexpr std::string_view kAbout =
     "velocities are computed at --ranges as 'spload table' computes them. Columns\n"
     "diameter_in, name and weight_gr are needed; class, cxp and description may\n"
     "be left out. An unknown column or a bad cell is an error that names it, and\n"
-    "nothing is written.\n";
+    "nothing is written.\n"
+    "--out is never the CSV itself (through any name or link), nor a\n"
+    "write-protected file; it replaces a file of the suite of another kind (a CSV\n"
+    "of loads, *.LVL, *.CHK, DEFAULT.DFT) only with --force (status 2).\n";
 
 // "spload import: 12000 of 50000 rows", rewritten in place, when the standard error is a
 // terminal.
@@ -45,7 +49,9 @@ class Progress {
 // The catalog that the CSV describes; nothing is written when the CSV, or the catalog
 // made from it, has errors (they are listed at their cells and rows).
 void write_catalog(const std::string& csv, const std::string& out_name,
-                   const ImportSettings& settings, std::ostream& out, std::ostream& err) {
+                   const ImportSettings& settings, const Invocation& call) {
+  std::ostream& out = call.out;
+  std::ostream& err = call.err;
   const std::string not_written = out_name + ": not written";
   CatalogContent content;
   std::vector<CsvPosition> rows;
@@ -69,6 +75,7 @@ void write_catalog(const std::string& csv, const std::string& out_name,
   }
   if (has_errors(findings)) throw DataFileError(not_written);
   replace_data_file(out_name, bytes);
+  call.changed = true;
   out << out_name << ": " << content.records.size()
       << (content.records.size() == 1 ? " record at " : " records at ") << content.ranges.size()
       << " ranges\n";
@@ -79,6 +86,7 @@ int run(const Invocation& call) {
   std::optional<std::string_view> out = call.args.value("--out");
   if (!out) throw UsageError::missing("--out", "the catalog to write");
   if (*out == "-") throw UsageError("--out", "a catalog is written to a file");
+  files::check_output(std::string(*out), files::FileKind::catalog, {csv}, call.args.has("--force"));
   ImportSettings settings;
   settings.load_columns = load_columns();
   settings.ranges_given =
@@ -91,7 +99,7 @@ int run(const Invocation& call) {
   };
   Progress progress(call.err);
   settings.progress = [&](std::size_t done, std::size_t total) { progress(done, total); };
-  write_catalog(csv, std::string(*out), settings, call.out, call.err);
+  write_catalog(csv, std::string(*out), settings, call);
   return 0;
 }
 
@@ -102,6 +110,7 @@ const Command& import_command() {
                                   std::string(ballistics::drag_model_name(kDefaultDrag)) + ")";
   static const OptionSpec own[] = {
       {"--out", "FILE", "the catalog to write (needed); an old one is replaced"},
+      {"--force", "", "let --out replace a CSV of loads or other suite file"},
       {"--drag", "G1|G7", drag},
   };
   static const std::span<const OptionSpec> groups[] = {own, air_option_group(),

@@ -1,10 +1,13 @@
 #include "spload/spload.h"
 
+#include <new>
 #include <string>
 
 #include "common/command_line.h"
 #include "common/error.h"
+#include "common/file_guard.h"
 #include "common/program_info.h"
+#include "files/file_kind.h"
 #include "spload/command.h"
 #include "spload/data_file.h"
 
@@ -90,15 +93,37 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
   }
   // The one funnel: a command throws what ends it, and the status is chosen here.
   int status = 0;
+  bool changed = false;
   try {
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
     Arguments parsed(rest, command->options);
-    status = command->run(Invocation{parsed, out, err});
+    const Invocation call{parsed, out, err};
+    try {
+      status = command->run(call);
+    } catch (...) {
+      changed = call.changed;
+      throw;
+    }
+    changed = call.changed;
   } catch (const UsageError& e) {
     return usage_error(err, std::string(command->name) + ": " + e.what(), command);
+  } catch (const files::OutputRefused& e) {
+    report(err, e.what());
+    return common::kExitUsage;
   } catch (const DataFileError& e) {
     report(err, e.what());
     status = common::kExitError;
+  } catch (const common::LockTimeout& e) {
+    report(err, e.what());
+    status = common::kExitError;
+  } catch (const std::bad_alloc&) {
+    report(err, std::string(command->name) + ": out of memory; nothing is written");
+    status = common::kExitError;
+  }
+  if (changed && status == 0 && !out.flush()) {
+    // The change is made: only its confirmation is lost.
+    report(err, "cannot write to standard output; the change is made");
+    return 0;
   }
   return flushed(out, err, status);
 }

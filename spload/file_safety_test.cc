@@ -1,0 +1,262 @@
+// What spload does to the user's files: the output rule, the lock of add, the bound of the
+// files it reads whole, and the change made before its confirmation.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/testing/run_program.h"
+#include "common/testing/scratch_nodes.h"
+#include "spload/command_fixture.h"
+
+namespace spload {
+namespace {
+
+namespace fs = std::filesystem;
+using common::testing::TempDir;
+using testing::Outcome;
+constexpr auto spload = testing::run_spload;
+
+const char kCatalog[] = "1, 0\r\n.308, A, 2, 1, X, 150, 2800\r\n100, END, -, -, -, 0, 0\r\n";
+const char kCsv[] =
+    "diameter_in,name,class,cxp,description,weight_gr,v0_fps\r\n"
+    ".308,A,2,1,X,150,2800\r\n";
+
+std::vector<std::string> add_args(const std::string& catalog, const std::string& name) {
+  return {"add",  catalog, "--name",   name,  "--mv",       "2800",
+          "--bc", ".4",    "--weight", "150", "--diameter", ".308"};
+}
+
+// Each case: what is run, the status, a part of the message; no file of the folder may
+// change, and none may be added.
+TEST(FileSafety, TheOutputRuleRefusesWithStatusTwoAndWritesNothing) {
+  TempDir dir;
+  const auto at = [&](const std::string& name) { return (dir.path() / name).string(); };
+  dir.write("RIFLE.DAT", kCatalog);
+  dir.write("PISTOL.DAT", kCatalog);
+  dir.write("loads.csv", kCsv);
+  dir.write("DEFAULT.LVL", "    TLR,    TRN\r\n");
+  dir.write("DEFAULT.CHK", ".224, R, 1A, 1.5, P, 58.1, 536, .78\r\n");
+  dir.write("DEFAULT.DFT", "1, .5\r\n");
+  dir.write("notes.txt", "1, 0\r\n.308, MY LOAD, 2, 1, X, 150, 2800\r\n");  // a catalog inside
+  fs::create_hard_link(at("RIFLE.DAT"), at("hard.csv"));
+  fs::create_symlink("loads.csv", at("soft.DAT"));
+  const struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"export", at("RIFLE.DAT"), "--out", at("RIFLE.DAT")}, "is also read by this command"},
+      {{"export", at("RIFLE.DAT"), "--out", (dir.path() / "." / "RIFLE.DAT").string()},
+       "is also read by this command"},
+      {{"export", at("RIFLE.DAT"), "--out", at("hard.csv"), "--force"},
+       "is also read by this command"},
+      {{"import", at("loads.csv"), "--out", at("loads.csv")}, "is also read by this command"},
+      {{"import", at("loads.csv"), "--out", at("soft.DAT"), "--force"},
+       "is also read by this command"},
+      {{"import", at("loads.csv"), "--out", at("DEFAULT.LVL")}, "is a *.LVL file"},
+      {{"import", at("loads.csv"), "--out", at("DEFAULT.CHK")}, "is a *.CHK file"},
+      {{"import", at("loads.csv"), "--out", at("DEFAULT.DFT")}, "is DEFAULT.DFT"},
+      {{"export", at("RIFLE.DAT"), "--out", at("DEFAULT.LVL")}, "is a *.LVL file"},
+      {{"export", at("RIFLE.DAT"), "--out", at("PISTOL.DAT")}, "is a catalog"},
+      {{"export", at("RIFLE.DAT"), "--out", at("notes.txt")}, "is a catalog"},
+      {{"add", at("DEFAULT.LVL"), "--name", "B", "--mv", "2800", "--bc", ".4", "--weight", "150",
+        "--diameter", ".308"},
+       "is a *.LVL file"},
+  };
+  std::vector<std::pair<std::string, std::string>> before;
+  for (const std::string& name : dir.names()) before.emplace_back(name, dir.read(name));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    const Outcome run = spload(c.args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    std::vector<std::pair<std::string, std::string>> after;
+    for (const std::string& name : dir.names()) after.emplace_back(name, dir.read(name));
+    EXPECT_TRUE(after == before) << "a file was changed or added";
+  }
+  // --force lets an output replace a suite file of another kind, never an input.
+  EXPECT_EQ(spload({"export", at("RIFLE.DAT"), "--out", at("PISTOL.DAT"), "--force"}).status, 0);
+  EXPECT_EQ(dir.read("PISTOL.DAT"), kCsv);
+  EXPECT_EQ(spload({"import", at("loads.csv"), "--out", at("DEFAULT.LVL"), "--force"}).status, 0);
+  EXPECT_EQ(dir.read("DEFAULT.LVL"), kCatalog);
+}
+
+// Root may write a read-only file: an ordinary user runs each command in a child process.
+TEST(FileSafety, AWriteProtectedFileIsNotReplaced) {
+  TempDir dir;
+  dir.write("RIFLE.DAT", kCatalog);
+  dir.write("MINE.DAT", kCatalog);
+  dir.write("loads.csv", kCsv);
+  dir.write("out.csv", "old");
+  for (const char* name : {"MINE.DAT", "out.csv"}) {
+    ASSERT_EQ(chmod((dir.path() / name).c_str(), 0444), 0);
+  }
+  const std::string folder = dir.path().string();
+  const std::vector<std::vector<std::string>> runs = {
+      {"export", folder + "/RIFLE.DAT", "--out", folder + "/out.csv", "--force"},
+      {"import", folder + "/loads.csv", "--out", folder + "/MINE.DAT", "--force"},
+      add_args(folder + "/MINE.DAT", "B"),
+  };
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args[0]);
+    const int status = common::testing::as_ordinary_user(dir.path(), [&] {
+      const Outcome run = spload(args);
+      return run.err.find("write-protected") != std::string::npos ? run.status : 100;
+    });
+    EXPECT_EQ(status, 2);
+  }
+  EXPECT_EQ(dir.read("MINE.DAT"), kCatalog);
+  EXPECT_EQ(dir.read("out.csv"), "old");
+}
+
+// Twenty adds at once, each a process of its own: all twenty records are kept.
+TEST(FileSafety, TwentyParallelAddsKeepTwentyRecords) {
+  TempDir dir;
+  dir.write("CLUB.DAT", kCatalog);
+  const std::string program = common::testing::program_path("spload").string();
+  const std::string catalog = (dir.path() / "CLUB.DAT").string();
+  std::vector<pid_t> children;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "LOAD " + std::to_string(i);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int out = open((dir.path() / ("out" + std::to_string(i))).c_str(),
+                           O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(out, 2);
+      std::vector<std::string> args = add_args(catalog, name);
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string result = dir.read("CLUB.DAT");
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_NE(result.find(", LOAD " + std::to_string(i) + ", "), std::string::npos) << i;
+  }
+  EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 23);
+}
+
+// A file read whole is held to 64 MB: a sparse file of 1.2 GB is refused at once, by check,
+// export and add alike, and nothing is written.
+TEST(FileSafety, AFileLargerThan64MbIsRefused) {
+  TempDir dir;
+  dir.write("HUGE.DAT", kCatalog);
+  const std::string huge = (dir.path() / "HUGE.DAT").string();
+  ASSERT_EQ(truncate(huge.c_str(), 1'200'000'000), 0);
+  const std::vector<std::vector<std::string>> runs = {
+      {"check", huge},
+      {"export", huge, "--out", (dir.path() / "h.csv").string()},
+      add_args(huge, "B"),
+  };
+  for (const auto& args : runs) {
+    const Outcome run = spload(args);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_NE(run.err.find(huge + ": larger than 64 MB"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"HUGE.DAT"});
+}
+
+// A CSV row of 25 million empty cells is refused by its count of cells, within a bounded
+// address space: its cells past the header's count are counted, not kept.
+TEST(FileSafety, AnEndlessRowOfEmptyCellsTakesNoMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address-space bound";
+#else
+  TempDir dir;
+  dir.write("wide.csv", std::string(kCsv) + std::string(25'000'000, ',') + "\r\n");
+  const std::string csv = (dir.path() / "wide.csv").string();
+  const std::string catalog = (dir.path() / "W.DAT").string();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const struct rlimit bound = {600'000'000, 600'000'000};
+    setrlimit(RLIMIT_AS, &bound);
+    const Outcome run = spload({"import", csv, "--out", catalog});
+    _exit(run.status == 1 &&
+                  run.err.find("row 3 has 25000001 cells, the header 7") != std::string::npos
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(fs::exists(catalog));
+#endif
+}
+
+// With standard output closed, add and import make their change, say on standard error
+// that the confirmation could not be written, and end with status 0: a script that
+// retries on failure does not add the record twice.
+TEST(FileSafety, TheChangeIsMadeThenTheConfirmationWritten) {
+  TempDir dir;
+  dir.write("CLUB.DAT", kCatalog);
+  dir.write("loads.csv", kCsv);
+  const std::string program = common::testing::program_path("spload").string();
+  const std::string folder = dir.path().string();
+  const std::vector<std::vector<std::string>> runs = {
+      add_args(folder + "/CLUB.DAT", "NEW"),
+      {"import", folder + "/loads.csv", "--out", folder + "/NEW.DAT"},
+  };
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args[0]);
+    const std::string errors = folder + "/errors.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(err, 2);
+      close(err);
+      close(1);
+      std::vector<std::string> words = args;
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(dir.read("errors.txt"),
+              "spload: cannot write to standard output; the change is made\n");
+    fs::remove(dir.path() / "errors.txt");
+  }
+  const std::string club = dir.read("CLUB.DAT");
+  EXPECT_NE(club.find(", NEW, "), std::string::npos);
+  EXPECT_EQ(std::count(club.begin(), club.end(), '\n'), 4);
+  EXPECT_EQ(dir.read("NEW.DAT"), kCatalog);
+}
+
+// A catalog name of the longest a folder holds is still replaced by add.
+TEST(FileSafety, ACatalogOfTheLongestNameIsReplaced) {
+  TempDir dir;
+  const std::string name = std::string(251, 'c') + ".DAT";
+  dir.write(name, kCatalog);
+  const Outcome run = spload(add_args((dir.path() / name).string(), "B"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(dir.read(name).find(", B, "), std::string::npos);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{name});
+}
+
+}  // namespace
+}  // namespace spload
