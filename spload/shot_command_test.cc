@@ -404,3 +404,29 @@ TEST(Mpbr, SaysItAsAHunterReadsIt) {
 
 }  // namespace
 }  // namespace spload
+
+namespace spload {
+namespace {
+
+TEST(ShotOptions, AddTakesTheUnitsAndThePowderOfTheLoad) {
+  common::testing::TempDir dir;
+  dir.write("MINE.DAT", "2, 0, 100\r\n100, END, -, -, -, 0, 0, 0\r\n");
+  const std::string catalog = (dir.path() / "MINE.DAT").string();
+  auto added = [&](std::vector<std::string> more) {
+    std::vector<std::string> args{"add", catalog, "--name", "X", "--bc", ".4", "--dry-run"};
+    args.insert(args.end(), more.begin(), more.end());
+    testing::Outcome o = testing::run_spload(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    return o.out;
+  };
+  // The catalog holds ft/s, grains and inches whatever the units typed.
+  EXPECT_EQ(added({"--mv", "2700", "--weight", "150", "--diameter", ".308"}),
+            added({"--units", "metric", "--mv", "822.96", "--weight", "9.719835", "--diameter",
+                   "7.8232"}));
+  const std::string cold = added({"--mv", "2700", "--weight", "150", "--diameter", ".308",
+                                  "--mv-temp", "59", "--powder-sens", "2", "--temperature", "39"});
+  EXPECT_NE(cold.find(", 150, 2660, "), std::string::npos) << cold;
+}
+
+}  // namespace
+}  // namespace spload
