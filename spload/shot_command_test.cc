@@ -103,8 +103,10 @@ TEST(ShotOptions, EveryConflictIsOneLineNamingBothOptions) {
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     const bool own_bc = std::find(args.begin(), args.end(), "--bc") != args.end();
-    if (args[1] != "--mv") args.insert(args.begin() + 1, {"--weight", "150", "--diameter", ".308"});
-    if (args[1] != "--mv") args.insert(args.begin() + 1, {"--mv", "2700"});
+    // The load of the case, or a .308 150 gr at 2700 ft/s.
+    if (args.size() < 2 || args[1] != "--mv") {
+      args.insert(args.begin() + 1, {"--mv", "2700", "--weight", "150", "--diameter", ".308"});
+    }
     if (!own_bc) args.insert(args.end(), {"--bc", ".45"});
     Outcome o = run_spload(args);
     if (c.message.empty()) {
