@@ -4,12 +4,13 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ballistics/units.h"
+
 namespace ballistics {
 namespace {
 
 constexpr double kRankineOffset = -kAbsoluteZero;
 constexpr double kPascalPerInHg = 3386.389;
-constexpr double kLbPerFt3PerKgPerM3 = 0.0624279606;
 constexpr double kDryAirGasConstant = 287.05287;  // J/(kg K), as the ICAO atmosphere
 constexpr double kVapourGasConstant = 461.495;    // J/(kg K)
 
@@ -40,7 +41,7 @@ Air air_of(const Weather& weather) {
       std::min(pressure, weather.humidity_percent / 100 * saturation_pressure(kelvin - 273.15));
   const double density =
       (pressure - vapour) / (kDryAirGasConstant * kelvin) + vapour / (kVapourGasConstant * kelvin);
-  return Air{density * kLbPerFt3PerKgPerM3, 49.0223 * std::sqrt(rankine)};
+  return Air{density * kPoundsPerCubicFootPerKgPerCubicMetre, 49.0223 * std::sqrt(rankine)};
 }
 
 Weather at_altitude(const Weather& sea_level, double altitude_ft) {

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ballistics/units.h"
+
 namespace ballistics {
 namespace {
 
@@ -497,7 +499,7 @@ std::vector<int> velocities_at(const Load& load, const Air& air,
 }
 
 double energy_ftlbf(double weight_gr, double velocity_fps) {
-  return weight_gr * velocity_fps * velocity_fps / (2 * kGravity * 7000);
+  return weight_gr * velocity_fps * velocity_fps / (2 * kGravity * kGrainsPerPound);
 }
 
 }  // namespace ballistics

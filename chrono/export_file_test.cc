@@ -303,7 +303,7 @@ TEST(ExportFile, TheFileNameInAMessageShowsItsControlBytes) {
     read_export("", "a\x1b[2Jb.csv");
     ADD_FAILURE();
   } catch (const ExportError& error) {
-    EXPECT_EQ(std::string(error.what()), "a\\x1B[2Jb.csv:1: an empty file: no shot in it");
+    EXPECT_EQ(std::string(error.what()), "a\\x1b[2Jb.csv:1: an empty file: no shot in it");
     EXPECT_EQ(error.line(), 1);
   }
 }

@@ -39,19 +39,26 @@ Wanted wanted(const std::vector<ExportFile>& files, const std::string& text) {
 
 }  // namespace
 
-std::vector<int> read_shot_list(std::string_view text) {
-  std::vector<int> shots;
+std::vector<ExcludedShot> read_shot_list(std::string_view text) {
+  std::vector<ExcludedShot> shots;
   std::size_t start = 0;
   for (;;) {
     std::size_t comma = text.find(',', start);
     std::string_view item =
         text.substr(start, comma == std::string_view::npos ? comma : comma - start);
-    std::optional<int> number =
-        item.find('#') == std::string_view::npos ? read_whole(item) : std::nullopt;
-    if (!number || *number < 1) {
-      throw ChoiceError("--exclude: \"" + shown(item) + "\" is not a shot number");
+    ExcludedShot shot;
+    std::string_view number = item;
+    if (std::size_t slash = item.rfind('/'); slash != std::string_view::npos) {
+      shot.series = std::string(item.substr(0, slash));
+      number = item.substr(slash + 1);
     }
-    shots.push_back(*number);
+    std::optional<int> whole =
+        number.find('#') == std::string_view::npos ? read_whole(number) : std::nullopt;
+    if (!whole || *whole < 1 || (shot.series && shot.series->empty())) {
+      throw ChoiceError("--exclude: \"" + shown(item) + "\" is not a shot number (N or SERIES/N)");
+    }
+    shot.shot = *whole;
+    shots.push_back(shot);
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -77,6 +84,16 @@ std::string series_list(const std::vector<ExportFile>& files) {
   return text;
 }
 
+namespace {
+
+bool names(const std::vector<ExportFile>& files, const std::string& reference,
+           const ChosenSeries& one) {
+  Wanted want = wanted(files, reference);
+  return (!want.file || *want.file == one.file->name) && canonical(one.series->name) == want.series;
+}
+
+}  // namespace
+
 std::vector<ChosenSeries> choose(const std::vector<ExportFile>& files, const ShotChoice& choice,
                                  std::vector<std::string>* warnings) {
   std::vector<ChosenSeries> chosen;
@@ -86,19 +103,37 @@ std::vector<ChosenSeries> choose(const std::vector<ExportFile>& files, const Sho
     if (want && want->file && *want->file != file.name) continue;
     for (const Series& series : file.series) {
       if (want && canonical(series.name) != want->series) continue;
-      chosen.push_back({&file, &series, {}, choice.exclude});
+      chosen.push_back({&file, &series, {}, {}});
     }
   }
   if (chosen.empty()) {
     throw ChoiceError("--series " + shown(*choice.series) + ": no such series (" +
                       series_list(files) + ")");
   }
-  if (!choice.exclude.empty() && chosen.size() > 1) {
-    throw ChoiceError("--exclude needs --series: " + std::to_string(chosen.size()) +
-                      " series are read (" + series_list(files) + ")");
+  for (const ExcludedShot& excluded : choice.exclude) {
+    if (!excluded.series) {
+      if (chosen.size() > 1) {
+        throw ChoiceError(
+            "--exclude needs --series, or SERIES/SHOT: " + std::to_string(chosen.size()) +
+            " series are read (" + series_list(files) + ")");
+      }
+      chosen.front().excluded.push_back(excluded.shot);
+      continue;
+    }
+    bool found = false;
+    for (ChosenSeries& one : chosen) {
+      if (!names(files, *excluded.series, one)) continue;
+      one.excluded.push_back(excluded.shot);
+      found = true;
+    }
+    if (!found) {
+      throw ChoiceError("--exclude " + shown(*excluded.series) + "/" +
+                        std::to_string(excluded.shot) + ": no such series among those chosen (" +
+                        series_list(files) + ")");
+    }
   }
   for (ChosenSeries& one : chosen) {
-    for (int number : choice.exclude) {
+    for (int number : one.excluded) {
       bool held = std::any_of(one.series->shots.begin(), one.series->shots.end(),
                               [&](const Shot& shot) { return shot.number == number; });
       if (!held) {
@@ -109,17 +144,17 @@ std::vector<ChosenSeries> choose(const std::vector<ExportFile>& files, const Sho
       }
     }
     for (const Shot& shot : one.series->shots) {
-      bool excluded = std::find(choice.exclude.begin(), choice.exclude.end(), shot.number) !=
-                      choice.exclude.end();
+      bool excluded =
+          std::find(one.excluded.begin(), one.excluded.end(), shot.number) != one.excluded.end();
       if (shot.speed && !excluded) one.speeds.push_back(*shot.speed);
     }
     if (one.speeds.empty()) {
-      throw ChoiceError("--exclude " + join(choice.exclude) + " leaves no shot of " + one.label());
+      throw ChoiceError("--exclude " + join(one.excluded) + " leaves no shot of " + one.label());
     }
     if (one.speeds.size() == 1 && warnings) {
-      warnings->push_back(warning_text(*one.file, {one.series->line, "series " + one.series->name +
-                                                                         " has one shot: no SD "
-                                                                         "or ES"}));
+      warnings->push_back(warning_text(
+          *one.file,
+          {one.series->line, "series " + one.series->name + " has one shot: no SD or ES"}));
     }
   }
   return chosen;

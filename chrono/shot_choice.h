@@ -18,22 +18,30 @@ class ChoiceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A shot to leave out: its number as the device prints it within its series, and the
+/// series ("5/3" is shot 3 of series 5); without a series, of the one series chosen.
+struct ExcludedShot {
+  std::optional<std::string> series;
+  int shot = 0;
+  bool operator==(const ExcludedShot&) const = default;
+};
+
 /// Which shots of the files to use: --series and --exclude.
 struct ShotChoice {
   std::optional<std::string> series;  // "4", or "FILE:4" when several files are read
-  std::vector<int> exclude;           // shot numbers as the device prints them
+  std::vector<ExcludedShot> exclude;
 };
 
-/// "3,7" as shot numbers; anything but whole numbers from 1, separated by commas, raises
-/// ChoiceError.
-std::vector<int> read_shot_list(std::string_view text);
+/// "3,7" or "5/3,6/2" (SERIES/SHOT) as shots to leave out; anything but whole numbers from
+/// 1, separated by commas, each perhaps after a series and "/", raises ChoiceError.
+std::vector<ExcludedShot> read_shot_list(std::string_view text);
 
 /// A series chosen, with the speeds of the shots it uses.
 struct ChosenSeries {
   const ExportFile* file = nullptr;
   const Series* series = nullptr;
   std::vector<Decimal> speeds;  // shots with a speed that are not excluded, in file order
-  std::vector<int> excluded;    // as given
+  std::vector<int> excluded;    // the shot numbers left out
 
   Statistics statistics(SpeedUnit unit) const { return Statistics(speeds, file->unit, unit); }
   /// "FILE series 4", for messages.
@@ -42,8 +50,9 @@ struct ChosenSeries {
 
 /// The series the choice takes from the files, in file order and series order within a
 /// file: all of them, or those --series names (by the device's number, or FILE:NUMBER). A
-/// series no file holds, --exclude with more than one series, a shot number the series does
-/// not hold, or an exclusion that leaves no shot raise ChoiceError. A series left with one
+/// series no file holds, an exclusion without its series when more than one series is chosen,
+/// one naming a series not chosen, a shot number the series does not hold, or exclusions
+/// that leave no shot raise ChoiceError. A series left with one
 /// shot adds a warning (it has no SD or ES) to `warnings`.
 std::vector<ChosenSeries> choose(const std::vector<ExportFile>& files, const ShotChoice& choice,
                                  std::vector<std::string>* warnings);

@@ -59,12 +59,16 @@ TEST(ShotChoice, ExcludedShotsAreLeftOutByTheirNumbers) {
 
 TEST(ShotChoice, RefusalsSayWhatThereIs) {
   std::vector<ExportFile> magneto = {sample("magnetospeed-series.csv")};
-  EXPECT_EQ(choice_error(magneto, {std::nullopt, {3}}),
-            "--exclude needs --series: 3 series are read (magnetospeed-series.csv: 4, 5, 6)");
-  EXPECT_EQ(choice_error(magneto, {"6", {9}}),
+  EXPECT_EQ(choice_error(magneto, {std::nullopt, read_shot_list("3")}),
+            "--exclude needs --series, or SERIES/SHOT: 3 series are read "
+            "(magnetospeed-series.csv: 4, 5, 6)");
+  EXPECT_EQ(choice_error(magneto, {"5", read_shot_list("6/3")}),
+            "--exclude 6/3: no such series among those chosen (magnetospeed-series.csv: 4, 5, "
+            "6)");
+  EXPECT_EQ(choice_error(magneto, {"6", read_shot_list("9")}),
             "--exclude 9: magnetospeed-series.csv series 6 has no such shot (its shots: 1, 2, 3, "
             "4, 5)");
-  EXPECT_EQ(choice_error(magneto, {"6", {1, 2, 3, 4, 5}}),
+  EXPECT_EQ(choice_error(magneto, {"6", read_shot_list("1,2,3,4,5")}),
             "--exclude 1, 2, 3, 4, 5 leaves no shot of magnetospeed-series.csv series 6");
   EXPECT_EQ(choice_error(magneto, {}, true),
             "one series is needed: choose it with --series (magnetospeed-series.csv: 4, 5, 6)");
@@ -78,17 +82,30 @@ TEST(ShotChoice, RefusalsSayWhatThereIs) {
 TEST(ShotChoice, ASeriesLeftWithOneShotIsWarnedOf) {
   std::vector<ExportFile> files = {sample("magnetospeed-series.csv")};
   std::vector<std::string> warnings;
-  ChosenSeries six = choose_one(files, {"6", {1, 2, 3, 4}}, &warnings);
+  ChosenSeries six = choose_one(files, {"6", read_shot_list("1,2,3,4")}, &warnings);
   EXPECT_EQ(six.speeds.size(), 1u);
   EXPECT_EQ(warnings,
             std::vector<std::string>{
                 "magnetospeed-series.csv:35: warning: series 6 has one shot: no SD or ES"});
 }
 
+TEST(ShotChoice, ExclusionsNamingTheirSeriesTakeSeveralSeries) {
+  std::vector<ExportFile> files = {sample("magnetospeed-series.csv")};
+  std::vector<ChosenSeries> all =
+      choose(files, {std::nullopt, read_shot_list("5/3,5/6,6/2")}, nullptr);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].speeds.size(), 10u);
+  EXPECT_EQ(all[1].speeds.size(), 8u);
+  EXPECT_EQ(all[1].excluded, (std::vector<int>{3, 6}));
+  EXPECT_EQ(all[2].speeds.size(), 4u);
+}
+
 TEST(ShotChoice, ShotLists) {
-  EXPECT_EQ(read_shot_list("3,7"), (std::vector<int>{3, 7}));
-  EXPECT_EQ(read_shot_list("0010"), (std::vector<int>{10}));
-  for (const char* bad : {"", "3,", ",3", "0", "3-5", "a", "#3"}) {
+  EXPECT_EQ(read_shot_list("3,7"),
+            (std::vector<ExcludedShot>{{std::nullopt, 3}, {std::nullopt, 7}}));
+  EXPECT_EQ(read_shot_list("0010"), (std::vector<ExcludedShot>{{std::nullopt, 10}}));
+  EXPECT_EQ(read_shot_list("a/b.csv:5/2"), (std::vector<ExcludedShot>{{"a/b.csv:5", 2}}));
+  for (const char* bad : {"", "3,", ",3", "0", "3-5", "a", "#3", "/3", "5/"}) {
     EXPECT_THROW(read_shot_list(bad), ChoiceError) << bad;
   }
 }

@@ -1,7 +1,8 @@
 #include "chrono/text_fields.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "common/printable.h"
 
 namespace chrono {
 
@@ -183,19 +184,9 @@ std::optional<int> read_whole(std::string_view text) {
 }
 
 std::string shown(std::string_view text) {
-  std::string out;
-  std::size_t i = 0;
-  for (; i < text.size() && out.size() < 40; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (i < text.size()) out += "...";
+  constexpr std::size_t kLongest = 40;
+  std::string out = common::printable(text, common::BadByteForm::hex, kLongest);
+  if (text.size() > kLongest) out += "...";
   return out;
 }
 

@@ -57,7 +57,8 @@ std::optional<Decimal> read_decimal(std::string_view text);
 /// ("0007", "#014", " 4").
 std::optional<int> read_whole(std::string_view text);
 
-/// A text for a message: control bytes written as \xNN, and a long text cut after 40 bytes.
+/// A text for a message: its bad bytes written as \xNN (common::printable), and a long text
+/// cut after the character that starts within its first 40 bytes.
 std::string shown(std::string_view text);
 
 }  // namespace chrono

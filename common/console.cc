@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/error.h"
+#include "common/file_notice.h"
 #include "common/number_form.h"
 #include "common/printable.h"
 #include "common/text_to_number.h"
@@ -260,17 +261,23 @@ int run_and_report(std::string_view name, Console& console,
 }  // namespace
 
 int run_program(std::string_view name, const std::function<int(Console& console)>& body) {
-  std::unique_ptr<Terminal> terminal = make_standard_terminal();
-  Console console(*terminal);
-  try {
-    const int status = run_and_report(name, console, body);
-    // What is still buffered is checked here, and not left to the end of the process.
-    console.flush();
-    return status;
-  } catch (const OutputFailed&) {
-    std::cerr << name << ": cannot write to standard output\n";
-    return kExitError;
+  begin_file_notes(name);
+  int status;
+  {
+    std::unique_ptr<Terminal> terminal = make_standard_terminal();
+    Console console(*terminal);
+    try {
+      status = run_and_report(name, console, body);
+      // What is still buffered is checked here, and not left to the end of the process.
+      console.flush();
+    } catch (const OutputFailed&) {
+      std::cerr << name << ": cannot write to standard output\n";
+      status = kExitError;
+    }
   }
+  // After the terminal is given back: the notes kept off the screen.
+  end_file_notes();
+  return status;
 }
 
 }  // namespace common

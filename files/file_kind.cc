@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/file_guard.h"
+#include "files/text_file.h"
 
 namespace files {
 
@@ -63,35 +64,9 @@ std::vector<std::string_view> items_of(std::string_view head, bool whole_file) {
   return items;
 }
 
-// A number as the suite's files write one: a sign, digits with at most one point, an
-// exponent.
-bool is_number(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < text.size(); ++i) {
-    if (std::isdigit(static_cast<unsigned char>(text[i]))) {
-      digits = true;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return false;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t exponent = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    if (i == exponent) return false;
-  }
-  return i == text.size();
-}
-
 bool all_numbers(const std::vector<std::string_view>& items, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to; ++i) {
-    if (!is_number(items[i])) return false;
+    if (!is_number_text(items[i])) return false;
   }
   return true;
 }
@@ -146,15 +121,15 @@ FileKind kind_by_content(std::string_view head) {
   if (items.size() >= kSettingsNumbers && all_numbers(items, 0, kSettingsNumbers)) {
     return FileKind::settings;
   }
-  if (is_number(items[0])) {
+  if (is_number_text(items[0])) {
     const double count = std::strtod(std::string(items[0]).c_str(), nullptr);
     const std::size_t ranges = static_cast<std::size_t>(count);
     if (count >= 1 && count <= kMostRanges && std::floor(count) == count &&
         items.size() >= ranges + 3 && all_numbers(items, 1, ranges + 2) &&
-        !is_number(items[ranges + 2])) {
+        !is_number_text(items[ranges + 2])) {
       return FileKind::catalog;
     }
-    if (items.size() >= kReferenceItems && !is_number(items[1]) && all_numbers(items, 5, 8)) {
+    if (items.size() >= kReferenceItems && !is_number_text(items[1]) && all_numbers(items, 5, 8)) {
       return FileKind::reference;
     }
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "common/error.h"
+#include "common/file_notice.h"
 #include "common/number_form.h"
 #include "common/text_to_number.h"
 
@@ -194,7 +195,9 @@ class RegularFileBuffer : public std::streambuf {
     if (fd < 0) return false;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;  // no regular file
       ::close(fd);
+      errno = error;
       return false;
     }
     fd_ = fd;
@@ -250,7 +253,10 @@ FileTable::~FileTable() = default;
 void FileTable::open_read(int number, const std::string& name) {
   close(number);
   auto file = std::make_unique<OpenFile>();
-  if (!file->input.open(name)) raise(ErrorCode::file_not_found);
+  if (!file->input.open(name)) {
+    common::note_unopened_file(name, errno);
+    raise(ErrorCode::file_not_found);
+  }
   file->reader = std::make_unique<ItemReader>(&file->input);
   files_[number] = std::move(file);
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,37 +157,15 @@ TEST(FilePrograms, StatusesAndMessages) {
             "diameter_in,name,class,cxp,description,weight_gr,v0_fps\r\n.308,A,2,1,X,150,2800\r\n");
 }
 
-// Runs a built program with its standard streams on a terminal (a pseudo-terminal) and
-// returns what the terminal showed.
-std::string run_on_terminal(const std::filesystem::path& dir,
-                            const std::vector<std::string>& args) {
-  const std::string program = common::testing::program_path("spload").string();
-  int master = -1;
-  pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-  if (child == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  std::string shown;
-  char buffer[4096];
-  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, got);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(master);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
-  return shown;
-}
-
 TEST(FilePrograms, ALongImportShowsProgressOnlyOnATerminal) {
   TempDir dir;
   std::string csv = "name,diameter_in,weight_gr,v0_fps,v100_fps\r\n";
   for (int i = 0; i < 1200; ++i) csv += "L" + std::to_string(i) + ",.308,150,2800,2500\r\n";
   dir.write("many.csv", csv);
-  const std::string shown = run_on_terminal(dir.path(), {"import", "many.csv", "--out", "A.DAT"});
+  const auto terminal = common::testing::run_on_terminal("spload", dir.path(),
+                                                         {"import", "many.csv", "--out", "A.DAT"});
+  EXPECT_EQ(terminal.status, 0) << terminal.output;
+  const std::string& shown = terminal.output;
   EXPECT_NE(shown.find("\rspload import: 500 of 1200 rows"), std::string::npos) << shown;
   EXPECT_NE(shown.find("\rspload import: 1200 of 1200 rows"), std::string::npos) << shown;
   common::testing::ProgramResult piped = common::testing::run_program(

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "ballistics/drag_table.h"
+#include "ballistics/units.h"
+#include "spload/chrono_options.h"
 #include "spload/columns.h"
 #include "spload/data_file.h"
 
@@ -53,6 +55,13 @@ std::span<const OptionSpec> load_option_group() {
       {"", "", "bullet's own curve, BC from --weight and --diameter"},
       {"--weight", "W", "bullet weight, grain or g (needed for energy)"},
       {"--diameter", "D", "bullet diameter, inch or mm"},
+      {"--chrono", "FILE", "a chronograph export: the mean of a series for --mv"},
+      {"--series", "N", kSeriesHelp},
+      {"--exclude", "N,N,...", kExcludeHelp},
+      {"", "", kExcludeMoreHelp},
+      {"--list-unit", "ft/s|m/s", kListUnitHelp},
+      {"--mv-sd", "S", "SD of the muzzle velocity, for the path spread"},
+      {"", "", "(that of the series with --chrono)"},
   };
   return rows;
 }
@@ -189,8 +198,16 @@ std::optional<int> range_option(const Arguments& args, std::string_view name) {
 
 LoadOptions read_load(const Arguments& args, DragFiles files) {
   const UnitSystem system = unit_system(args);
-  std::optional<double> mv = quantity_option(args, "--mv", kVelocity);
+  // --chrono FILE stands for --mv: the mean of its series, each shot as the device gave it.
+  std::shared_ptr<const ChronoVelocity> chrono = read_chrono_velocity(args);
+  std::optional<double> mv =
+      chrono ? std::optional<double>(chrono->statistics(chrono::SpeedUnit::fps).mean_value())
+             : quantity_option(args, "--mv", kVelocity);
   if (!mv) throw UsageError::missing("--mv", "muzzle velocity");
+  if (chrono && !(*mv >= kMuzzleVelocity.lowest && *mv <= kMuzzleVelocity.highest)) {
+    throw UsageError("--chrono", "the mean, " + whole(*mv) + " ft/s, is not " +
+                                     std::string(kMuzzleVelocity.noun));
+  }
   if (!(*mv > 0)) throw UsageError("--mv", "the muzzle velocity must be above 0");
   if (*mv > kFastestMuzzleVelocity) {
     throw UsageError("--mv",
@@ -202,7 +219,8 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
                    {},
                    nullptr,
                    "",
-                   false};
+                   false,
+                   nullptr};
   if (std::optional<std::string_view> name = args.value("--drag")) {
     std::optional<ballistics::DragModel> named = ballistics::drag_model_named(*name);
     if (named) {
@@ -250,12 +268,13 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
       throw UsageError("--drag",
                        "a curve of the bullet's own without --bc needs --weight and --diameter");
     }
-    load.load.bc = ballistics::BallisticCoefficient(*load.weight_gr / 7000 /
+    load.load.bc = ballistics::BallisticCoefficient(*load.weight_gr / ballistics::kGrainsPerPound /
                                                     (*load.diameter_in * *load.diameter_in));
     load.bc_of_the_bullet = true;
   } else {
     throw UsageError::missing("--bc", "ballistic coefficient");
   }
+  load.chrono = std::move(chrono);
   return load;
 }
 
@@ -395,13 +414,14 @@ std::vector<GivenRange> read_given_ranges(const Arguments& args) {
   }
   const GivenRange last =
       to ? given("--to", *to)
-         : GivenRange{system == UnitSystem::metric ? kDefaultLastRange / 0.9144 : kDefaultLastRange,
+         : GivenRange{system == UnitSystem::metric ? kDefaultLastRange / ballistics::kMetresPerYard
+                                                   : kDefaultLastRange,
                       system == UnitSystem::metric};
-  const GivenRange every =
-      step ? given("--step", *step)
-           : GivenRange{
-                 system == UnitSystem::metric ? kDefaultRangeStep / 0.9144 : kDefaultRangeStep,
-                 system == UnitSystem::metric};
+  const GivenRange every = step ? given("--step", *step)
+                                : GivenRange{system == UnitSystem::metric
+                                                 ? kDefaultRangeStep / ballistics::kMetresPerYard
+                                                 : kDefaultRangeStep,
+                                             system == UnitSystem::metric};
   if (!(every.yd > 0)) throw UsageError("--step", "the step must be above 0");
   if (!(every.yd >= 1 - 1e-9)) throw UsageError("--step", "less than a yard");
   for (long k = 0; k * every.yd <= last.yd + 1e-9; ++k) {

@@ -52,6 +52,8 @@ std::span<const OptionSpec> powder_option_group();
 /// The system --units names (imperial when not given); another word raises UsageError.
 UnitSystem unit_system(const Arguments& args);
 
+struct ChronoVelocity;
+
 /// A load as the options give it.
 struct LoadOptions {
   ballistics::Load load;
@@ -63,6 +65,8 @@ struct LoadOptions {
   std::string drag_file;
   /// The BC is the bullet's own, w / (7000 d^2), for its own drag curve.
   bool bc_of_the_bullet = false;
+  /// The chronograph's series whose mean is the muzzle velocity (--chrono FILE).
+  std::shared_ptr<const ChronoVelocity> chrono;
 
   const ballistics::DragFunction& drag() const {
     return own_drag ? *own_drag : ballistics::standard_drag(load.drag);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ballistics/units.h"
 #include "spload/columns.h"
 
 namespace spload {
@@ -16,7 +17,7 @@ std::string whole_range(double yd, UnitSystem units) {
 std::string height(double inches, UnitSystem units) {
   const bool metric = units == UnitSystem::metric;
   const double scale = metric ? 10 : 100;
-  const double value = metric ? inches * 2.54 : inches;
+  const double value = metric ? inches * ballistics::kCentimetresPerInch : inches;
   return fixed(std::round(value * scale) / scale, metric ? 1 : 2);
 }
 
@@ -51,14 +52,17 @@ std::string point_blank_text(const Setup& setup, const PointBlankRange& pbr) {
   const ballistics::PointBlank& p = pbr.figures;
   const std::string range = " " + std::string(range_unit(u));
   const std::string len = u == UnitSystem::metric ? " cm" : " in";
-  const std::string half =
-      u == UnitSystem::metric ? brief(p.vital_in * 2.54 / 2, 1) : brief(p.vital_in / 2, 2);
+  const std::string half = u == UnitSystem::metric
+                               ? brief(p.vital_in * ballistics::kCentimetresPerInch / 2, 1)
+                               : brief(p.vital_in / 2, 2);
   std::string text =
       "\nVital zone " +
-      (u == UnitSystem::metric ? brief(p.vital_in * 2.54, 1) : brief(p.vital_in, 2)) + len +
-      ", sight " +
-      (u == UnitSystem::metric ? brief(setup.shot.shot.sight_height_in * 25.4, 1) + " mm"
-                               : brief(setup.shot.shot.sight_height_in, 2) + " in") +
+      (u == UnitSystem::metric ? brief(p.vital_in * ballistics::kCentimetresPerInch, 1)
+                               : brief(p.vital_in, 2)) +
+      len + ", sight " +
+      (u == UnitSystem::metric
+           ? brief(setup.shot.shot.sight_height_in * ballistics::kMillimetresPerInch, 1) + " mm"
+           : brief(setup.shot.shot.sight_height_in, 2) + " in") +
       " above the bore:\n";
   text += "zero at " + whole_range(p.zero_yd, u) + range + ": no more than " + half + len +
           " high or low " +

@@ -5,15 +5,16 @@
 #include <stdexcept>
 
 #include "ballistics/spin.h"
+#include "ballistics/units.h"
 #include "spload/columns.h"
 
 namespace spload {
 namespace {
 
-constexpr double kFpsPerMph = 5280.0 / 3600;
-constexpr double kMetresPerYard = 0.9144;
-constexpr double kMetresPerFoot = 0.3048;
-constexpr double kCmPerInch = 2.54;
+using ballistics::kFpsPerMph;
+using ballistics::kMetresPerFoot;
+using ballistics::kMetresPerYard;
+constexpr double kCmPerInch = ballistics::kCentimetresPerInch;
 constexpr Possible kTwist{3, 100, "a rifling twist"};         // in per turn
 constexpr Possible kBulletLength{0.1, 5, "a bullet length"};  // in
 
@@ -83,7 +84,8 @@ std::string length_text(double inches, UnitSystem units) {
 
 // The sight's height in the system's unit: in, or mm.
 std::string sight_text(double inches, UnitSystem units) {
-  return units == UnitSystem::metric ? brief(inches * 25.4, 1) + " mm" : brief(inches, 2) + " in";
+  return units == UnitSystem::metric ? brief(inches * ballistics::kMillimetresPerInch, 1) + " mm"
+                                     : brief(inches, 2) + " in";
 }
 
 // A range (yd) as the system shows it: "23 yd", "21 m".
@@ -101,7 +103,8 @@ std::string temperature_words(double f, UnitSystem units) {
 }
 
 std::string wind_words(double mph, UnitSystem units) {
-  return units == UnitSystem::metric ? brief(mph * 1.609344, 1) + " km/h" : brief(mph, 1) + " mph";
+  return units == UnitSystem::metric ? brief(mph * ballistics::kKilometresPerMile, 1) + " km/h"
+                                     : brief(mph, 1) + " mph";
 }
 
 std::string load_line(const Setup& s) {
@@ -121,15 +124,17 @@ std::string load_line(const Setup& s) {
   if (bands.size() > 1) text += " below";
   if (l.bc_of_the_bullet) text += " (of the weight and diameter)";
   if (l.weight_gr) {
-    text += ", " + (units == UnitSystem::metric ? brief(*l.weight_gr / 15.4323583529, 2) + " g"
-                                                : brief(*l.weight_gr, 1) + " gr");
+    text += ", " + (units == UnitSystem::metric
+                        ? brief(*l.weight_gr / ballistics::kGrainsPerGram, 2) + " g"
+                        : brief(*l.weight_gr, 1) + " gr");
   }
   if (l.diameter_in) {
-    text += ", " + (units == UnitSystem::metric ? brief(*l.diameter_in * 25.4, 2) + " mm"
-                                                : brief(*l.diameter_in, 3) + " in");
+    text += ", " + (units == UnitSystem::metric
+                        ? brief(*l.diameter_in * ballistics::kMillimetresPerInch, 2) + " mm"
+                        : brief(*l.diameter_in, 3) + " in");
   }
   if (l.weight_gr && l.diameter_in) {
-    double sd = *l.weight_gr / 7000 / (*l.diameter_in * *l.diameter_in);
+    double sd = *l.weight_gr / ballistics::kGrainsPerPound / (*l.diameter_in * *l.diameter_in);
     text += " (SD " + fixed(sd, 3) + ")";
   }
   return text + '\n';
@@ -139,9 +144,10 @@ std::string air_line(const Setup& s) {
   const ballistics::Weather& w = s.weather;
   if (s.shot.units == UnitSystem::metric) {
     return "Air:   " + temperature_words(w.temperature_f, UnitSystem::metric) + ", " +
-           brief(w.pressure_inhg * 33.8638866667, 1) + " hPa, " + brief(w.humidity_percent, 0) +
-           " % humidity: " + fixed(s.air.density / 0.0624279606, 4) + " kg/m^3, sound " +
-           whole_text(s.air.speed_of_sound * kMetresPerFoot) + " m/s\n";
+           brief(w.pressure_inhg * ballistics::kHectopascalsPerInHg, 1) + " hPa, " +
+           brief(w.humidity_percent, 0) + " % humidity: " +
+           fixed(s.air.density / ballistics::kPoundsPerCubicFootPerKgPerCubicMetre, 4) +
+           " kg/m^3, sound " + whole_text(s.air.speed_of_sound * kMetresPerFoot) + " m/s\n";
   }
   return "Air:   " + weather_text(w) + " humidity: " + fixed(s.air.density, 5) +
          " lb/ft^3, sound " + fixed(s.air.speed_of_sound, 0) + " ft/s\n";
@@ -218,6 +224,9 @@ std::span<const OptionSpec> shot_option_group() {
   static const std::string wind = "wind, mph, km/h or m/s (" +
                                   std::to_string(static_cast<int>(kStrongestWindMph)) +
                                   " at most): adds the drift";
+  static const std::string slope = brief(-ballistics::kSteepestSlope, 0) + " to " +
+                                   brief(ballistics::kSteepestSlope, 0) +
+                                   ": the bore keeps its level-ground zero";
   static const OptionSpec rows[] = {
       {"--zero", "R", "zero range, yd or m: adds the path column (+ above the"},
       {"", "", "line of sight, - below) and the near and far zero"},
@@ -230,7 +239,7 @@ std::span<const OptionSpec> shot_option_group() {
       {"--wind-from", "DIR", "where the wind blows from: clock H or H:MM (12 is"},
       {"", "", "straight at you), or Ndeg clockwise from 12"},
       {"--slope", "DEG", "line of sight uphill (+) or downhill (-), degrees,"},
-      {"", "", "-80 to 80: the bore keeps its level-ground zero"},
+      {"", "", slope},
       {"--twist", "1:N", "rifling twist, inch (1:10, 1:10L left hand) or 1:254mm;"},
       {"", "", "with --length: spin drift (right for right hand) and SG"},
       {"--length", "L", "bullet length, inch or mm"},
@@ -276,7 +285,7 @@ ShotOptions read_shot(const Arguments& args) {
   }
   s.wind_mph = quantity_option(args, "--wind", kWindSpeed);
   if (s.wind_mph && !(std::abs(*s.wind_mph) <= kStrongestWindMph)) {
-    throw UsageError("--wind", "above 200 mph, beyond any wind");
+    throw UsageError("--wind", "above " + brief(kStrongestWindMph, 0) + " mph, beyond any wind");
   }
   if (std::optional<std::string_view> from = args.value("--wind-from")) {
     if (!s.wind_mph) throw UsageError("--wind-from", "needs --wind (the wind's speed)");
@@ -298,7 +307,8 @@ ShotOptions read_shot(const Arguments& args) {
   }
   if (std::optional<double> slope = quantity_option(args, "--slope", kPlainNumber)) {
     if (!(std::abs(*slope) <= ballistics::kSteepestSlope)) {
-      throw UsageError("--slope", "beyond 80 degrees up or down");
+      throw UsageError("--slope",
+                       "beyond " + brief(ballistics::kSteepestSlope, 0) + " degrees up or down");
     }
     s.shot.slope_deg = *slope;
   }
@@ -424,11 +434,13 @@ std::string shot_heading(const Setup& s) {
   if (s.shot.shot.spin) {
     const UnitSystem units = s.shot.units;
     text += "Spin:  1:" +
-            (units == UnitSystem::metric ? brief(*s.shot.twist_in * 25.4, 0) + " mm"
-                                         : brief(*s.shot.twist_in, 2) + " in") +
+            (units == UnitSystem::metric
+                 ? brief(*s.shot.twist_in * ballistics::kMillimetresPerInch, 0) + " mm"
+                 : brief(*s.shot.twist_in, 2) + " in") +
             (s.shot.right_hand ? " right-hand" : " left-hand") + " twist, bullet " +
-            (units == UnitSystem::metric ? brief(*s.shot.length_in * 25.4, 1) + " mm"
-                                         : brief(*s.shot.length_in, 3) + " in") +
+            (units == UnitSystem::metric
+                 ? brief(*s.shot.length_in * ballistics::kMillimetresPerInch, 1) + " mm"
+                 : brief(*s.shot.length_in, 3) + " in") +
             " long: stability SG " + fixed(s.shot.shot.spin->stability, 2) + '\n';
   }
   return text;

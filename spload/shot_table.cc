@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ballistics/angles.h"
+#include "ballistics/units.h"
 #include "spload/columns.h"
 
 namespace spload {
@@ -49,7 +50,7 @@ std::vector<ShotColumn> shot_columns(const Setup& s, const ballistics::Trajector
     const double ftlbf =
         s.load.weight_gr ? ballistics::energy_ftlbf(*s.load.weight_gr, p.velocity_fps) : 0;
     if (metric) {
-      c[k++].cells.push_back(away(p.velocity_fps * 0.3048, 0));
+      c[k++].cells.push_back(away(p.velocity_fps * ballistics::kMetresPerFoot, 0));
       c[k++].cells.push_back(s.load.weight_gr ? away(ftlbf * kJoulesPerFtLbf, 0) : "");
     } else {
       c[k++].cells.push_back(std::to_string(ballistics::whole_fps(p.velocity_fps)));
@@ -57,7 +58,7 @@ std::vector<ShotColumn> shot_columns(const Setup& s, const ballistics::Trajector
     }
     c[k++].cells.push_back(metric ? away(p.time_s, 3) : fixed(p.time_s, 3));
     auto length_cell = [metric](double inches) {
-      return metric ? away(inches * 2.54, 1) : fixed(inches, 2);
+      return metric ? away(inches * ballistics::kCentimetresPerInch, 1) : fixed(inches, 2);
     };
     if (path) c[k++].cells.push_back(length_cell(p.path_in));
     if (drift) c[k++].cells.push_back(length_cell(p.drift_in));

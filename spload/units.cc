@@ -5,15 +5,19 @@
 #include <string>
 
 #include "ballistics/trajectory.h"
+#include "ballistics/units.h"
 
 namespace spload {
 namespace {
 
-constexpr double kMetresPerYard = 0.9144;
-constexpr double kFpsPerMps = 1 / 0.3048;
+using ballistics::kMetresPerYard;
+constexpr double kFpsPerMps = 1 / ballistics::kMetresPerFoot;
 
-constexpr Unit kDiameterUnits[] = {{"in", 1}, {"inch", 1}, {"mm", 1 / 25.4}, {"cm", 1 / 2.54}};
-constexpr Unit kWeightUnits[] = {{"gr", 1}, {"grain", 1}, {"g", 15.4323583529}};
+constexpr Unit kDiameterUnits[] = {{"in", 1},
+                                   {"inch", 1},
+                                   {"mm", 1 / ballistics::kMillimetresPerInch},
+                                   {"cm", 1 / ballistics::kCentimetresPerInch}};
+constexpr Unit kWeightUnits[] = {{"gr", 1}, {"grain", 1}, {"g", ballistics::kGrainsPerGram}};
 constexpr Unit kVelocityUnits[] = {
     {"ft/s", 1}, {"fps", 1}, {"m/s", kFpsPerMps}, {"mps", kFpsPerMps}};
 constexpr Unit kRangeUnits[] = {{"yd", 1}, {"m", 1 / kMetresPerYard}};
@@ -25,16 +29,20 @@ constexpr char kDegreesC[] =
     "C";
 constexpr Unit kTemperatureUnits[] = {{"F", 1},       {kDegreesF, 1},       {"degF", 1},
                                       {"C", 1.8, 32}, {kDegreesC, 1.8, 32}, {"degC", 1.8, 32}};
-constexpr Unit kPressureUnits[] = {
-    {"inHg", 1}, {"hPa", 1 / 33.8638866667}, {"mbar", 1 / 33.8638866667}, {"mmHg", 1 / 25.4}};
+constexpr Unit kPressureUnits[] = {{"inHg", 1},
+                                   {"hPa", 1 / ballistics::kHectopascalsPerInHg},
+                                   {"mbar", 1 / ballistics::kHectopascalsPerInHg},
+                                   {"mmHg", 1 / ballistics::kMillimetresPerInch}};
 constexpr Unit kWindUnits[] = {{"mph", 1},
-                               {"km/h", 1 / 1.609344},
-                               {"kph", 1 / 1.609344},
-                               {"m/s", 3600 / 1609.344},
-                               {"mps", 3600 / 1609.344}};
-constexpr Unit kAltitudeUnits[] = {{"ft", 1}, {"m", 1 / 0.3048}};
+                               {"km/h", 1 / ballistics::kKilometresPerMile},
+                               {"kph", 1 / ballistics::kKilometresPerMile},
+                               {"m/s", ballistics::kSecondsPerHour / ballistics::kMetresPerMile},
+                               {"mps", ballistics::kSecondsPerHour / ballistics::kMetresPerMile}};
+constexpr Unit kAltitudeUnits[] = {{"ft", 1}, {"m", 1 / ballistics::kMetresPerFoot}};
 constexpr Unit kHumidityUnits[] = {{"%", 1}};
-constexpr Unit kPathUnits[] = {{"in", 1}, {"cm", 1 / 2.54}, {"mm", 1 / 25.4}};
+constexpr Unit kPathUnits[] = {{"in", 1},
+                               {"cm", 1 / ballistics::kCentimetresPerInch},
+                               {"mm", 1 / ballistics::kMillimetresPerInch}};
 constexpr Unit kSensitivityUnits[] = {
     {"fps/F", 1}, {"ft/s/F", 1}, {"m/s/C", kFpsPerMps / 1.8}, {"mps/C", kFpsPerMps / 1.8}};
 constexpr Unit kPlainUnits[] = {{"", 1}};

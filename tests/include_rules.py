@@ -42,7 +42,7 @@ RULES = {
     "probul": ["common", "files"],
     "generators": ["common", "files"],
     "report": ["common", "files", "ballistics", "gameguide"],
-    "spload": ["common", "files", "ballistics", "gameguide"],
+    "spload": ["common", "files", "ballistics", "chrono", "gameguide"],
     "tools": ["common", "files", "ballistics", "gameguide", "generators"],
     "tests": [ANY],
     "bench": [ANY],

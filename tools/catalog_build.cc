@@ -9,6 +9,7 @@
 
 #include "ballistics/drag.h"
 #include "ballistics/trajectory.h"
+#include "ballistics/units.h"
 #include "common/error.h"
 
 namespace tools {
@@ -146,7 +147,8 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
   built.weight = parse_decimal(weight_text, label + " weight");
   if (!(built.diameter > 0.1 && built.diameter < 1)) throw InputError(label + ": diameter");
   if (!(built.weight > 0)) throw InputError(label + ": weight");
-  built.sectional_density = built.weight / 7000 / (built.diameter * built.diameter);
+  built.sectional_density =
+      built.weight / ballistics::kGrainsPerPound / (built.diameter * built.diameter);
 
   auto name = sources.source_names.find(table.cell(row, "source"));
   if (name == sources.source_names.end()) throw InputError(label + ": source has no name");

@@ -45,6 +45,12 @@ ProgramResult run_program(const std::string& program, const std::filesystem::pat
                           const std::string& input, const std::vector<std::string>& args = {},
                           int timeout_seconds = 30);
 
+/// Runs a built program in a directory with its standard streams on a pseudo-terminal, as
+/// from a terminal of its own, and returns its exit status (128 + signal) and what the
+/// terminal showed (line ends as a terminal sends them, CR LF).
+ProgramResult run_on_terminal(const std::string& program, const std::filesystem::path& dir,
+                              const std::vector<std::string>& args = {});
+
 /// Path of a built program.
 std::filesystem::path program_path(const std::string& program);
 

@@ -460,7 +460,18 @@ TEST_P(BadInputTest, EndsAsTheRowSays) {
   }
   for (const std::string& text : row.outcome.absent)
     EXPECT_EQ(result.output.find(text), std::string::npos) << "shown: " << text;
-  EXPECT_EQ(result.errors, "");
+  // A file that cannot be opened is named on standard error, with its folder and where
+  // the shipped copies are, one line each time it is tried; nothing else is said there.
+  const bool unopened = !row.content || row.node != Node::regular;
+  const std::string note =
+      program + ": " + name + ": cannot be opened in " + dir.path().string() + " (";
+  std::size_t notes = 0;
+  for (const std::string& line : common::testing::split_lines(result.errors)) {
+    EXPECT_EQ(line.rfind(note, 0), 0u) << line;
+    EXPECT_NE(line.find("the shipped data files are in"), std::string::npos) << line;
+    ++notes;
+  }
+  EXPECT_EQ(notes > 0, unopened) << result.errors;
 
   auto after = files_in(dir.path());
   if (row.rows_written > 0) {

@@ -1,0 +1,29 @@
+#ifndef BALLISTICS_UNITS_H_
+#define BALLISTICS_UNITS_H_
+
+// The units the suite measures in, by their definitions, and the metric ones they are
+// read from and shown in. One home for each factor: the solver, the unit grammar and the
+// tables all take them from here.
+
+namespace ballistics {
+
+inline constexpr double kGrainsPerPound = 7000;
+inline constexpr double kGrainsPerGram = 15.4323583529;
+inline constexpr double kMillimetresPerInch = 25.4;
+inline constexpr double kCentimetresPerInch = 2.54;
+inline constexpr double kMetresPerFoot = 0.3048;
+inline constexpr double kMetresPerYard = 0.9144;
+inline constexpr double kMetresPerMile = 1609.344;
+inline constexpr double kKilometresPerMile = 1.609344;
+inline constexpr double kFeetPerMile = 5280;
+inline constexpr double kSecondsPerHour = 3600;
+inline constexpr double kFpsPerMph = kFeetPerMile / kSecondsPerHour;
+/// A density of 1 kg/m^3 in lb/ft^3.
+inline constexpr double kPoundsPerCubicFootPerKgPerCubicMetre = 0.0624279606;
+/// Hectopascals (millibars) in an inch of mercury, as the unit grammar reads a station
+/// pressure.
+inline constexpr double kHectopascalsPerInHg = 33.8638866667;
+
+}  // namespace ballistics
+
+#endif  // BALLISTICS_UNITS_H_

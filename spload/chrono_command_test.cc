@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/testing/run_program.h"
+#include "spload/command_fixture.h"
+
+namespace spload {
+namespace {
+
+using common::testing::TempDir;
+using testing::Outcome;
+using testing::run_spload;
+
+std::string sample(const std::string& name) {
+  std::ifstream in(common::testing::source_path("chrono/testdata/" + name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The commands run in a folder of their own holding the chronograph samples, so that the
+// messages name the files as a user types them.
+class ChronoFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name :
+         {"garmin-xero-fps.csv", "garmin-xero-mps.csv", "labradar-series.csv",
+          "labradar-resaved.csv", "magnetospeed-series.csv", "twobox-list.csv"}) {
+      dir_.write(name, sample(name));
+    }
+    before_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(before_); }
+
+  TempDir dir_;
+  std::filesystem::path before_;
+};
+
+TEST_F(ChronoFiles, CsvGivesEverySeriesInEitherUnit) {
+  Outcome imperial = run_spload(
+      {"chrono", "magnetospeed-series.csv", "garmin-xero-mps.csv", "twobox-list.csv", "--csv"});
+  ASSERT_EQ(imperial.status, 0) << imperial.err;
+  EXPECT_EQ(imperial.out,
+            "file,series,shots,mean_fps,sd_fps,es_fps,min_fps,max_fps\r\n"
+            "magnetospeed-series.csv,4,10,2723.20,9.090,28.0,2709.0,2737.0\r\n"
+            "magnetospeed-series.csv,5,10,2779.80,9.987,31.0,2763.0,2794.0\r\n"
+            "magnetospeed-series.csv,6,5,2841.00,8.746,22.0,2829.0,2851.0\r\n"
+            "garmin-xero-mps.csv,1,10,2782.19,9.770,29.2,2768.0,2797.2\r\n"
+            "twobox-list.csv,1,10,2780.20,7.642,23.0,2769.0,2792.0\r\n");
+  EXPECT_EQ(imperial.err, "");
+  Outcome metric = run_spload({"chrono", "garmin-xero-fps.csv", "--csv", "--units", "metric"});
+  EXPECT_EQ(metric.out,
+            "file,series,shots,mean_mps,sd_mps,es_mps,min_mps,max_mps\r\n"
+            "garmin-xero-fps.csv,1,10,847.60,3.314,10.2,842.4,852.6\r\n");
+}
+
+TEST_F(ChronoFiles, TextShowsTheDevicesSummaryBeside) {
+  Outcome garmin = run_spload({"chrono", "garmin-xero-fps.csv"});
+  ASSERT_EQ(garmin.status, 0) << garmin.err;
+  EXPECT_EQ(garmin.out,
+            "garmin-xero-fps.csv: Garmin Xero (ShotView CSV), \"6.5 CM 140 ELD-M 41.5 H4350\"\n"
+            "  series  shots      mean  SD (n-1)      ES       min       max  ft/s\n"
+            "       1     10   2780.83    10.873    33.6    2763.7    2797.3\n"
+            "          the device: mean 2780.8, SD 10.3 (population, n), ES 33.6 ft/s\n"
+            "          shot 1: cold bore\n");
+  Outcome list = run_spload({"chrono", "twobox-list.csv", "--list-unit", "m/s"});
+  EXPECT_NE(list.out.find("twobox-list.csv: bare list, m/s\n"), std::string::npos) << list.out;
+  Outcome assumed = run_spload({"chrono", "twobox-list.csv"});
+  EXPECT_NE(assumed.out.find("bare list, ft/s assumed"), std::string::npos);
+}
+
+TEST_F(ChronoFiles, SeriesExclusionsAndLostShots) {
+  Outcome five = run_spload(
+      {"chrono", "magnetospeed-series.csv", "--series", "5", "--exclude", "3,6", "--csv"});
+  ASSERT_EQ(five.status, 0) << five.err;
+  EXPECT_EQ(five.out.substr(five.out.find('\n') + 1),
+            "magnetospeed-series.csv,5,8,2780.13,7.680,22.0,2769.0,2791.0\r\n");
+  Outcome lost = run_spload({"chrono", "labradar-resaved.csv"});
+  ASSERT_EQ(lost.status, 0);
+  EXPECT_NE(lost.out.find("lost (no speed): shots 2\n"), std::string::npos) << lost.out;
+  EXPECT_EQ(lost.err,
+            "spload: labradar-resaved.csv:14: warning: series 40: shot 2 lost (no speed or 0): "
+            "left out\n"
+            "spload: labradar-resaved.csv:10: warning: series 40: the file's own SD (sample, "
+            "n-1) 0.00 is not that of its shot rows, 8.042\n");
+  Outcome one =
+      run_spload({"chrono", "twobox-list.csv", "--exclude", "1,2,3,4,5,6,7,8,9", "--csv"});
+  ASSERT_EQ(one.status, 0);
+  EXPECT_EQ(one.out.substr(one.out.find('\n') + 1),
+            "twobox-list.csv,1,1,2779.00,,,2779.0,2779.0\r\n");
+  EXPECT_EQ(one.err, "spload: twobox-list.csv:1: warning: series 1 has one shot: no SD or ES\n");
+}
+
+TEST_F(ChronoFiles, RefusalsWriteNothing) {
+  dir_.write("loads.csv", "name,weight\n.308,150\n");
+  dir_.write("bad.csv", sample("labradar-series.csv").replace(600, 0, "x"));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"chrono", "garmin-xero-fps.csv", "loads.csv"},
+       1,
+       "spload: loads.csv:1: not a chronograph export of a known layout: a Garmin Xero CSV "
+       "from ShotView, a LabRadar SR#### Report.csv, a MagnetoSpeed V3 LOG.CSV, or a bare "
+       "list of speeds from 100 to 6,000, one a line\n"},
+      {{"chrono", "missing.csv"}, 1, ""},
+      {{"chrono", "magnetospeed-series.csv", "--exclude", "3"},
+       2,
+       "spload: chrono: --exclude needs --series, or SERIES/SHOT: 3 series are read "
+       "(magnetospeed-series.csv: 4, 5, 6); usage: spload chrono FILE... [--series N] "
+       "[--exclude N,N,...] [--csv]\n"},
+      {{"chrono", "magnetospeed-series.csv", "--series", "9"}, 2, ""},
+      {{"chrono"}, 2, ""},
+      {{"chrono", "twobox-list.csv", "--list-unit", "km/h"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run_spload(c.args);
+    EXPECT_EQ(o.status, c.status) << c.args.back() << o.err;
+    EXPECT_EQ(o.out, "") << c.args.back();
+    if (!c.err.empty()) {
+      EXPECT_EQ(o.err, c.err);
+    }
+    EXPECT_NE(o.err, "");
+  }
+}
+
+TEST_F(ChronoFiles, TheMeanStandsForTheMuzzleVelocity) {
+  Outcome chrono = run_spload(
+      {"table", "--chrono", "labradar-series.csv", "--bc", ".45", "--csv", "--ranges", "0,300"});
+  Outcome typed =
+      run_spload({"table", "--mv", "2753.4", "--bc", ".45", "--csv", "--ranges", "0,300"});
+  ASSERT_EQ(chrono.status, 0) << chrono.err;
+  EXPECT_EQ(chrono.out, typed.out);
+  Outcome both =
+      run_spload({"table", "--chrono", "labradar-series.csv", "--mv", "2700", "--bc", ".45"});
+  EXPECT_EQ(both.status, 2);
+  Outcome many = run_spload({"table", "--chrono", "magnetospeed-series.csv", "--bc", ".45"});
+  EXPECT_EQ(many.status, 2);
+  EXPECT_NE(many.err.find("one series is needed: choose it with --series "
+                          "(magnetospeed-series.csv: 4, 5, 6)"),
+            std::string::npos)
+      << many.err;
+  Outcome lone = run_spload({"table", "--series", "5", "--mv", "2700", "--bc", ".45"});
+  EXPECT_EQ(lone.status, 2);
+  EXPECT_NE(lone.err.find("--series: needs --chrono FILE"), std::string::npos) << lone.err;
+}
+
+TEST_F(ChronoFiles, AddStoresTheMeanRoundedAsEveryCatalogVelocity) {
+  dir_.write("MINE.DAT", common::testing::shipped_file("BRITISH.DAT"));
+  Outcome added = run_spload({"add", "MINE.DAT", "--chrono", "magnetospeed-series.csv", "--series",
+                              "5", "--bc", ".45", "--weight", "140", "--diameter", ".264", "--name",
+                              "6.5X55 HANDLOAD", "--dry-run"});
+  Outcome typed = run_spload({"add", "MINE.DAT", "--mv", "2780", "--bc", ".45", "--weight", "140",
+                              "--diameter", ".264", "--name", "6.5X55 HANDLOAD", "--dry-run"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(added.out, typed.out);  // 2779.8 stored as 2780
+}
+
+}  // namespace
+}  // namespace spload
