@@ -2,6 +2,7 @@
 
 #include "common/printable.h"
 #include "spload/add_command.h"
+#include "spload/card_command.h"
 #include "spload/check_command.h"
 #include "spload/chrono_command.h"
 #include "spload/export_command.h"
@@ -13,9 +14,9 @@ namespace spload {
 
 std::span<const Command> commands() {
   // One row per command, in the order of the help; each is defined in its own file.
-  static const Command table[] = {table_command(),  mpbr_command(),  add_command(),
-                                  chrono_command(), check_command(), export_command(),
-                                  import_command()};
+  static const Command table[] = {table_command(),  mpbr_command(),   card_command(),
+                                  add_command(),    chrono_command(), check_command(),
+                                  export_command(), import_command()};
   return table;
 }
 
