@@ -21,8 +21,8 @@ namespace {
 
 const OptionSpec kOwn[] = {
     {"--name", "T", "cartridge name (needed)"},
-    {"--class", "TEXT", "game-guide class text, as the catalogs hold it (2M)"},
-    {"--cxp", "TEXT", "bullet CXP text (1.5)"},
+    {"--class", "TEXT", "game-guide class text as the catalogs hold it, such as 2M"},
+    {"--cxp", "TEXT", "bullet CXP text, such as 1.5"},
     {"--description", "TEXT", "bullet description"},
     {"--dry-run", "", "print the record instead of adding it"},
 };
