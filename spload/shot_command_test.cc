@@ -96,7 +96,8 @@ TEST(ShotOptions, EveryConflictIsOneLineNamingBothOptions) {
       {{"table", "--zero", "200", "--click", "0.25furlong"},
        "--click: '0.25furlong' is not a click size"},
       {{"table", "--units", "cubits"}, "--units: 'cubits' is not imperial or metric"},
-      {{"table", "--twist", "1:30", "--length", "1.5"}, "--twist: stability SG 0.13: the bullet is not stable"},
+      {{"table", "--twist", "1:30", "--length", "1.5"},
+       "--twist: stability SG 0.13: the bullet is not stable"},
       {{"table", "--mv", "50"}, "--mv: 50 ft/s is not a muzzle velocity; did you mean 50m/s?"},
   };
   for (const Case& c : cases) {
