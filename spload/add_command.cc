@@ -22,8 +22,8 @@ namespace {
 
 const OptionSpec kOwn[] = {
     {"--name", "T", "cartridge name (needed)"},
-    {"--class", "TEXT", "game-guide class text, as the catalogs hold it (2M)"},
-    {"--cxp", "TEXT", "bullet CXP text (1.5)"},
+    {"--class", "TEXT", "game-guide class text as the catalogs hold it, such as 2M"},
+    {"--cxp", "TEXT", "bullet CXP text, such as 1.5"},
     {"--description", "TEXT", "bullet description"},
     {"--describe-chrono", "", "with --chrono: the shots, mean, SD and ES into the"},
     {"", "", "description (after --description's text)"},
@@ -71,7 +71,9 @@ int run(const Invocation& call) {
   if (!load.weight_gr) throw UsageError::missing("--weight", "bullet weight");
   if (!load.diameter_in) throw UsageError::missing("--diameter", "bullet diameter");
   if (!call.args.value("--name")) throw UsageError::missing("--name", "cartridge name");
-  const ballistics::Air air = ballistics::air_of(read_weather(call.args));
+  const ballistics::Weather weather = read_weather(call.args);
+  read_powder(call.args, load, weather);  // the muzzle velocity at the powder's temperature
+  const ballistics::Air air = ballistics::air_of(weather);
   files::CatalogRecord record{static_cast<float>(*load.diameter_in),
                               text_of(call.args, "--name"),
                               text_of(call.args, "--class"),
@@ -130,8 +132,8 @@ int run(const Invocation& call) {
 }  // namespace
 
 const Command& add_command() {
-  static const std::span<const OptionSpec> groups[] = {load_option_group(), air_option_group(),
-                                                       kOwn};
+  static const std::span<const OptionSpec> groups[] = {
+      load_option_group(), units_option_group(), powder_option_group(), air_option_group(), kOwn};
   static const Command command{"add",
                                "CATALOG.DAT --name T --mv V --bc BC --weight W --diameter D",
                                "add a load to a catalog, its velocities at the catalog's ranges",
