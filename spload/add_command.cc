@@ -11,6 +11,7 @@
 #include "files/file_kind.h"
 #include "spload/catalog_edit.h"
 #include "spload/check.h"
+#include "spload/chrono_options.h"
 #include "spload/csv_io.h"
 #include "spload/data_file.h"
 #include "spload/load_options.h"
@@ -25,6 +26,8 @@ const OptionSpec kOwn[] = {
     {"--class", "TEXT", "game-guide class text as the catalogs hold it, such as 2M"},
     {"--cxp", "TEXT", "bullet CXP text, such as 1.5"},
     {"--description", "TEXT", "bullet description"},
+    {"--describe-chrono", "", "with --chrono: the shots, mean, SD and ES into the"},
+    {"", "", "description (after --description's text)"},
     {"--dry-run", "", "print the record instead of adding it"},
     {"--create", "", "start a new catalog at the ranges of --ranges or --to/--step"},
 };
@@ -49,13 +52,33 @@ std::string text_of(const Arguments& args, std::string_view option) {
   return text;
 }
 
+// The chronograph's figures as a catalog description holds them, in its capitals:
+// "10 SHOTS, MEAN 2780.83, SD 10.873, ES 33.6 FT/S".
+std::string chrono_description(const ChronoVelocity& chrono) {
+  const chrono::Statistics stats = chrono.statistics(chrono::SpeedUnit::fps);
+  std::string text = std::to_string(stats.count()) + (stats.count() == 1 ? " SHOT" : " SHOTS") +
+                     ", MEAN " + stats.mean(chrono::kMeanDecimals).text();
+  if (std::optional<chrono::Fixed> sd = stats.sd(chrono::kSdDecimals)) {
+    text += ", SD " + sd->text() + ", ES " + stats.spread(chrono::kSpreadDecimals)->text();
+  }
+  return text + " FT/S";
+}
+
 int run(const Invocation& call) {
   const std::string catalog(call.args.one_operand("the catalog (CATALOG.DAT)"));
+  if (call.args.has("--mv-sd")) {
+    throw UsageError("--mv-sd", "not with add: a catalog holds no spread");
+  }
   LoadOptions load = read_load(call.args);
+  if (call.args.has("--describe-chrono") && !load.chrono) {
+    throw UsageError("--describe-chrono", "needs --chrono FILE");
+  }
   if (!load.weight_gr) throw UsageError::missing("--weight", "bullet weight");
   if (!load.diameter_in) throw UsageError::missing("--diameter", "bullet diameter");
   if (!call.args.value("--name")) throw UsageError::missing("--name", "cartridge name");
-  const ballistics::Air air = ballistics::air_of(read_weather(call.args));
+  const ballistics::Weather weather = read_weather(call.args);
+  read_powder(call.args, load, weather);  // the muzzle velocity at the powder's temperature
+  const ballistics::Air air = ballistics::air_of(weather);
   files::CatalogRecord record{static_cast<float>(*load.diameter_in),
                               text_of(call.args, "--name"),
                               text_of(call.args, "--class"),
@@ -66,10 +89,18 @@ int run(const Invocation& call) {
   if (record.diameter == files::kEndDiameter) {
     throw UsageError("--diameter", "a diameter of 100 in. marks the end of a catalog");
   }
+  if (call.args.has("--describe-chrono")) {
+    record.description +=
+        (record.description.empty() ? "" : "; ") + chrono_description(*load.chrono);
+  }
+  report_chrono(call.err, load.chrono.get());
   // A catalog holds inches as printed: a metric diameter is kept to the nearest 0.001 in.
   // (7.82 mm is .308, which --diameter .308:.308 of ggreport finds).
   const std::string diameter_text(call.args.value("--diameter").value_or(""));
-  const bool metric = diameter_text.find("mm") != std::string::npos;
+  const bool metric =
+      diameter_text.find("mm") != std::string::npos ||
+      (diameter_text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos &&
+       unit_system(call.args) == UnitSystem::metric);
   if (metric) {
     record.diameter = static_cast<float>(std::floor(*load.diameter_in * 1000 + 0.5) / 1000);
   }
@@ -150,8 +181,9 @@ int run(const Invocation& call) {
 }  // namespace
 
 const Command& add_command() {
-  static const std::span<const OptionSpec> groups[] = {load_option_group(), air_option_group(),
-                                                       range_option_group(), kOwn};
+  static const std::span<const OptionSpec> groups[] = {load_option_group(),   units_option_group(),
+                                                       powder_option_group(), air_option_group(),
+                                                       range_option_group(),  kOwn};
   static const Command command{"add",
                                "CATALOG.DAT --name T --mv V --bc BC --weight W --diameter D",
                                "add a load to a catalog, its velocities at the catalog's ranges",
