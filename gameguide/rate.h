@@ -3,6 +3,22 @@
 
 // One load rated at one range: every figure of the screens, in the column order of
 // ggreport's CSV, with its class. Nothing here prints.
+//
+// A caller reads the game guide once, as the calculator does, and rates a load at each
+// range it wants:
+//
+//   files::FileTable files;
+//   gameguide::Working w;  // the settings at their start values
+//   files.open_read(1, "DEFAULT.DFT");
+//   gameguide::dft_read(files.reader(1), w.settings, w.guide);
+//   files.close(1);
+//   files.open_read(2, "DEFAULT.LVL");
+//   gameguide::lvl_read(files.reader(2), w.guide);
+//   files.close(2);
+//   // a catalog record's velocity at one of its ranges, or one worked out and rounded
+//   gameguide::Load load{record.diameter, record.weight, record.velocities[slot]};
+//   for (const gameguide::RatedFigure& f : gameguide::rate(load, w.guide, w.settings))
+//     if (f.rated) ... f.name, f.value_text(), gameguide::class_text(f.cls) ...
 
 #include <string>
 #include <string_view>

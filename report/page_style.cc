@@ -24,7 +24,7 @@ p{margin:4px 0;max-width:72em}h1,h2,p{overflow-wrap:anywhere}.meta{color:#555}
 table.summary{border-collapse:separate;border-spacing:0;font-size:12px;--pos:calc(var(--digits) * 8px + 24px);--name:200px;--bullet:200px}
 .summary th,.summary td{border-right:1px solid #fff;border-bottom:1px solid #fff;padding:1px 4px;white-space:nowrap;box-sizing:border-box}
 .summary thead th{position:sticky;background:#f4f4f4;z-index:2;font-weight:600;vertical-align:bottom}
-.summary thead tr.screens th{top:0;height:18px}.summary thead tr.keys th{top:21px}
+.summary thead tr.screens th{top:0;height:18px;text-align:left}.summary thead tr.keys th{top:21px}
 .summary th.key{text-align:center;padding:4px 1px;font-weight:500}
 .summary th.key .k{display:inline-block;writing-mode:vertical-rl;transform:rotate(180deg);text-align:left}
 .summary th .dir{display:inline-block;min-width:1em;font-size:10px;color:#124}.summary th.key .dir{display:block;height:12px}

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/html_text.h"
 #include "files/text_file.h"
 
 namespace ggreport {
@@ -18,7 +19,7 @@ std::string plain(float value);
 std::string whole(long value);
 
 /// A text with the characters that HTML reads as markup written as character references.
-std::string html_escaped(std::string_view text);
+using common::html_escaped;
 
 /// A text for a message on a terminal: control characters (C0, DEL and the C1 controls
 /// U+0080 to U+009F) and bytes that are not part of valid UTF-8 written as \xNN, the

@@ -560,8 +560,13 @@ void print_findings(std::ostream& out, std::string_view name,
 
 std::string read_checked_catalog(const std::string& name, CatalogLayout& layout,
                                  std::ostream& err) {
+  return read_checked_file(name, FileKind::catalog, err, &layout);
+}
+
+std::string read_checked_file(const std::string& name, FileKind kind, std::ostream& err,
+                              CatalogLayout* layout) {
   std::string bytes = read_data_file(name);
-  std::vector<Finding> findings = check_bytes(bytes, FileKind::catalog, &layout);
+  std::vector<Finding> findings = check_bytes(bytes, kind, layout);
   if (has_errors(findings)) {
     print_findings(err, name, findings);
     throw DataFileError(name + ": not used: it has errors (spload check lists them)");

@@ -63,6 +63,10 @@ void print_findings(std::ostream& out, std::string_view name, const std::vector<
 /// printed on `err` and raises DataFileError "NAME: not used: it has errors ...".
 std::string read_checked_catalog(const std::string& name, CatalogLayout& layout, std::ostream& err);
 
+/// The same for a file of any kind (a catalog's layout when `layout` is given).
+std::string read_checked_file(const std::string& name, FileKind kind, std::ostream& err,
+                              CatalogLayout* layout = nullptr);
+
 }  // namespace spload
 
 #endif  // SPLOAD_CHECK_H_

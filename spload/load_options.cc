@@ -1,6 +1,8 @@
 #include "spload/load_options.h"
 
+#include <array>
 #include <cmath>
+#include <list>
 
 #include "ballistics/drag_table.h"
 #include "ballistics/units.h"
@@ -33,13 +35,28 @@ int range_of(std::string_view name, std::string_view text) {
   }
 }
 
-std::string default_ranges() {
+std::string default_ranges(DefaultRanges defaults) {
   std::string list;
-  for (int yd = 0; yd <= kDefaultLastRange; yd += kDefaultRangeStep) {
+  for (int yd = 0; yd <= defaults.last; yd += defaults.step) {
     list += (list.empty() ? "" : ",") + std::to_string(yd);
   }
   return list;
 }
+
+// The rows of the range group for one set of defaults, with the help texts they name.
+struct RangeRows {
+  explicit RangeRows(DefaultRanges d)
+      : defaults(d),
+        ranges("ranges, yd or m (" + default_ranges(d) + ")"),
+        to("last range of 0, STEP, 2 STEP ... (" + std::to_string(d.last) + " yd)"),
+        step("step between the ranges (" + std::to_string(d.step) + " yd)"),
+        rows{OptionSpec{"--ranges", "R,R,...", ranges}, OptionSpec{"--to", "R", to},
+             OptionSpec{"--step", "R", step}} {}
+
+  DefaultRanges defaults;
+  std::string ranges, to, step;
+  std::array<OptionSpec, 3> rows;
+};
 
 }  // namespace
 
@@ -108,18 +125,13 @@ std::span<const OptionSpec> air_option_group() {
   return rows;
 }
 
-std::span<const OptionSpec> range_option_group() {
-  static const std::string ranges = "ranges, yd or m (" + default_ranges() + ")";
-  static const std::string to =
-      "last range of 0, STEP, 2 STEP ... (" + std::to_string(kDefaultLastRange) + " yd)";
-  static const std::string step =
-      "step between the ranges (" + std::to_string(kDefaultRangeStep) + " yd)";
-  static const OptionSpec rows[] = {
-      {"--ranges", "R,R,...", ranges},
-      {"--to", "R", to},
-      {"--step", "R", step},
-  };
-  return rows;
+std::span<const OptionSpec> range_option_group(DefaultRanges defaults) {
+  // Each set of defaults gets its rows once; they live as long as the program.
+  static std::list<RangeRows> made;
+  for (const RangeRows& r : made) {
+    if (r.defaults.last == defaults.last && r.defaults.step == defaults.step) return r.rows;
+  }
+  return made.emplace_back(defaults).rows;
 }
 
 std::string weather_text(const ballistics::Weather& weather) {
@@ -341,7 +353,7 @@ ballistics::Weather read_weather(const Arguments& args) {
   return weather;
 }
 
-std::vector<int> read_ranges(const Arguments& args) {
+std::vector<int> read_ranges(const Arguments& args, DefaultRanges defaults) {
   std::optional<std::string_view> list = args.value("--ranges");
   std::optional<std::string_view> to = args.value("--to");
   std::optional<std::string_view> step = args.value("--step");
@@ -365,8 +377,8 @@ std::vector<int> read_ranges(const Arguments& args) {
     return ranges;
   }
   // 0, step, 2 step ... up to the last range, each rounded to whole yards on its own.
-  const double last = to ? range_yards("--to", *to) : kDefaultLastRange;
-  const double every = step ? range_yards("--step", *step) : kDefaultRangeStep;
+  const double last = to ? range_yards("--to", *to) : defaults.last;
+  const double every = step ? range_yards("--step", *step) : defaults.step;
   if (!(every > 0)) throw UsageError("--step", "the step must be above 0");
   for (long k = 0; k * every <= last + 1e-9; ++k) {
     int yd = static_cast<int>(std::floor(k * every + 0.5));
@@ -382,7 +394,7 @@ std::vector<int> read_ranges(const Arguments& args) {
 
 namespace spload {
 
-std::vector<GivenRange> read_given_ranges(const Arguments& args) {
+std::vector<GivenRange> read_given_ranges(const Arguments& args, DefaultRanges defaults) {
   std::optional<std::string_view> list = args.value("--ranges");
   std::optional<std::string_view> to = args.value("--to");
   std::optional<std::string_view> step = args.value("--step");
@@ -414,14 +426,14 @@ std::vector<GivenRange> read_given_ranges(const Arguments& args) {
   }
   const GivenRange last =
       to ? given("--to", *to)
-         : GivenRange{system == UnitSystem::metric ? kDefaultLastRange / ballistics::kMetresPerYard
-                                                   : kDefaultLastRange,
+         : GivenRange{system == UnitSystem::metric ? defaults.last / ballistics::kMetresPerYard
+                                                   : defaults.last,
                       system == UnitSystem::metric};
-  const GivenRange every = step ? given("--step", *step)
-                                : GivenRange{system == UnitSystem::metric
-                                                 ? kDefaultRangeStep / ballistics::kMetresPerYard
-                                                 : kDefaultRangeStep,
-                                             system == UnitSystem::metric};
+  const GivenRange every =
+      step ? given("--step", *step)
+           : GivenRange{system == UnitSystem::metric ? defaults.step / ballistics::kMetresPerYard
+                                                     : defaults.step,
+                        system == UnitSystem::metric};
   if (!(every.yd > 0)) throw UsageError("--step", "the step must be above 0");
   if (!(every.yd >= 1 - 1e-9)) throw UsageError("--step", "less than a yard");
   for (long k = 0; k * every.yd <= last.yd + 1e-9; ++k) {

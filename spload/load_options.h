@@ -40,8 +40,15 @@ std::span<const OptionSpec> load_option_group();
 /// The air: --air, --temperature, --pressure, --altitude, --humidity.
 std::span<const OptionSpec> air_option_group();
 
-/// The ranges of a table: --ranges, or --to and --step.
-std::span<const OptionSpec> range_option_group();
+/// The ranges a command takes when the command line gives none: 0 to `last` by `step`,
+/// yd (metres with --units metric).
+struct DefaultRanges {
+  int last = kDefaultLastRange;
+  int step = kDefaultRangeStep;
+};
+
+/// The ranges of a table: --ranges, or --to and --step, the help naming the defaults.
+std::span<const OptionSpec> range_option_group(DefaultRanges defaults = {});
 
 /// --units imperial|metric: the unit of a plain number and of what is printed.
 std::span<const OptionSpec> units_option_group();
@@ -115,12 +122,12 @@ ballistics::Weather read_weather(const Arguments& args);
 /// The ranges of range_option_group() (yd, rising): --ranges A,B,C..., or 0 to --to by
 /// --step; the default ranges when none is given. A list that does not rise, a step not
 /// above 0, or --ranges with --to or --step raise UsageError.
-std::vector<int> read_ranges(const Arguments& args);
+std::vector<int> read_ranges(const Arguments& args, DefaultRanges defaults = {});
 
 /// The same ranges used as given (parse_given_range: a range in metres exactly), 0 to --to
 /// by --step in the step's own unit; in --ranges an item that does not rise after one of
 /// digits alone is named as a possible decimal comma.
-std::vector<GivenRange> read_given_ranges(const Arguments& args);
+std::vector<GivenRange> read_given_ranges(const Arguments& args, DefaultRanges defaults = {});
 
 /// The option's value as a quantity, or nothing when it is not given; a bad value raises
 /// UsageError "--name: ...".

@@ -11,8 +11,6 @@ namespace spload {
 namespace {
 
 const OptionSpec kOwn[] = {
-    {"--vital", "D", "diameter of the vital zone, inch or cm (cm with"},
-    {"", "", "--units metric): the path stays within D/2 of the aim"},
     {"--csv", "", "CSV instead of text"},
 };
 
@@ -50,13 +48,9 @@ int run(const Invocation& call) {
 }  // namespace
 
 const Command& mpbr_command() {
-  static const std::span<const OptionSpec> groups[] = {load_option_group(),
-                                                       units_option_group(),
-                                                       powder_option_group(),
-                                                       air_option_group(),
-                                                       shot_option_group(),
-                                                       sight_option_group(),
-                                                       kOwn};
+  static const std::span<const OptionSpec> groups[] = {
+      load_option_group(), units_option_group(), powder_option_group(), air_option_group(),
+      shot_option_group(), sight_option_group(), vital_option_group(),  kOwn};
   static const Command command{"mpbr",
                                "--mv V --bc BC --vital D [options]",
                                "the maximum point-blank range of one load",

@@ -23,6 +23,14 @@ std::string height(double inches, UnitSystem units) {
 
 }  // namespace
 
+std::span<const OptionSpec> vital_option_group() {
+  static const OptionSpec rows[] = {
+      {"--vital", "D", "diameter of the vital zone, inch or cm (cm with"},
+      {"", "", "--units metric): the path stays within D/2 of the aim"},
+  };
+  return rows;
+}
+
 PointBlankRange point_blank_range(const Setup& setup, double vital_in) {
   if (!(vital_in > 0 && vital_in <= 100)) {
     throw UsageError("--vital", "the zone must be above 0 and at most 100 in");

@@ -4,12 +4,16 @@
 // The maximum point-blank range of a setup's load for a vital zone, and how it is shown:
 // `spload mpbr` and every command that prints it.
 
+#include <span>
 #include <string>
 
 #include "ballistics/trajectory.h"
 #include "spload/shot_options.h"
 
 namespace spload {
+
+/// --vital D, the diameter of the vital zone.
+std::span<const OptionSpec> vital_option_group();
 
 struct PointBlankRange {
   ballistics::PointBlank figures;

@@ -102,8 +102,9 @@ TEST(ShotOptions, EveryConflictIsOneLineNamingBothOptions) {
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     const bool own_bc = std::find(args.begin(), args.end(), "--bc") != args.end();
-    if (args[1] != "--mv") args.insert(args.begin() + 1, {"--weight", "150", "--diameter", ".308"});
-    if (args[1] != "--mv") args.insert(args.begin() + 1, {"--mv", "2700"});
+    const bool own_mv = args.size() > 1 && args[1] == "--mv";  // "mpbr" alone has no args[1]
+    if (!own_mv) args.insert(args.begin() + 1, {"--weight", "150", "--diameter", ".308"});
+    if (!own_mv) args.insert(args.begin() + 1, {"--mv", "2700"});
     if (!own_bc) args.insert(args.end(), {"--bc", ".45"});
     Outcome o = run_spload(args);
     if (c.message.empty()) {

@@ -253,7 +253,7 @@ std::span<const OptionSpec> sight_option_group() {
   return rows;
 }
 
-ShotOptions read_shot(const Arguments& args) {
+ShotOptions read_shot(const Arguments& args, bool zeroed_anyway) {
   ShotOptions s;
   s.units = unit_system(args);
   const UnitSystem units = s.units;
@@ -335,21 +335,25 @@ ShotOptions read_shot(const Arguments& args) {
     } else {
       throw UsageError("--angles", quoted(*angles) + " is not moa or mil");
     }
-    if (!s.path()) throw UsageError("--angles", "needs --zero or --sight-in (a path to read)");
+    if (!s.path() && !zeroed_anyway) {
+      throw UsageError("--angles", "needs --zero or --sight-in (a path to read)");
+    }
   }
   if (std::optional<std::string_view> click = args.value("--click")) {
     s.click = option_value("--click", [&] { return click_of(*click); });
     s.click_text = std::string(*click);
-    if (!s.path()) throw UsageError("--click", "needs --zero or --sight-in (a path to read)");
+    if (!s.path() && !zeroed_anyway) {
+      throw UsageError("--click", "needs --zero or --sight-in (a path to read)");
+    }
   }
   return s;
 }
 
-Setup read_setup(const Arguments& args) {
+Setup read_setup(const Arguments& args, DefaultRanges defaults, bool zeroed_anyway) {
   Setup s{read_load(args, DragFiles::read), std::nullopt, read_weather(args), {}, {}, {}};
   s.powder = read_powder(args, s.load, s.weather);
   s.air = ballistics::air_of(s.weather);
-  s.shot = read_shot(args);
+  s.shot = read_shot(args, zeroed_anyway);
   if (s.shot.twist_in) {
     if (!s.load.weight_gr || !s.load.diameter_in) {
       throw UsageError("--twist", "needs --weight and --diameter (for the stability)");
@@ -363,7 +367,7 @@ Setup read_setup(const Arguments& args) {
     }
     s.shot.shot.spin = ballistics::Spin{sg, s.shot.right_hand};
   }
-  s.ranges = read_given_ranges(args);
+  s.ranges = read_given_ranges(args, defaults);
   return s;
 }
 

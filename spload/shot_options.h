@@ -53,8 +53,9 @@ struct ShotOptions {
 /// zero range that is 0 or no range, a wind above 200 mph, a slope beyond 80 degrees, a
 /// sight-in higher than 100 in raise UsageError naming the option; options that do not go
 /// together raise UsageError naming both. The spin needs the load and the air: see
-/// read_setup().
-ShotOptions read_shot(const Arguments& args);
+/// read_setup(). With `zeroed_anyway` (a command that zeroes the rifle itself when neither
+/// --zero nor --sight-in is given), --angles and --click need neither.
+ShotOptions read_shot(const Arguments& args, bool zeroed_anyway = false);
 
 /// Everything a shot needs, as the options give it.
 struct Setup {
@@ -68,7 +69,7 @@ struct Setup {
 
 /// The load (drag files read), the air, the powder, the shot (the spin's stability from
 /// the load and the air: below 1.0 refused as not stable) and the ranges of a table.
-Setup read_setup(const Arguments& args);
+Setup read_setup(const Arguments& args, DefaultRanges defaults = {}, bool zeroed_anyway = false);
 
 /// The trajectory of the shot at the setup's ranges; a zero or sight-in the bullet does
 /// not reach raises UsageError naming the option.

@@ -455,4 +455,33 @@ Json HeadlessBrowser::evaluate(const std::string& expression) {
   return result["result"]["value"];
 }
 
+std::string HeadlessBrowser::print_to_pdf(double paper_width_in, double paper_height_in) {
+  const Json result =
+      call("Page.printToPDF", "{\"paperWidth\":" + std::to_string(paper_width_in) +
+                                  ",\"paperHeight\":" + std::to_string(paper_height_in) +
+                                  ",\"displayHeaderFooter\":false}");
+  const std::string& data = result["data"].string;
+  if (data.empty()) ADD_FAILURE() << "the browser printed no PDF";
+  // The PDF comes as base64.
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (char c : data) {
+    int v = c >= 'A' && c <= 'Z'   ? c - 'A'
+            : c >= 'a' && c <= 'z' ? c - 'a' + 26
+            : c >= '0' && c <= '9' ? c - '0' + 52
+            : c == '+'             ? 62
+            : c == '/'             ? 63
+                                   : -1;
+    if (v < 0) continue;
+    bits = (bits << 6) | static_cast<unsigned>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>((bits >> count) & 0xff);
+    }
+  }
+  return bytes;
+}
+
 }  // namespace common::testing

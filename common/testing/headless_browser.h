@@ -61,6 +61,11 @@ class HeadlessBrowser {
   /// the test and gives a null value.
   Json evaluate(const std::string& expression);
 
+  /// The page opened last printed to PDF on paper of the size given (inch), as the print
+  /// dialogue prints it without headers and footers: the bytes of the PDF file, "" (and a
+  /// test failure) when the browser gives none.
+  std::string print_to_pdf(double paper_width_in, double paper_height_in);
+
   /// What the pages logged so far: console calls, uncaught exceptions, and the browser's
   /// own entries (a refused or missing resource, for instance).
   const std::vector<std::string>& messages() const { return messages_; }

@@ -1,0 +1,85 @@
+#ifndef SPLOAD_CARD_H_
+#define SPLOAD_CARD_H_
+
+// The hunter's card: one load against one quarry class at each range. The velocity and
+// energy are those a catalog made by `spload add` holds (bore level, no wind), and the
+// figures are rated at exactly that velocity; path, drift, angles and clicks are those of
+// the shot as `spload table` gives them.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ballistics/trajectory.h"
+#include "spload/card_verdict.h"
+#include "spload/point_blank.h"
+#include "spload/shot_options.h"
+#include "spload/shot_table.h"
+
+namespace spload {
+
+/// The game guide as a card rates a load by it.
+struct CardGuide {
+  /// The classes of the rated figures of the load at a velocity (whole ft/s), 0 = P to
+  /// 15 = 4H, -1 below P, in the order of ggreport's CSV.
+  std::function<void(float velocity_fps, std::vector<int>& classes)> rate;
+  /// The quarry of a class as a reader is told it ("elk, moose"), and its code ("3").
+  std::function<std::string(int)> quarry_of;
+  std::function<std::string(int)> code_of;
+};
+
+/// What a card is asked for.
+struct CardRequest {
+  explicit CardRequest(const Setup& s) : setup(s) {}
+
+  Setup setup;  // the load (weight and diameter given), air, shot and ranges of the card
+  int quarry = 0;
+  std::optional<std::size_t> figure;  // a place among the rated figures
+  std::string figure_name;            // its name, "" for all
+  std::string guide_name;             // the limit file, for the heading
+  /// With --vital: the zone and its point-blank range.
+  std::optional<double> vital_in;
+  std::optional<PointBlankRange> point_blank;
+};
+
+/// One range of a card.
+struct CardLine {
+  std::string range;            // as shown: "350" (yd or m)
+  ballistics::RangePoint shot;  // time, path and drift of the shot
+  int velocity_fps = 0;         // the catalog velocity: bore level, no wind, whole ft/s
+  Verdict verdict;
+};
+
+/// A load against a quarry at each range.
+struct Card {
+  CardRequest request;
+  ballistics::Trajectory flight;    // the shot
+  std::vector<CardLine> lines;      // the ranges reached
+  std::vector<ShotColumn> columns;  // the shot's columns, velocity and energy the catalog's
+  std::string unit;                 // of the ranges: "yd" or "m"
+  std::string closing;              // the verdict line
+};
+
+/// Works out a card. The ranges past the point where the bullet is given up have no line.
+Card make_card(const CardRequest& request, const CardGuide& guide);
+
+/// The heading lines of a card, each ended: those of the table (load, air, sight, wind),
+/// and the quarry.
+std::string card_heading(const Card& card, const CardGuide& guide);
+
+/// The verdict columns: "figures" (33/61), "enough" (yes/no) and "majority" ("2M bear"),
+/// for the aligned table and the page.
+std::vector<ShotColumn> verdict_columns(const Card& card, const CardGuide& guide);
+
+/// The card as aligned text: the heading, the range table, the notes of the flight, the
+/// closing line (within 79 columns) and, with a vital zone, the point-blank lines.
+std::string card_text(const Card& card, const CardGuide& guide);
+
+/// The card as CSV: the columns of `spload table` for the shot, then
+/// figures_reaching,figures_rated,enough,majority_class.
+std::string card_csv(const Card& card, const CardGuide& guide);
+
+}  // namespace spload
+
+#endif  // SPLOAD_CARD_H_

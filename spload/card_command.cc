@@ -1,0 +1,128 @@
+#include "spload/card_command.h"
+
+#include <string>
+
+#include "ballistics/units.h"
+#include "files/file_kind.h"
+#include "spload/card.h"
+#include "spload/card_guide.h"
+#include "spload/card_page.h"
+#include "spload/data_file.h"
+#include "spload/load_options.h"
+#include "spload/point_blank.h"
+#include "spload/shot_options.h"
+
+namespace spload {
+namespace {
+
+// The card's ranges when none are given: 0 to 500 yd by 50.
+constexpr DefaultRanges kCardRanges{kDefaultLastRange, 50};
+constexpr double kDefaultZero = 200;    // yd, or m with --units metric
+constexpr double kDefaultWindMph = 10;  // full value, from 9 o'clock
+
+const OptionSpec kOwn[] = {
+    {"--game", "NAME", "the quarry by name: deer, elk, bear ... (or --class)"},
+    {"--class", "CODE", "the quarry by class code: P, 1A ... 2, 2M, 3 ... 4H"},
+    {"--figure", "NAME", "one figure decides, as ggreport's CSV heads it (OGW)"},
+    {"--lvl", "FILE", "limit file (DEFAULT.LVL)"},
+    {"--dft", "FILE", "settings file (DEFAULT.DFT)"},
+    {"--csv", "", "CSV instead of the card"},
+    {"--html", "FILE", "also write the card as a page; - instead of the card"},
+};
+
+constexpr std::string_view kAbout =
+    "Shows one load against one quarry at each range: velocity and energy as a\n"
+    "catalog made by 'spload add' holds them, the path and drift of the shot, and\n"
+    "how many of the game guide's rated figures reach the quarry's class (enough\n"
+    "when more than half do, or with --figure when that one does), with the\n"
+    "highest class most of them reach. The closing line says how far the load is\n"
+    "enough. The zero is --zero or --sight-in when given, else with --vital the\n"
+    "zero of the point-blank range, else 200 yd (200 m); the wind 10 mph from the\n"
+    "left (9 o'clock) unless given; ranges 0 to 500 yd (m) by 50. The game guide is\n"
+    "DEFAULT.LVL and DEFAULT.DFT of this folder, else the installed ones.\n";
+
+// The zero when neither --zero nor --sight-in is given: with a vital zone the zero of its
+// point-blank range, else 200 yd (200 m with --units metric).
+void default_zero(CardRequest& request) {
+  ShotOptions& shot = request.setup.shot;
+  if (shot.path()) return;
+  const bool metres = shot.units == UnitSystem::metric;
+  const double yd = request.point_blank ? request.point_blank->figures.zero_yd
+                    : metres            ? kDefaultZero / ballistics::kMetresPerYard
+                                        : kDefaultZero;
+  shot.shot.zero_yd = yd;
+  shot.zero = GivenRange{yd, metres};
+}
+
+// The wind when none is given: 10 mph, full value from 9 o'clock.
+void default_wind(ShotOptions& shot) {
+  if (shot.wind_mph) return;
+  shot.wind_mph = kDefaultWindMph;
+  shot.shot.cross_wind_fps = kDefaultWindMph * ballistics::kFpsPerMph;
+}
+
+int run(const Invocation& call) {
+  const Arguments& args = call.args;
+  args.no_operands();
+  CardRequest request(read_setup(args, kCardRanges, true));
+  const LoadOptions& load = request.setup.load;
+  if (!load.weight_gr) throw UsageError::missing("--weight", "bullet weight");
+  if (!load.diameter_in) throw UsageError::missing("--diameter", "bullet diameter");
+  request.vital_in = quantity_option(args, "--vital", kPathLength);
+  if (request.vital_in) request.point_blank = point_blank_range(request.setup, *request.vital_in);
+  default_zero(request);
+  default_wind(request.setup.shot);
+  request.quarry = read_quarry(args);
+  const std::optional<std::string_view> html = args.value("--html");
+  if (html && *html == "-" && args.has("--csv")) {
+    throw UsageError("--html", "- (the standard output) not together with --csv");
+  }
+  const GuideFiles sources = guide_files(args);
+  if (html && *html != "-") {
+    try {
+      files::check_output(std::string(*html), files::FileKind::none, {sources.lvl, sources.dft},
+                          false);
+    } catch (const files::OutputRefused& refused) {
+      throw DataFileError(refused.what());
+    }
+  }
+  const LoadedGuide guide = load_guide(sources, static_cast<float>(*load.diameter_in),
+                                       static_cast<float>(*load.weight_gr), call.err);
+  if (std::optional<std::string_view> figure = args.value("--figure")) {
+    request.figure = guide.figure_place(*figure);
+    request.figure_name = guide.figures[*request.figure];
+  }
+  request.guide_name = sources.lvl;
+  const Card card = make_card(request, guide.card);
+  // The page goes to the standard output in place of the card when its name is "-".
+  if (html && *html == "-") {
+    call.out << card_page(card, guide.card);
+    return 0;
+  }
+  call.out << (args.has("--csv") ? card_csv(card, guide.card) : card_text(card, guide.card));
+  if (html) write_output_file(std::string(*html), card_page(card, guide.card));
+  return 0;
+}
+
+}  // namespace
+
+const Command& card_command() {
+  static const std::span<const OptionSpec> groups[] = {load_option_group(),
+                                                       units_option_group(),
+                                                       powder_option_group(),
+                                                       air_option_group(),
+                                                       range_option_group(kCardRanges),
+                                                       shot_option_group(),
+                                                       sight_option_group(),
+                                                       vital_option_group(),
+                                                       kOwn};
+  static const Command command{"card",
+                               "--mv V --bc BC --weight W --diameter D --game NAME [options]",
+                               "one load against one quarry: enough, and where to hold",
+                               kAbout,
+                               groups,
+                               run};
+  return command;
+}
+
+}  // namespace spload

@@ -1,0 +1,140 @@
+#include "spload/card_guide.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <functional>
+
+#include "common/error.h"
+#include "common/program_info.h"
+#include "files/text_file.h"
+#include "gameguide/lvl_file.h"
+#include "gameguide/quarry.h"
+#include "gameguide/rate.h"
+#include "gameguide/settings_file.h"
+#include "spload/check.h"
+#include "spload/data_file.h"
+
+namespace spload {
+
+namespace {
+
+bool regular_file(const std::string& name) {
+  struct stat info;
+  return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The file of this name in the working folder, else the installed one; the working
+// folder's name when neither is there, so that the message names it.
+std::string here_or_installed(const std::string& name) {
+  if (regular_file(name)) return name;
+  const std::string installed = std::string(common::installed_data_dir()) + "/" + name;
+  return regular_file(installed) ? installed : name;
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string listed(const std::vector<std::string_view>& names) {
+  std::string text;
+  for (std::string_view name : names) text += (text.empty() ? "" : ", ") + std::string(name);
+  return text;
+}
+
+struct GuideState {
+  gameguide::GameGuide guide;
+  gameguide::Settings settings;
+  float diameter = 0;
+  float weight = 0;
+  std::vector<gameguide::RatedFigure> rated;  // reused from range to range
+};
+
+void read_items(const std::string& bytes, const std::function<void(files::ItemReader&)>& read) {
+  files::FileTable table;
+  table.open_memory(1, bytes);
+  read(table.reader(1));
+}
+
+}  // namespace
+
+GuideFiles guide_files(const Arguments& args) {
+  GuideFiles files;
+  const std::optional<std::string_view> lvl = args.value("--lvl");
+  const std::optional<std::string_view> dft = args.value("--dft");
+  files.lvl = lvl ? std::string(*lvl) : here_or_installed("DEFAULT.LVL");
+  files.dft = dft ? std::string(*dft) : here_or_installed("DEFAULT.DFT");
+  return files;
+}
+
+int read_quarry(const Arguments& args) {
+  const std::optional<std::string_view> game = args.value("--game");
+  const std::optional<std::string_view> code = args.value("--class");
+  if (game && code) throw UsageError("--game", "not together with --class");
+  if (code) {
+    if (std::optional<int> cls = gameguide::parse_class_code(*code)) return *cls;
+    throw UsageError("--class", quoted(*code) +
+                                    " is not a class code (P, 1A ... 1G, 2L, 2, 2M, "
+                                    "3, 3D, 4, 4M, 4H)");
+  }
+  if (!game) throw UsageError::missing("--game", "the quarry, or --class");
+  const gameguide::GameMatch match = gameguide::resolve_game(*game);
+  if (match.quarry) return match.quarry->cls;
+  throw UsageError("--game", quoted(*game) +
+                                 (match.names.size() < gameguide::kQuarries.size()
+                                      ? " fits more than one quarry: "
+                                      : " is no quarry of the game guide: ") +
+                                 listed(match.names));
+}
+
+LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_gr,
+                       std::ostream& err) {
+  auto state = std::make_shared<GuideState>();
+  state->diameter = diameter_in;
+  state->weight = weight_gr;
+  const std::string settings = read_checked_file(files.dft, FileKind::settings, err);
+  const std::string limits = read_checked_file(files.lvl, FileKind::limits, err);
+  try {
+    read_items(settings, [&](files::ItemReader& in) {
+      gameguide::dft_read(in, state->settings, state->guide);
+    });
+    read_items(limits, [&](files::ItemReader& in) { gameguide::lvl_read(in, state->guide); });
+  } catch (const common::ProgramError& error) {
+    throw DataFileError(files.dft + ", " + files.lvl + ": cannot be used (error " +
+                        std::to_string(error.number()) + ")");
+  }
+  LoadedGuide loaded;
+  for (const gameguide::Figure& figure : gameguide::figure_list(state->guide)) {
+    if (figure.rated()) loaded.figures.push_back(figure.key);
+  }
+  loaded.card.rate = [s = state.get()](float velocity, std::vector<int>& classes) {
+    classes.clear();
+    try {
+      gameguide::rate({s->diameter, s->weight, velocity}, s->guide, s->settings, s->rated);
+    } catch (const common::ProgramError& error) {
+      throw DataFileError("the figures of the load cannot be worked out at " +
+                          std::to_string(static_cast<long>(velocity)) + " ft/s (error " +
+                          std::to_string(error.number()) + ")");
+    }
+    for (const gameguide::RatedFigure& f : s->rated) {
+      if (f.rated) classes.push_back(f.cls);
+    }
+  };
+  loaded.card.quarry_of = [](int cls) { return gameguide::quarry_names(cls); };
+  loaded.card.code_of = [](int cls) { return gameguide::class_code(cls); };
+  loaded.state = state;
+  return loaded;
+}
+
+std::size_t LoadedGuide::figure_place(std::string_view name) const {
+  const std::string wanted = upper(name);
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (upper(figures[i]) == wanted) return i;
+  }
+  std::vector<std::string_view> names(figures.begin(), figures.end());
+  throw UsageError("--figure", quoted(name) + " is no rated figure; they are " + listed(names));
+}
+
+}  // namespace spload

@@ -1,0 +1,47 @@
+#ifndef SPLOAD_CARD_GUIDE_H_
+#define SPLOAD_CARD_GUIDE_H_
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spload/card.h"
+#include "spload/load_options.h"
+
+namespace spload {
+
+/// The files of the game guide a card rates by.
+struct GuideFiles {
+  std::string lvl;  // the limit file
+  std::string dft;  // the settings file
+};
+
+/// --lvl and --dft when given; else DEFAULT.LVL and DEFAULT.DFT of the working folder when
+/// there, else the installed ones.
+GuideFiles guide_files(const Arguments& args);
+
+/// The quarry's class from --game NAME or --class CODE (one of them, needed). An unknown
+/// or ambiguous name, an unknown code, or both options raise UsageError listing what fits.
+int read_quarry(const Arguments& args);
+
+/// A game guide read from its files, ready to rate loads.
+struct LoadedGuide {
+  CardGuide card;
+  std::vector<std::string> figures;  // the rated figures' names, as ggreport's CSV heads them
+  std::shared_ptr<void> state;       // what `card` rates with
+
+  /// The place among the rated figures of one named as ggreport's CSV heads it (any case);
+  /// UsageError listing the names when none is.
+  std::size_t figure_place(std::string_view name) const;
+};
+
+/// Reads the settings and limit files; one that cannot be read or used raises DataFileError
+/// naming it. The load's diameter and weight (as a catalog stores them) are rated with it.
+LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_gr,
+                       std::ostream& err);
+
+}  // namespace spload
+
+#endif  // SPLOAD_CARD_GUIDE_H_

@@ -1,0 +1,120 @@
+// The card's page in a real browser: headless Chromium, when it is installed. Narrow and
+// wide screens, and print to PDF on A4 and Letter.
+
+#include "spload/card_page.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/testing/headless_browser.h"
+#include "common/testing/run_program.h"
+#include "spload/card_fixture.h"
+
+namespace spload {
+namespace {
+
+using common::testing::TempDir;
+
+// A card of `ranges` ranges, by 50 yd, with a vital zone: the longest a hunter prints.
+std::string page_of(int ranges) {
+  std::string at;
+  for (int i = 0; i < ranges; ++i) at += (i ? "," : "") + std::to_string(50 * i);
+  CardRequest r = testing::card_request(
+      {"--mv", "2820", "--bc", ".435", "--weight", "165", "--diameter", ".308", "--ranges", at},
+      11);
+  r.vital_in = 8;
+  r.point_blank = point_blank_range(r.setup, 8);
+  CardGuide g;
+  // 61 figures, fewer of them reaching a class as the bullet slows.
+  g.rate = [](float velocity, std::vector<int>& classes) {
+    classes.assign(61, 0);
+    for (int i = 0; i < 61; ++i)
+      classes[static_cast<std::size_t>(i)] =
+          std::clamp(static_cast<int>(velocity / 200) - i / 8, 0, 15);
+  };
+  g.quarry_of = [](int cls) { return cls == 11 ? std::string("elk, moose") : "jack rabbit"; };
+  g.code_of = [](int cls) { return cls == 11 ? std::string("3") : "1C"; };
+  return card_page(make_card(r, g), g);
+}
+
+class CardPageInChromium : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string found = common::testing::HeadlessBrowser::find();
+    if (found.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+    browser_ = std::make_unique<common::testing::HeadlessBrowser>(found);
+    dir_.write("card.html", page_of(21));
+  }
+
+  int number(const std::string& expression) {
+    const common::testing::Json value = browser_->evaluate(expression);
+    EXPECT_EQ(value.kind, common::testing::Json::Kind::number) << expression;
+    return static_cast<int>(value.number);
+  }
+
+  std::unique_ptr<common::testing::HeadlessBrowser> browser_;
+  TempDir dir_;
+};
+
+TEST_F(CardPageInChromium, NoSidewaysScrollOnAPhoneNorOnAWideScreenNorInPrint) {
+  // A phone and a wide screen; in print, a sheet of A4 (at 96 px to the inch) and a wide one.
+  for (const char* media : {"screen", "print"}) {
+    for (int width : std::string(media) == "print" ? std::vector<int>{794, 1280}
+                                                   : std::vector<int>{400, 1280}) {
+      SCOPED_TRACE(std::string(media) + " " + std::to_string(width));
+      ASSERT_TRUE(browser_->open(dir_.path() / "card.html", width, 900, media));
+      EXPECT_EQ(number("window.innerWidth"), width);
+      EXPECT_LE(number("document.documentElement.scrollWidth"), width);
+      EXPECT_LE(number("document.body.scrollWidth"), width);
+      // Every column of the table is within the page, not only within its scroll box.
+      if (std::string(media) == "print" || width > 400) {
+        EXPECT_LE(number("document.querySelector('table.card').getBoundingClientRect().right"),
+                  width);
+      }
+      EXPECT_EQ(number("document.querySelectorAll('table.card tbody tr').length"), 21);
+      EXPECT_EQ(number("document.querySelectorAll('svg').length"), 2);
+    }
+  }
+  EXPECT_EQ(browser_->messages(), std::vector<std::string>{});
+}
+
+// The pages of the card printed to PDF: a page object for each sheet.
+int pages_of(const std::string& pdf) {
+  int pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+       at = pdf.find("/Type /Page", at + 1)) {
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  }
+  return pages;
+}
+
+TEST_F(CardPageInChromium, TwentyOneRangesPrintOnOnePageOfA4AndOfLetter) {
+  ASSERT_TRUE(browser_->open(dir_.path() / "card.html", 1280, 900, "print"));
+  const std::string a4 = browser_->print_to_pdf(8.27, 11.69);
+  const std::string letter = browser_->print_to_pdf(8.5, 11);
+  ASSERT_TRUE(a4.starts_with("%PDF")) << a4.substr(0, 20);
+  ASSERT_TRUE(letter.starts_with("%PDF"));
+  EXPECT_EQ(pages_of(a4), 1);
+  EXPECT_EQ(pages_of(letter), 1);
+  // Twice as many ranges do not fit: the count is of real pages.
+  dir_.write("long.html", page_of(60));
+  ASSERT_TRUE(browser_->open(dir_.path() / "long.html", 1280, 900, "print"));
+  EXPECT_GT(pages_of(browser_->print_to_pdf(8.27, 11.69)), 1);
+}
+
+TEST(CardPageText, SelfContainedAndSmall) {
+  const std::string html = page_of(21);
+  EXPECT_LT(html.size(), 100u * 1024);
+  ASSERT_NE(html.find("</html>"), std::string::npos);
+  for (const char* outside :
+       {"http:", "https:", "//", "src=", "href=", "url(", "@import", "@font-face", "<link", "<img",
+        "<iframe", "<object", "<embed", "<script"}) {
+    EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+  }
+}
+
+}  // namespace
+}  // namespace spload

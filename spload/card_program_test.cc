@@ -1,0 +1,232 @@
+// spload card as a hunter runs it, against ggreport and spload table on the same load.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/testing/run_program.h"
+#include "report/report_fixtures.h"
+
+namespace spload {
+namespace {
+
+using common::testing::ProgramResult;
+using common::testing::TempDir;
+using Rows = std::vector<std::vector<std::string>>;
+
+ProgramResult spload_in(const TempDir& dir, const std::vector<std::string>& args) {
+  return common::testing::run_program("spload", dir.path(), "", args);
+}
+
+// Factory loads with the maker's BC (the data folder's downrange tables): 6.5 Creedmoor
+// 140 gr and 130 gr (G7), .30 calibre 180 gr spire point and round nose.
+struct FactoryLoad {
+  const char* name;
+  const char* mv;
+  const char* bc;
+  const char* drag;
+  const char* weight;
+  const char* diameter;
+};
+constexpr FactoryLoad kLoads[] = {
+    {"HORNADY 140 OTM", "2700", ".608", "G1", "140", ".264"},
+    {"FEDERAL 130 HYBRID", "2875", ".287", "G7", "130", ".264"},
+    {"HORNADY 180 SP", "3000", ".425", "G1", "180", ".308"},
+    {"HORNADY 180 RN", "3000", ".241", "G1", "180", ".308"},
+};
+
+std::vector<std::string> load_args(const FactoryLoad& load) {
+  return {"--mv",     load.mv,     "--bc",       load.bc,       "--drag", load.drag,
+          "--weight", load.weight, "--diameter", load.diameter, "--air",  "asm"};
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// spload's CSV (LF line ends, no cell of these quoted) as rows of cells.
+Rows cells(const std::string& csv) {
+  Rows rows;
+  for (const std::string& line : common::testing::split_lines(csv)) {
+    rows.emplace_back();
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos;
+         start = comma + 1) {
+      rows.back().push_back(line.substr(start, comma - start));
+    }
+    rows.back().push_back(line.substr(start));
+  }
+  return rows;
+}
+
+// The column of a CSV header.
+std::size_t column(const std::vector<std::string>& header, const std::string& name) {
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    if (header[i] == name) return i;
+  }
+  ADD_FAILURE() << "no column " << name;
+  return 0;
+}
+
+class CardProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"DEFAULT.DFT", "DEFAULT.LVL"}) {
+      dir_.write(name, common::testing::shipped_file(name));
+    }
+  }
+  TempDir dir_;
+};
+
+// The verdict of the card at every range is the count of ggreport's CSV on a catalog that
+// spload add made of the same load: the same velocity, the same classes.
+TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
+  std::string header = "11";
+  for (int yd = 0; yd <= 500; yd += 50) header += ", " + std::to_string(yd);
+  dir_.write("LOADS.DAT", header + "\r\n100, END, -, -, -, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n");
+  for (const FactoryLoad& load : kLoads) {
+    ProgramResult add =
+        spload_in(dir_, joined({"add", "LOADS.DAT", "--name", load.name}, load_args(load)));
+    ASSERT_EQ(add.status, 0) << add.errors;
+  }
+  ProgramResult report = ggreport::testing::run_ggreport(dir_, {"--csv", "loads.csv", "LOADS.DAT"});
+  ASSERT_EQ(report.status, 0) << report.errors;
+  const Rows rows = ggreport::testing::parse_csv(dir_.read("loads.csv"));
+  ASSERT_EQ(rows.size(), 1 + 11 * std::size(kLoads));
+  const std::vector<std::string>& head = rows[0];
+  std::vector<std::size_t> classes;  // the class columns of the rated figures
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    if (head[i].ends_with(" class")) classes.push_back(i);
+  }
+  ASSERT_EQ(classes.size(), 61u);
+  const std::size_t velocity = column(head, "velocity"), range = column(head, "range");
+  const std::vector<std::string> codes = {"P",  "1A", "1B", "1C", "1D", "1E", "1F", "1G",
+                                          "2L", "2",  "2M", "3",  "3D", "4",  "4M", "4H"};
+  auto index = [&](const std::string& code) {
+    return static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin());
+  };
+  std::size_t compared = 0;
+  for (std::size_t l = 0; l < std::size(kLoads); ++l) {
+    for (const char* quarry : {"1C", "2", "2M", "3", "4"}) {
+      SCOPED_TRACE(std::string(kLoads[l].name) + " for " + quarry);
+      ProgramResult card =
+          spload_in(dir_, joined({"card", "--csv", "--class", quarry}, load_args(kLoads[l])));
+      ASSERT_EQ(card.status, 0) << card.errors;
+      const Rows lines = cells(card.output);
+      ASSERT_EQ(lines.size(), 12u);
+      for (std::size_t r = 0; r < 11; ++r) {
+        const std::vector<std::string>& catalog = rows[1 + l * 11 + r];
+        const std::vector<std::string>& line = lines[1 + r];
+        EXPECT_EQ(line[0], catalog[range]);
+        EXPECT_EQ(line[1], catalog[velocity]);
+        int reaching = 0;
+        std::vector<int> at;
+        for (std::size_t c : classes) at.push_back(index(catalog[c]));
+        for (int cls : at) reaching += cls >= index(quarry) ? 1 : 0;
+        EXPECT_EQ(line[column(lines[0], "figures_reaching")], std::to_string(reaching));
+        EXPECT_EQ(line[column(lines[0], "figures_rated")], "61");
+        EXPECT_EQ(line[column(lines[0], "enough")], reaching * 2 > 61 ? "yes" : "no");
+        // The majority: the highest class that more than half of them reach.
+        std::string majority;
+        for (int cls = 15; cls >= 0 && majority.empty(); --cls) {
+          if (std::count_if(at.begin(), at.end(), [&](int c) { return c >= cls; }) * 2 > 61) {
+            majority = codes[static_cast<std::size_t>(cls)];
+          }
+        }
+        EXPECT_EQ(line[column(lines[0], "majority_class")], majority);
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, 11 * 5 * std::size(kLoads));
+}
+
+// Time, path and drift are those of spload table for the same shot: the card's default
+// zero of 200 yd and wind of 10 mph from the left, or the ones given.
+TEST_F(CardProgram, PathAndDriftAreThoseOfTheTable) {
+  const std::vector<std::vector<std::string>> shots = {
+      {}, {"--zero", "100", "--wind", "-15", "--sight-height", "2"}};
+  for (const std::vector<std::string>& shot : shots) {
+    std::vector<std::string> same = shot;
+    if (shot.empty()) same = {"--zero", "200", "--wind", "10"};
+    ProgramResult table = spload_in(
+        dir_, joined(joined({"table", "--csv", "--step", "50"}, load_args(kLoads[2])), same));
+    ASSERT_EQ(table.status, 0) << table.errors;
+    ProgramResult card = spload_in(
+        dir_, joined(joined({"card", "--csv", "--game", "deer"}, load_args(kLoads[2])), shot));
+    ASSERT_EQ(card.status, 0) << card.errors;
+    const Rows t = cells(table.output), c = cells(card.output);
+    ASSERT_EQ(t.size(), c.size());
+    ASSERT_EQ(t.size(), 12u);
+    for (const char* name : {"range_yd", "time_s", "path_in", "drift_in"}) {
+      for (std::size_t r = 1; r < t.size(); ++r) {
+        EXPECT_EQ(c[r][column(c[0], name)], t[r][column(t[0], name)]) << name << " row " << r;
+      }
+    }
+  }
+}
+
+TEST_F(CardProgram, TextCardEndsWithTheLineAHunterReads) {
+  ProgramResult card = spload_in(dir_, joined({"card", "--game", "elk"}, load_args(kLoads[2])));
+  ASSERT_EQ(card.status, 0) << card.errors;
+  const std::vector<std::string> lines = common::testing::split_lines(card.output);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_NE(card.output.find("Quarry: elk, moose (class 3)"), std::string::npos) << card.output;
+  EXPECT_NE(card.output.find("\nElk, moose (class 3): "), std::string::npos) << card.output;
+  EXPECT_NE(card.output.find("cross wind 10 mph from the left"), std::string::npos);
+  EXPECT_NE(card.output.find("zero 200 yd"), std::string::npos);
+}
+
+TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const std::vector<std::string> load = load_args(kLoads[0]);
+  const Case cases[] = {
+      {joined({"card"}, load), 2, "--game"},
+      {joined({"card", "--game", "elk", "--class", "3"}, load), 2, "--class"},
+      {joined({"card", "--game", "unicorn"}, load), 2, "deer"},
+      {joined({"card", "--class", "5"}, load), 2, "--class"},
+      {{"card", "--game", "deer", "--mv", "2700", "--bc", ".5", "--weight", "140"},
+       2,
+       "--diameter"},
+      {joined({"card", "--game", "deer", "--figure", "NOPE"}, load), 2, "--figure"},
+      {joined({"card", "--game", "deer", "--lvl", "MISSING.LVL"}, load), 1, "MISSING.LVL"},
+      {joined({"card", "--game", "deer", "--html", "DEFAULT.LVL"}, load), 1, "DEFAULT.LVL"},
+      {joined({"card", "--game", "deer", "--html", "-", "--csv"}, load), 2, "--html"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult run = spload_in(dir_, c.args);
+    EXPECT_EQ(run.status, c.status) << c.says << ": " << run.errors;
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output, "") << c.says;
+  }
+  // The page is left alone by the refusal.
+  EXPECT_EQ(dir_.read("DEFAULT.LVL"), common::testing::shipped_file("DEFAULT.LVL"));
+}
+
+TEST_F(CardProgram, FigureDecidesAndThePageIsWritten) {
+  ProgramResult card = spload_in(
+      dir_, joined({"card", "--csv", "--class", "3", "--figure", "ogw", "--html", "elk.html"},
+                   load_args(kLoads[2])));
+  ASSERT_EQ(card.status, 0) << card.errors;
+  const std::string page = dir_.read("elk.html");
+  EXPECT_NE(page.find("<p class=\"verdict\">Elk, moose (class 3): "), std::string::npos);
+  EXPECT_NE(page.find("(OGW "), std::string::npos);
+  const Rows lines = cells(card.output);
+  ASSERT_EQ(lines.size(), 12u);
+  // With OGW deciding, the majority column is OGW's class and enough follows it alone.
+  for (std::size_t r = 1; r < lines.size(); ++r) {
+    const std::string& cls = lines[r][9];
+    const bool reaches = cls == "3" || cls == "3D" || cls == "4" || cls == "4M" || cls == "4H";
+    EXPECT_EQ(lines[r][8], reaches ? "yes" : "no") << cls;
+  }
+}
+
+}  // namespace
+}  // namespace spload
