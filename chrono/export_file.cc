@@ -35,7 +35,7 @@ void Reading::fail(int line, const std::string& why) const {
   throw ExportError(file.name, line, why);
 }
 
-std::string quoted(std::string_view text) { return "\"" + shown(trimmed(text)) + "\""; }
+std::string quoted(std::string_view text) { return "\"" + shown(trimmed(text), 40) + "\""; }
 
 std::optional<Printed> Reading::summary_value(const std::string& field, int line,
                                               std::string_view what) const {

@@ -183,10 +183,9 @@ std::optional<int> read_whole(std::string_view text) {
   return value;
 }
 
-std::string shown(std::string_view text) {
-  constexpr std::size_t kLongest = 40;
-  std::string out = common::printable(text, common::BadByteForm::hex, kLongest);
-  if (text.size() > kLongest) out += "...";
+std::string shown(std::string_view text, std::size_t most) {
+  std::string out = common::printable(text, common::BadByteForm::hex, most);
+  if (most < text.size()) out += "...";
   return out;
 }
 

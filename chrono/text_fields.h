@@ -57,9 +57,9 @@ std::optional<Decimal> read_decimal(std::string_view text);
 /// ("0007", "#014", " 4").
 std::optional<int> read_whole(std::string_view text);
 
-/// A text for a message: its bad bytes written as \xNN (common::printable), and a long text
-/// cut after the character that starts within its first 40 bytes.
-std::string shown(std::string_view text);
+/// A text for a message: control characters and broken UTF-8 written as \xNN; with `most`,
+/// a longer text cut there and "..." after it.
+std::string shown(std::string_view text, std::size_t most = std::string_view::npos);
 
 }  // namespace chrono
 

@@ -200,7 +200,7 @@ std::span<const Row> rows() {
        set_setting<&ReportInput::gmin>},
       {"--limit", "Y|N", "limit WGT_IDX by PEN_IDX (Y)", kSettings, set_limit},
       {"--class", "CODE",
-       "quarry class of the summary: P, 1A-1G, 2L, 2, 2M, 3, 3D, 4, 4M or 4H (2)", kSettings,
+       "quarry class of the summary: P, 1A-1G, 2L, 2, 2M, 3, 3D, 4, 4M or 4H (2 deer)", kSettings,
        set_class},
       {"--game", "NAME",
        "the quarry of the summary by name instead: rat, squirrel, rabbit, jack rabbit, fox, "

@@ -172,9 +172,12 @@ TEST_F(PageLayout, LegendSpellsOutTheKeysAndZeroAndBlankLookDifferent) {
 // Printed, nothing scrolls, every column of the table is on the paper and the page is
 // black on white.
 TEST_F(PageLayout, PrintShowsEveryColumnBlackOnWhite) {
-  for (int width : {kA4Landscape, kLetterLandscape}) {
-    SCOPED_TRACE(width);
-    ASSERT_TRUE(open("rifle.html", width, "print"));
+  for (const auto& [page, width] :
+       std::vector<std::pair<std::string, int>>{{"rifle.html", kA4Landscape},
+                                                {"rifle.html", kLetterLandscape},
+                                                {"ranged.html", kLetterLandscape}}) {
+    SCOPED_TRACE(page + " at " + std::to_string(width));
+    ASSERT_TRUE(open(page, width, "print"));
     EXPECT_EQ(text("matchMedia('print').matches ? 'print' : 'screen'"), "print");
     const std::string box = "getComputedStyle(document.querySelector('.scroll'))";
     EXPECT_EQ(text(box + ".overflowX"), "visible");

@@ -10,6 +10,7 @@
 #include "files/file_kind.h"
 #include "spload/catalog_edit.h"
 #include "spload/check.h"
+#include "spload/chrono_options.h"
 #include "spload/csv_io.h"
 #include "spload/data_file.h"
 #include "spload/load_options.h"
@@ -21,9 +22,11 @@ namespace {
 
 const OptionSpec kOwn[] = {
     {"--name", "T", "cartridge name (needed)"},
-    {"--class", "TEXT", "game-guide class text, as the catalogs hold it (2M)"},
-    {"--cxp", "TEXT", "bullet CXP text (1.5)"},
+    {"--class", "TEXT", "game-guide class text as the catalogs hold it, such as 2M"},
+    {"--cxp", "TEXT", "bullet CXP text, such as 1.5"},
     {"--description", "TEXT", "bullet description"},
+    {"--describe-chrono", "", "with --chrono: the shots, mean, SD and ES into the"},
+    {"", "", "description (after --description's text)"},
     {"--dry-run", "", "print the record instead of adding it"},
 };
 
@@ -44,13 +47,33 @@ std::string text_of(const Arguments& args, std::string_view option) {
   return text;
 }
 
+// The chronograph's figures as a catalog description holds them, in its capitals:
+// "10 SHOTS, MEAN 2780.83, SD 10.873, ES 33.6 FT/S".
+std::string chrono_description(const ChronoVelocity& chrono) {
+  const chrono::Statistics stats = chrono.statistics(chrono::SpeedUnit::fps);
+  std::string text = std::to_string(stats.count()) + (stats.count() == 1 ? " SHOT" : " SHOTS") +
+                     ", MEAN " + stats.mean(chrono::kMeanDecimals).text();
+  if (std::optional<chrono::Fixed> sd = stats.sd(chrono::kSdDecimals)) {
+    text += ", SD " + sd->text() + ", ES " + stats.spread(chrono::kSpreadDecimals)->text();
+  }
+  return text + " FT/S";
+}
+
 int run(const Invocation& call) {
   const std::string catalog(call.args.one_operand("the catalog (CATALOG.DAT)"));
+  if (call.args.has("--mv-sd")) {
+    throw UsageError("--mv-sd", "not with add: a catalog holds no spread");
+  }
   LoadOptions load = read_load(call.args);
+  if (call.args.has("--describe-chrono") && !load.chrono) {
+    throw UsageError("--describe-chrono", "needs --chrono FILE");
+  }
   if (!load.weight_gr) throw UsageError::missing("--weight", "bullet weight");
   if (!load.diameter_in) throw UsageError::missing("--diameter", "bullet diameter");
   if (!call.args.value("--name")) throw UsageError::missing("--name", "cartridge name");
-  const ballistics::Air air = ballistics::air_of(read_weather(call.args));
+  const ballistics::Weather weather = read_weather(call.args);
+  read_powder(call.args, load, weather);  // the muzzle velocity at the powder's temperature
+  const ballistics::Air air = ballistics::air_of(weather);
   files::CatalogRecord record{static_cast<float>(*load.diameter_in),
                               text_of(call.args, "--name"),
                               text_of(call.args, "--class"),
@@ -61,6 +84,11 @@ int run(const Invocation& call) {
   if (record.diameter == files::kEndDiameter) {
     throw UsageError("--diameter", "a diameter of 100 in. marks the end of a catalog");
   }
+  if (call.args.has("--describe-chrono")) {
+    record.description +=
+        (record.description.empty() ? "" : "; ") + chrono_description(*load.chrono);
+  }
+  report_chrono(call.err, load.chrono.get());
   // The output rule: a write-protected catalog, or a name that is another of the suite's
   // files, is not replaced. The lock is held from before the read until after the rename,
   // so that a record another program adds meanwhile is not lost.
@@ -104,8 +132,8 @@ int run(const Invocation& call) {
 }  // namespace
 
 const Command& add_command() {
-  static const std::span<const OptionSpec> groups[] = {load_option_group(), air_option_group(),
-                                                       kOwn};
+  static const std::span<const OptionSpec> groups[] = {
+      load_option_group(), units_option_group(), powder_option_group(), air_option_group(), kOwn};
   static const Command command{"add",
                                "CATALOG.DAT --name T --mv V --bc BC --weight W --diameter D",
                                "add a load to a catalog, its velocities at the catalog's ranges",

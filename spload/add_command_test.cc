@@ -101,7 +101,7 @@ TEST_F(AddCommand, ChangesNothingWhenItCannot) {
   };
   const Case cases[] = {
       {"BROKEN.DAT", 1, ": not used: it has errors"},
-      {"ODD.DAT", 1, "the range 12.5 yd is not a whole number of yards; nothing added"},
+      {"ODD.DAT", 1, "error: the range 12.5 yd is not a whole number of yards"},
       {"FAR.DAT", 1,
        " yd, before the catalog's last range of 9000 yd: the bullet is falling, not flying; "
        "nothing added"},

@@ -69,7 +69,8 @@ std::size_t widest_line(const std::string& text) {
 
 Card make_card(const CardRequest& request, const CardGuide& guide) {
   const Setup& setup = request.setup;
-  Card card{request, fly(setup), {}, {}, setup.shot.units == UnitSystem::metric ? "m" : "yd", {}};
+  Card card{request, fly(setup), {}, {}, setup.shot.units == UnitSystem::metric ? "m" : "yd",
+            {},      {}};
   const Setup catalog = level(setup);
   const ballistics::Trajectory bore_level = fly(catalog);
   const std::size_t reached = std::min(bore_level.points.size(), card.flight.points.size());
@@ -145,6 +146,7 @@ std::string card_text(const Card& card, const CardGuide& guide) {
   const std::string notes = shot_notes(card.request.setup, card.flight);
   if (!notes.empty()) text += '\n' + notes;
   if (!card.closing.empty()) text += '\n' + wrapped(card.closing);
+  if (!card.spread.empty()) text += wrapped(card.spread.substr(0, card.spread.size() - 1));
   if (const std::optional<PointBlankRange>& pbr = card.request.point_blank) {
     text += point_blank_text(card.request.setup, *pbr);
   }

@@ -59,6 +59,7 @@ struct Card {
   std::vector<ShotColumn> columns;  // the shot's columns, velocity and energy the catalog's
   std::string unit;                 // of the ranges: "yd" or "m"
   std::string closing;              // the verdict line
+  std::string spread;               // the path spread in words, with --chrono or --mv-sd
 };
 
 /// Works out a card. The ranges past the point where the bullet is given up have no line.

@@ -7,8 +7,10 @@
 #include "spload/card.h"
 #include "spload/card_guide.h"
 #include "spload/card_page.h"
+#include "spload/chrono_options.h"
 #include "spload/data_file.h"
 #include "spload/load_options.h"
+#include "spload/path_spread.h"
 #include "spload/point_blank.h"
 #include "spload/shot_options.h"
 
@@ -93,7 +95,15 @@ int run(const Invocation& call) {
     request.figure_name = guide.figures[*request.figure];
   }
   request.guide_name = sources.lvl;
-  const Card card = make_card(request, guide.card);
+  Card card = make_card(request, guide.card);
+  if (std::optional<double> sd = spread_sd(args, card.request.setup)) {
+    PathSpread spread = path_spread(card.request.setup, card.flight, *sd);
+    spread.low_in.resize(card.lines.size());
+    spread.high_in.resize(card.lines.size());
+    add_spread_columns(card.request.setup, spread, card.columns);
+    card.spread = spread_words(card.request.setup, card.flight, spread);
+  }
+  report_chrono(call.err, load.chrono.get());
   // The page goes to the standard output in place of the card when its name is "-".
   if (html && *html == "-") {
     call.out << card_page(card, guide.card);

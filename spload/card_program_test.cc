@@ -169,6 +169,54 @@ TEST_F(CardProgram, PathAndDriftAreThoseOfTheTable) {
   }
 }
 
+// With a vital zone the card is zeroed at the point-blank range's zero and ends with the
+// lines of spload mpbr; its path is that of spload table zeroed there.
+TEST_F(CardProgram, VitalZoneGivesThePointBlankRangeOfMpbr) {
+  const std::vector<std::string> zone = {"--vital", "8", "--sight-height", "1.8"};
+  ProgramResult mpbr = spload_in(dir_, joined(joined({"mpbr"}, load_args(kLoads[2])), zone));
+  ASSERT_EQ(mpbr.status, 0) << mpbr.errors;
+  const std::string lines = mpbr.output.substr(mpbr.output.find("Vital zone"));
+  ProgramResult card =
+      spload_in(dir_, joined(joined({"card", "--game", "deer"}, load_args(kLoads[2])), zone));
+  ASSERT_EQ(card.status, 0) << card.errors;
+  EXPECT_TRUE(card.output.ends_with("\n\n" + lines)) << card.output << "\n--\n" << lines;
+  ProgramResult csv =
+      spload_in(dir_, joined(joined({"mpbr", "--csv"}, load_args(kLoads[2])), zone));
+  const Rows pbr = cells(csv.output);
+  ASSERT_EQ(pbr.size(), 2u);
+  const std::string zero = pbr[1][column(pbr[0], "zero_yd")];
+  EXPECT_NE(card.output.find("Sight: zero " + zero + " yd, 1.8 in"), std::string::npos)
+      << card.output;
+  // The path comes down through the line of sight at the zero (shown to the whole yard).
+  ProgramResult path =
+      spload_in(dir_, joined(joined({"card", "--csv", "--game", "deer", "--ranges",
+                                     "0," + std::to_string(std::stoi(zero) - 1) + "," +
+                                         std::to_string(std::stoi(zero) + 1)},
+                                    load_args(kLoads[2])),
+                             zone));
+  ASSERT_EQ(path.status, 0) << path.errors;
+  const Rows at = cells(path.output);
+  const std::size_t p = column(at[0], "path_in");
+  EXPECT_GE(std::stod(at[2][p]), 0);
+  EXPECT_LE(std::stod(at[3][p]), 0);
+}
+
+TEST_F(CardProgram, MetricAsTheTableIsMetric) {
+  ProgramResult card =
+      spload_in(dir_, {"card", "--csv", "--units", "metric", "--game", "elk", "--mv", "823", "--bc",
+                       ".425", "--weight", "11.7", "--diameter", "7.82"});
+  ASSERT_EQ(card.status, 0) << card.errors;
+  const Rows c = cells(card.output);
+  EXPECT_EQ(c[0], (std::vector<std::string>{"range_m", "velocity_mps", "energy_j", "time_s",
+                                            "path_cm", "drift_cm", "figures_reaching",
+                                            "figures_rated", "enough", "majority_class"}));
+  // 0 to 500 m by 50, zeroed at 200 m.
+  ASSERT_EQ(c.size(), 12u);
+  EXPECT_EQ(c[11][0], "500");
+  EXPECT_EQ(c[5][0], "200");
+  EXPECT_EQ(c[5][column(c[0], "path_cm")], "0.0");
+}
+
 TEST_F(CardProgram, TextCardEndsWithTheLineAHunterReads) {
   ProgramResult card = spload_in(dir_, joined({"card", "--game", "elk"}, load_args(kLoads[2])));
   ASSERT_EQ(card.status, 0) << card.errors;

@@ -40,12 +40,27 @@ void header_rules(const Unit& header, const Report& report) {
            "the number of ranges " + plain(declared.value) + " is not whole: spcalc reads " +
                count(static_cast<int>(header.items.size()) - 1));
   }
-  for (std::size_t i = 2; i < header.items.size(); ++i) {
-    if (header.items[i].value <= header.items[i - 1].value) {
-      report(Severity::warning, header.items[i].start,
-             "the ranges do not rise: " + plain(header.items[i].value) + " yd after " +
-                 plain(header.items[i - 1].value) + " yd");
-      break;
+  // One rule for every catalog spload reads or writes (check, import, add): whole yards,
+  // the first at the muzzle, none beyond kFarthestRange, each beyond the one before; the
+  // first fault is named.
+  for (std::size_t i = 1; i < header.items.size(); ++i) {
+    const Item& range = header.items[i];
+    if (!files::is_number_text(range.text)) return;  // an error of its own already
+    std::string problem;
+    if (range.value != std::floor(range.value)) {
+      problem = "the range " + plain(range.value) + " yd is not a whole number of yards";
+    } else if (i == 1 && range.value != 0) {
+      problem = "the first range is " + plain(range.value) + " yd, not 0 (the muzzle)";
+    } else if (range.value > kFarthestRange) {
+      problem =
+          "the range " + plain(range.value) + " yd is beyond " + plain(kFarthestRange) + " yd";
+    } else if (i > 1 && range.value <= header.items[i - 1].value) {
+      problem = "the ranges do not rise: " + plain(range.value) + " yd after " +
+                plain(header.items[i - 1].value) + " yd";
+    }
+    if (!problem.empty()) {
+      report(Severity::error, range.start, problem);
+      return;
     }
   }
 }
@@ -54,6 +69,21 @@ void record_rules(const Unit& record, RecordContext& context, const Report& repo
   const std::string where = record.name + ": ";
   const Item& dia = record.items[0];
   const Item& weight = record.items[5];
+  // A double quote inside a text reads back in spcalc, but export and import cannot carry
+  // it through a CSV and add cannot write one: refused alike by all of them.
+  for (std::size_t i = 1; i <= 4 && i < record.items.size(); ++i) {
+    const Item& text = record.items[i];
+    if (!text.number && text.text.find('"') != std::string::npos) {
+      report(Severity::error, text.start,
+             where + "the " + text.field +
+                 " holds a double quote, which a catalog cannot hold there (write '' or in.)");
+    }
+  }
+  // Every figure of a load needs a weight above 0 (ggreport stops at one that has none).
+  if (files::is_number_text(weight.text) && !(weight.value > 0)) {
+    report(Severity::error, weight.start,
+           where + "the weight " + shown(weight.text) + " gr is not above 0");
+  }
   if (dia.value == 0) {
     report(Severity::error, dia.start,
            where + "a diameter of 0: spcalc stops with ERROR # 11 when the " +
@@ -68,7 +98,7 @@ void record_rules(const Unit& record, RecordContext& context, const Report& repo
             (dia.value < kLowestDiameter ? "; spcalc skips it from the start diameter 0.1" : ""));
   }
   // A text where a number belongs is an error already; its value says nothing more.
-  if (files::is_number_text(weight.text) &&
+  if (files::is_number_text(weight.text) && weight.value > 0 &&
       !(weight.value >= kLightestWeight && weight.value <= kHeaviestWeight)) {
     report(Severity::warning, weight.start,
            where + "a weight of " + plain(weight.value) +

@@ -25,6 +25,8 @@ inline constexpr float kLowestDiameter = 0.1f;  // also the browser's start diam
 inline constexpr float kHighestDiameter = 2;
 inline constexpr float kLightestWeight = 5;
 inline constexpr float kHeaviestWeight = 5000;
+// The farthest range a catalog may list, in yards.
+inline constexpr float kFarthestRange = 10000;
 
 // The *.LVL column keys and the class codes are the calculator's.
 using gameguide::kClassCodes;
@@ -72,7 +74,9 @@ std::string count(int n);
 /// long text cut after the character that starts within its first 40 bytes.
 std::string shown(std::string_view text);
 
-/// A catalog header: a number of ranges below 1 or not whole, ranges that do not rise.
+/// A catalog header: a number of ranges below 1 or not whole (warnings); a range that is
+/// not whole yards, a first range other than 0, one beyond 10,000 yd, ranges that do not
+/// rise (errors, the first one named).
 void header_rules(const Unit& header, const Report& report);
 
 /// A record of a catalog or *.CHK file: a diameter of 0 (error 11), a diameter or weight

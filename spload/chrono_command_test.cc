@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -160,6 +161,108 @@ TEST_F(ChronoFiles, AddStoresTheMeanRoundedAsEveryCatalogVelocity) {
                               "--diameter", ".264", "--name", "6.5X55 HANDLOAD", "--dry-run"});
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(added.out, typed.out);  // 2779.8 stored as 2780
+}
+
+TEST_F(ChronoFiles, DescribeChronoWritesTheFiguresIntoTheDescription) {
+  dir_.write("MINE.DAT", common::testing::shipped_file("BRITISH.DAT"));
+  Outcome added = run_spload({"add", "MINE.DAT", "--chrono", "labradar-series.csv", "--bc", ".45",
+                              "--weight", "140", "--diameter", ".264", "--name", "6.5X55 HANDLOAD",
+                              "--description", "41.5 GR H4350", "--describe-chrono"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_NE(
+      dir_.read("MINE.DAT")
+          .find(", \"41.5 GR H4350; 10 SHOTS, MEAN 2753.40, SD 10.416, ES 31.0 FT/S\", 140, 2753"),
+      std::string::npos)
+      << dir_.read("MINE.DAT");
+  Outcome alone = run_spload({"add", "MINE.DAT", "--mv", "2700", "--bc", ".45", "--weight", "140",
+                              "--diameter", ".264", "--name", "X", "--describe-chrono"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.err.find("--describe-chrono: needs --chrono FILE"), std::string::npos);
+}
+
+// spload's CSV as rows of cells (no cell quoted).
+std::vector<std::vector<std::string>> rows_of(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : common::testing::split_lines(csv)) {
+    rows.emplace_back();
+    std::string cell;
+    for (char c : line) {
+      if (c == ',') {
+        rows.back().push_back(cell);
+        cell.clear();
+      } else if (c != '\r') {
+        cell += c;
+      }
+    }
+    rows.back().push_back(cell);
+  }
+  return rows;
+}
+
+TEST_F(ChronoFiles, TheSpreadIsThePathAtMeanLessAndMoreSdWithTheBoreOfTheMean) {
+  Outcome chrono = run_spload(
+      {"table", "--chrono", "garmin-xero-fps.csv", "--bc", ".5", "--zero", "200", "--csv"});
+  ASSERT_EQ(chrono.status, 0) << chrono.err;
+  const auto rows = rows_of(chrono.out);
+  ASSERT_EQ(rows[0], (std::vector<std::string>{"range_yd", "velocity_fps", "energy_ftlbf", "time_s",
+                                               "path_in", "path_low_in", "path_high_in"}));
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[1][4], rows[1][5]);  // at the muzzle: the sight height below
+  EXPECT_EQ(rows[1][4], rows[1][6]);
+  double width = 0;
+  for (std::size_t r = 2; r < rows.size(); ++r) {
+    const double path = std::stod(rows[r][4]), low = std::stod(rows[r][5]),
+                 high = std::stod(rows[r][6]);
+    EXPECT_LT(low, high) << rows[r][0];
+    EXPECT_LE(low, path) << rows[r][0];
+    EXPECT_GE(high, path) << rows[r][0];
+    if (r > 3) {
+      EXPECT_GT(high - low, width) << rows[r][0];  // wider beyond the zero
+    }
+    width = high - low;
+  }
+  // --mv-sd gives the same spread for the same mean and SD.
+  Outcome typed = run_spload(
+      {"table", "--mv", "2780.83", "--mv-sd", "10.8729", "--bc", ".5", "--zero", "200", "--csv"});
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  EXPECT_EQ(rows_of(typed.out), rows);
+  // Without a zero: no spread; --mv-sd is refused, --chrono only gives the mean.
+  Outcome no_zero = run_spload({"table", "--mv", "2780", "--mv-sd", "10", "--bc", ".5"});
+  EXPECT_EQ(no_zero.status, 2);
+  EXPECT_NE(no_zero.err.find("--mv-sd: needs --zero or --sight-in"), std::string::npos);
+  Outcome plain = run_spload({"table", "--chrono", "garmin-xero-fps.csv", "--bc", ".5", "--csv"});
+  EXPECT_EQ(rows_of(plain.out)[0].size(), 4u);
+  // A series of one shot has no SD to spread.
+  Outcome one = run_spload({"table", "--chrono", "twobox-list.csv", "--exclude",
+                            "1,2,3,4,5,6,7,8,9", "--bc", ".5", "--zero", "200"});
+  EXPECT_EQ(one.status, 1);
+  EXPECT_NE(one.err.find("series 1 has one shot: the path spread needs its SD"), std::string::npos)
+      << one.err;
+}
+
+TEST_F(ChronoFiles, TheCardSaysTheSpreadInWordsAtTheLongestRange) {
+  for (const char* name : {"DEFAULT.DFT", "DEFAULT.LVL"}) {
+    dir_.write(name, common::testing::shipped_file(name));
+  }
+  Outcome card = run_spload({"card", "--chrono", "labradar-series.csv", "--bc", ".5", "--weight",
+                             "140", "--diameter", ".264", "--game", "deer"});
+  ASSERT_EQ(card.status, 0) << card.err;
+  EXPECT_NE(card.out.find("Chrono: labradar-series.csv series 7: 10 shots, mean 2753.40 ft/s"),
+            std::string::npos)
+      << card.out;
+  // The card's lines are wrapped: the words as one line.
+  std::string words = card.out;
+  for (std::size_t at; (at = words.find("\n  ")) != std::string::npos;) words.replace(at, 3, " ");
+  EXPECT_NE(words.find("With the muzzle velocity's SD of 10.4 ft/s alone, at 500 yd about two "
+                       "shots in three land between "),
+            std::string::npos)
+      << card.out;
+  Outcome csv = run_spload({"card", "--chrono", "labradar-series.csv", "--bc", ".5", "--weight",
+                            "140", "--diameter", ".264", "--game", "deer", "--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const auto header = rows_of(csv.out)[0];
+  EXPECT_NE(std::find(header.begin(), header.end(), "path_low_in"), header.end());
+  EXPECT_NE(std::find(header.begin(), header.end(), "path_high_in"), header.end());
 }
 
 }  // namespace

@@ -32,16 +32,22 @@ constexpr FixedColumn kFixedColumns[] = {
     {"weight_gr", Fixed::weight, true},
 };
 
-bool spreadsheet_formula(std::string_view text) {
-  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+// The text of a cell: export writes a ' before a text that a spreadsheet would take for a
+// formula (the CSV writer does) and before one that begins with ' itself, so that taking
+// exactly one leading ' off gives every text back as it was.
+std::string cell_text(std::string_view cell) {
+  if (!cell.empty() && cell.front() == '\'') cell.remove_prefix(1);
+  return std::string(cell);
 }
 
-// The text of a cell that export wrote with a leading ' against formulas.
-std::string cell_text(std::string_view cell) {
-  if (cell.size() >= 2 && cell.front() == '\'' && spreadsheet_formula(cell.substr(1))) {
-    return std::string(cell.substr(1));
+// A text as export writes it: one that begins with ' gets another in front, as the CSV
+// writer puts one before a formula's first sign.
+void export_text(common::CsvWriter& csv, const std::string& text) {
+  if (!text.empty() && text.front() == '\'') {
+    csv.text("'" + text);
+  } else {
+    csv.text(text);
   }
-  return std::string(cell);
 }
 
 // The range of a velocity column name, or nothing when the name is not one.
@@ -259,7 +265,9 @@ std::string export_csv(const CatalogContent& catalog) {
   // Numbers in the catalog's own form, so that they import back to the same bytes.
   for (const files::CatalogRecord& r : catalog.records) {
     csv.number_text(files::number_item(r.diameter));
-    for (const std::string* text : {&r.name, &r.sel, &r.cxp, &r.description}) csv.text(*text);
+    for (const std::string* text : {&r.name, &r.sel, &r.cxp, &r.description}) {
+      export_text(csv, *text);
+    }
     csv.number_text(files::number_item(r.weight));
     for (float v : r.velocities) csv.number_text(files::number_item(v));
     csv.end_row();

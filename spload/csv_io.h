@@ -18,7 +18,8 @@ namespace spload {
 /// The catalog as CSV (RFC 4180, CR LF): a header row `diameter_in, name, class, cxp,
 /// description, weight_gr` and a velocity column per range (`v300_fps`), then one row per
 /// record. Numbers are written as the catalog writes them; a text that a spreadsheet
-/// would take for a formula (it begins with = + - or @) gets a leading '.
+/// would take for a formula (it begins with = + - or @), or that begins with ' itself, gets
+/// a leading '; import takes exactly one leading ' off, so every text comes back.
 std::string export_csv(const CatalogContent& catalog);
 
 /// The velocity column of a range: "v300_fps", "v12.5_fps".

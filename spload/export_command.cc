@@ -19,8 +19,9 @@ constexpr std::string_view kAbout =
     "Writes a catalog as CSV (RFC 4180): a header row diameter_in, name, class, cxp,\n"
     "description, weight_gr and a column per range (v300_fps), then a row per\n"
     "record.\n"
-    "A text that a spreadsheet would take for a formula (it begins with = + - or @)\n"
-    "is written with a ' before it; import takes it off again.\n"
+    "A text that a spreadsheet would take for a formula (it begins with = + - or @),\n"
+    "or that begins with ', is written with a ' before it; import takes exactly one\n"
+    "leading ' off again.\n"
     "--out is never the catalog itself (through any name or link), nor a\n"
     "write-protected file; it replaces a file of the suite of another kind (a\n"
     "catalog, *.LVL, *.CHK, DEFAULT.DFT) only with --force (status 2).\n";

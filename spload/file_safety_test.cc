@@ -258,5 +258,64 @@ TEST(FileSafety, ACatalogOfTheLongestNameIsReplaced) {
   EXPECT_EQ(dir.names(), std::vector<std::string>{name});
 }
 
+// Export then import gives back every text check passes: a ' goes before a text that
+// begins with = + - @ or ', and exactly one leading ' comes off.
+TEST(FileSafety, ExportThenImportGivesTheTextsBack) {
+  TempDir dir;
+  const std::string catalog =
+      "1, 0\r\n"
+      ".308, '=already, =SUM(A1), +2800, -, 150, 2800\r\n"
+      ".308, @once, ''twice, it's, 'plain, 150, 2800\r\n"
+      ".308, \"7x57, Mauser\", 2, 1, \"SP, 150\", 150, 2800\r\n"
+      "100, END, -, -, -, 0, 0\r\n";
+  dir.write("A.DAT", catalog);
+  const std::string folder = dir.path().string();
+  ASSERT_EQ(spload({"check", folder + "/A.DAT"}).status, 0);
+  const Outcome exported = spload({"export", folder + "/A.DAT", "--out", folder + "/a.csv"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(dir.read("a.csv").find(",''=already,'=SUM(A1),'+2800,'-,"), std::string::npos)
+      << dir.read("a.csv");
+  const Outcome imported = spload({"import", folder + "/a.csv", "--out", folder + "/B.DAT"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(dir.read("B.DAT"), catalog);
+}
+
+// import keeps to the rules check and add keep to: a weight above 0, the one range rule;
+// each message names the real problem, and nothing is written.
+TEST(FileSafety, ImportRefusesWhatCheckRefuses) {
+  TempDir dir;
+  const struct {
+    std::string csv;
+    std::string message;
+  } cases[] = {
+      {"diameter_in,name,weight_gr,v0_fps\r\n.308,A,0,2800\r\n", "the weight 0 gr is not above 0"},
+      {"diameter_in,name,weight_gr,v0_fps\r\n.308,A,-0,2800\r\n", "gr is not above 0"},
+      {"diameter_in,name,weight_gr,v0_fps,v100.5_fps\r\n.308,A,150,2800,2700\r\n",
+       "the range 100.5 yd is not a whole number of yards"},
+      {"diameter_in,name,weight_gr,v100_fps,v0_fps\r\n.308,A,150,2700,2800\r\n",
+       "the first range is 100 yd, not 0"},
+      {"diameter_in,name,weight_gr,v0_fps,v1E+20_fps\r\n.308,A,150,2800,2700\r\n",
+       "yd is beyond 10000 yd"},
+  };
+  const std::string folder = dir.path().string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    dir.write("in.csv", c.csv);
+    const Outcome run = spload({"import", folder + "/in.csv", "--out", folder + "/OUT.DAT"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "OUT.DAT"));
+  }
+}
+
+// add's help shows as defaults only what the record gets when the option is left out.
+TEST(FileSafety, AddHelpShowsRealDefaultsOnly) {
+  const Outcome help = spload({"add", "--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* fake : {"(2M)", "(1.5)"}) {
+    EXPECT_EQ(help.out.find(fake), std::string::npos) << fake << " in\n" << help.out;
+  }
+}
+
 }  // namespace
 }  // namespace spload

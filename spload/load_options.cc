@@ -63,8 +63,10 @@ struct RangeRows {
 std::span<const OptionSpec> load_option_group() {
   static const std::string drag = "the drag function the coefficient belongs to (" +
                                   std::string(ballistics::drag_model_name(kDefaultDrag)) + ")";
+  static const std::string mv = "muzzle velocity, ft/s or m/s (" + whole(kMuzzleVelocity.lowest) +
+                                " to " + whole(kMuzzleVelocity.highest) + " ft/s)";
   static const OptionSpec rows[] = {
-      {"--mv", "V", "muzzle velocity, ft/s or m/s (from the chronograph)"},
+      {"--mv", "V", mv},
       {"--bc", "BC", "ballistic coefficient, lb/in^2 (from the bullet box),"},
       {"", "", "or bands BC@V,BC@V,...,BC: each above its velocity V"},
       {"--drag", "G1|G7|FILE", drag},
@@ -109,6 +111,12 @@ UnitSystem unit_system(const Arguments& args) {
 }
 
 std::span<const OptionSpec> air_option_group() {
+  static const std::string temperature = "air temperature, F or C (" +
+                                         whole(kAirTemperature.lowest) + " to " +
+                                         whole(kAirTemperature.highest) + " F)";
+  static const std::string pressure = "station pressure, inHg, hPa, mbar, mmHg (" +
+                                      whole(kAirPressure.lowest) + " to " +
+                                      whole(kAirPressure.highest) + " inHg)";
   static const std::string icao =
       "standard air: ICAO " + weather_text(ballistics::kIcao) + " (the default)";
   static const std::string metro =
@@ -116,8 +124,8 @@ std::span<const OptionSpec> air_option_group() {
   static const OptionSpec rows[] = {
       {"--air", "icao|asm", icao},
       {"", "", metro},
-      {"--temperature", "T", "air temperature, F or C"},
-      {"--pressure", "P", "station pressure, inHg or hPa"},
+      {"--temperature", "T", temperature},
+      {"--pressure", "P", pressure},
       {"--altitude", "A", "ft or m: pressure and temperature by the standard lapse"},
       {"", "", "where they are not given"},
       {"--humidity", "H", "relative humidity, per cent"},

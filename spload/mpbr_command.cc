@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "spload/chrono_options.h"
 #include "spload/columns.h"
 #include "spload/point_blank.h"
 #include "spload/shot_options.h"
@@ -29,6 +30,9 @@ constexpr std::string_view kAbout =
 
 int run(const Invocation& call) {
   call.args.no_operands();
+  if (call.args.has("--mv-sd")) {
+    throw UsageError("--mv-sd", "not with mpbr: its path is that of the mean velocity");
+  }
   for (std::string_view option : kRefused) {
     if (call.args.has(option)) {
       throw UsageError(option,
@@ -37,6 +41,7 @@ int run(const Invocation& call) {
     }
   }
   const Setup setup = read_setup(call.args);
+  report_chrono(call.err, setup.load.chrono.get());
   std::optional<double> vital = quantity_option(call.args, "--vital", kPathLength);
   if (!vital) throw UsageError::missing("--vital", "vital zone");
   const PointBlankRange pbr = point_blank_range(setup, *vital);

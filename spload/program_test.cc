@@ -47,7 +47,7 @@ TEST(Program, HelpAndVersionAnswerWhateverElseStands) {
   }
   // Every help text fits an 80-column console without wrapping.
   std::vector<Outcome> helps{help, table_help};
-  for (std::string_view command : {"add", "check", "export", "import", "mpbr"}) {
+  for (std::string_view command : {"add", "check", "export", "import", "mpbr", "card"}) {
     helps.push_back(run_spload({command, "--help"}));
     EXPECT_EQ(helps.back().status, 0) << command;
   }

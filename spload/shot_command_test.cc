@@ -96,15 +96,17 @@ TEST(ShotOptions, EveryConflictIsOneLineNamingBothOptions) {
       {{"table", "--zero", "200", "--click", "0.25furlong"},
        "--click: '0.25furlong' is not a click size"},
       {{"table", "--units", "cubits"}, "--units: 'cubits' is not imperial or metric"},
-      {{"table", "--twist", "1:30", "--length", "1.5"}, "--twist: stability SG 0.13: the bullet is not stable"},
+      {{"table", "--twist", "1:30", "--length", "1.5"},
+       "--twist: stability SG 0.13: the bullet is not stable"},
       {{"table", "--mv", "50"}, "--mv: 50 ft/s is not a muzzle velocity; did you mean 50m/s?"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     const bool own_bc = std::find(args.begin(), args.end(), "--bc") != args.end();
-    const bool own_mv = args.size() > 1 && args[1] == "--mv";  // "mpbr" alone has no args[1]
-    if (!own_mv) args.insert(args.begin() + 1, {"--weight", "150", "--diameter", ".308"});
-    if (!own_mv) args.insert(args.begin() + 1, {"--mv", "2700"});
+    // The load of the case, or a .308 150 gr at 2700 ft/s.
+    if (args.size() < 2 || args[1] != "--mv") {
+      args.insert(args.begin() + 1, {"--mv", "2700", "--weight", "150", "--diameter", ".308"});
+    }
     if (!own_bc) args.insert(args.end(), {"--bc", ".45"});
     Outcome o = run_spload(args);
     if (c.message.empty()) {
@@ -400,6 +402,32 @@ TEST(Mpbr, SaysItAsAHunterReadsIt) {
     EXPECT_EQ(bad.status, 2) << zone;
     EXPECT_NE(bad.err.find("--vital: "), std::string::npos) << bad.err;
   }
+}
+
+}  // namespace
+}  // namespace spload
+
+namespace spload {
+namespace {
+
+TEST(ShotOptions, AddTakesTheUnitsAndThePowderOfTheLoad) {
+  common::testing::TempDir dir;
+  dir.write("MINE.DAT", "2, 0, 100\r\n100, END, -, -, -, 0, 0, 0\r\n");
+  const std::string catalog = (dir.path() / "MINE.DAT").string();
+  auto added = [&](std::vector<std::string> more) {
+    std::vector<std::string> args{"add", catalog, "--name", "X", "--bc", ".4", "--dry-run"};
+    args.insert(args.end(), more.begin(), more.end());
+    testing::Outcome o = testing::run_spload(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    return o.out;
+  };
+  // The catalog holds ft/s, grains and inches whatever the units typed.
+  EXPECT_EQ(added({"--mv", "2700", "--weight", "150", "--diameter", ".308"}),
+            added({"--units", "metric", "--mv", "822.96", "--weight", "9.719835", "--diameter",
+                   "7.8232"}));
+  const std::string cold = added({"--mv", "2700", "--weight", "150", "--diameter", ".308",
+                                  "--mv-temp", "59", "--powder-sens", "2", "--temperature", "39"});
+  EXPECT_NE(cold.find(", 150, 2660, "), std::string::npos) << cold;
 }
 
 }  // namespace

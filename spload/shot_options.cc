@@ -6,6 +6,7 @@
 
 #include "ballistics/spin.h"
 #include "ballistics/units.h"
+#include "spload/chrono_options.h"
 #include "spload/columns.h"
 
 namespace spload {
@@ -17,15 +18,6 @@ using ballistics::kMetresPerYard;
 constexpr double kCmPerInch = ballistics::kCentimetresPerInch;
 constexpr Possible kTwist{3, 100, "a rifling twist"};         // in per turn
 constexpr Possible kBulletLength{0.1, 5, "a bullet length"};  // in
-
-bool same_word(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // A value of an option read by `read`, its fault named by the option.
 template <class Read>
@@ -40,7 +32,7 @@ auto option_value(std::string_view name, Read read) {
 
 // --wind-from: "3", "10:30" (1 to 12) or "45deg" (0 to 360): degrees clockwise from 12.
 double clock_angle(std::string_view text) {
-  if (text.size() > 3 && same_word(text.substr(text.size() - 3), "deg")) {
+  if (text.size() > 3 && same_letters(text.substr(text.size() - 3), "deg")) {
     const double deg = parse_quantity(text.substr(0, text.size() - 3), kPlainNumber);
     if (!(deg >= 0 && deg <= 360)) throw UsageError(quoted(text) + ": degrees 0 to 360");
     return deg;
@@ -72,7 +64,7 @@ ballistics::Click click_of(std::string_view text) {
                                                           {"mil", Kind::mil},
                                                           {"cm", Kind::cm_at_100m}};
   for (auto [unit, kind] : kUnits) {
-    if (text.size() > unit.size() && same_word(text.substr(text.size() - unit.size()), unit)) {
+    if (text.size() > unit.size() && same_letters(text.substr(text.size() - unit.size()), unit)) {
       std::string_view number = text.substr(0, text.size() - unit.size());
       while (number.ends_with(' ')) number.remove_suffix(1);
       const double size = parse_quantity(number, kPlainNumber);
@@ -165,7 +157,8 @@ std::string air_line(const Setup& s) {
 std::string sight_line(const Setup& s) {
   const ShotOptions& o = s.shot;
   const UnitSystem units = o.units;
-  if (!o.path() && !o.wind_mph) return "";
+  const bool cross_only = o.wind_mph && !o.wind_from_deg;
+  if (!o.path() && !cross_only) return "";
   std::string text = "Sight: ";
   if (o.shot.zero_yd) {
     text += "zero " + range_text(*o.zero, units) + " " + std::string(range_unit(units)) + ", " +
@@ -174,25 +167,36 @@ std::string sight_line(const Setup& s) {
     const double h = o.shot.sight_in->height_in;
     text += "sighted in " + length_text(std::abs(h), units) + (h < 0 ? " low" : " high") + " at " +
             range_text(*o.sight_in, units) + " " + std::string(range_unit(units)) + ", " +
-            length_text(o.shot.sight_height_in, units) + " above the bore";
+            sight_text(o.shot.sight_height_in, units) + " above the bore";
   }
-  if (o.path() && o.wind_mph) text += "; ";
-  if (o.wind_mph && !o.wind_from_deg) {
+  if (o.path() && cross_only) text += "; ";
+  if (cross_only) {
     text += "cross wind " + wind_words(std::abs(*o.wind_mph), units) +
             (*o.wind_mph < 0   ? " from the right"
              : *o.wind_mph > 0 ? " from the left"
                                : "");
-  } else if (o.wind_mph) {
-    const double cross = o.shot.cross_wind_fps / kFpsPerMph;
-    const double head = o.shot.head_wind_fps / kFpsPerMph;
-    text += "wind " + wind_words(*o.wind_mph, units) + " from " + o.wind_from_text + ": " +
-            wind_words(std::abs(cross), units) + " across" +
-            (cross < -1e-9  ? " from the right"
-             : cross > 1e-9 ? " from the left"
-                            : "") +
-            ", " + wind_words(std::abs(head), units) + (head < -1e-9 ? " tail" : " head");
   }
   return text + '\n';
+}
+
+// "Wind:  10 mph from 2 o'clock: 8.7 mph from the right, 5 mph in the face".
+std::string wind_line(const Setup& s) {
+  const ShotOptions& o = s.shot;
+  if (!o.wind_from_deg) return "";
+  const UnitSystem units = o.units;
+  const double cross = o.shot.cross_wind_fps / kFpsPerMph;
+  const double head = o.shot.head_wind_fps / kFpsPerMph;
+  std::string parts;
+  if (std::abs(cross) >= 0.05) {
+    parts +=
+        wind_words(std::abs(cross), units) + (cross < 0 ? " from the right" : " from the left");
+  }
+  if (std::abs(head) >= 0.05) {
+    parts += (parts.empty() ? "" : ", ") + wind_words(std::abs(head), units) +
+             (head < 0 ? " from behind" : " in the face");
+  }
+  return "Wind:  " + wind_words(*o.wind_mph, units) + " from " + o.wind_from_text +
+         (parts.empty() ? "" : ": " + parts) + '\n';
 }
 
 std::string path_line(const Setup& s, double angle) {
@@ -409,6 +413,7 @@ ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
 
 std::string shot_heading(const Setup& s) {
   std::string text = load_line(s);
+  if (s.load.chrono) text += "Chrono: " + s.load.chrono->summary(speed_unit(s.shot.units)) + '\n';
   if (const std::optional<Powder>& p = s.powder) {
     const UnitSystem units = s.shot.units;
     const std::string per = units == UnitSystem::metric
@@ -423,6 +428,7 @@ std::string shot_heading(const Setup& s) {
   text += air_line(s);
   text += sight_line(s);
   if (s.shot.path()) text += path_line(s, bore_angle(s));
+  text += wind_line(s);
   if (s.shot.shot.slope_deg != 0 && !s.ranges.empty()) {
     const double slope = s.shot.shot.slope_deg;
     const double last = s.ranges.back().yd;

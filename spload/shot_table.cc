@@ -113,6 +113,7 @@ std::string columns_aligned(const std::vector<ShotColumn>& columns) {
       const std::string& cell = columns[k].cells[r];
       text += pad(cell.empty() ? columns[k].none : cell, widths[k]);
     }
+    text.erase(text.find_last_not_of(' ') + 1);  // blank cells at the end of a row
     text += '\n';
   }
   return text;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "spload/chrono_options.h"
+#include "spload/path_spread.h"
 #include "spload/shot_options.h"
 #include "spload/shot_table.h"
 
@@ -23,13 +25,20 @@ constexpr std::string_view kAbout =
     "the line of sight. Plain numbers are in inch, grain, ft/s, yd, F, inHg, mph\n"
     "and per cent (mm, g, m/s, m, C, hPa, km/h with --units metric); a unit may\n"
     "follow the number, a blank between allowed (9.7g, 823 m/s, 300m, 15C,\n"
-    "1013hPa, 16km/h). A range in metres is used exactly.\n";
+    "1013hPa, 16km/h). A range in metres is used exactly.\n"
+    "--chrono FILE takes the mean of a chronograph series for --mv; with a zero,\n"
+    "its SD (or --mv-sd) adds path_low and path_high: the paths at mean - SD and\n"
+    "mean + SD with the bore of the mean, between which two shots in three fall.\n";
 
 int run(const Invocation& call) {
   call.args.no_operands();
   const Setup setup = read_setup(call.args);
   const ballistics::Trajectory flight = fly(setup);
-  const std::vector<ShotColumn> columns = shot_columns(setup, flight);
+  std::vector<ShotColumn> columns = shot_columns(setup, flight);
+  if (std::optional<double> sd = spread_sd(call.args, setup)) {
+    add_spread_columns(setup, path_spread(setup, flight, *sd), columns);
+  }
+  report_chrono(call.err, setup.load.chrono.get());
   const std::string after = shot_notes(setup, flight);
   if (call.args.has("--csv")) {
     call.out << columns_csv(columns);

@@ -47,15 +47,6 @@ constexpr Unit kSensitivityUnits[] = {
     {"fps/F", 1}, {"ft/s/F", 1}, {"m/s/C", kFpsPerMps / 1.8}, {"mps/C", kFpsPerMps / 1.8}};
 constexpr Unit kPlainUnits[] = {{"", 1}};
 
-bool same_text(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // The units a quantity lists, one spelling each time the scale changes: "ft/s, fps, m/s".
 std::string unit_list(const Quantity& quantity) {
   std::string list;
@@ -104,6 +95,15 @@ const Unit& shown(const Quantity& quantity, const Unit& unit) {
 
 }  // namespace
 
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 const Quantity kDiameter{"diameter", kDiameterUnits, 2};
 const Quantity kWeight{"weight", kWeightUnits, 2};
 const Quantity kVelocity{"velocity", kVelocityUnits, 2};
@@ -136,7 +136,7 @@ Measure parse_measure(std::string_view text, const Quantity& quantity, UnitSyste
     unit = &quantity.units[system == UnitSystem::metric ? quantity.metric : 0];
   } else if (!suffix.empty()) {
     for (const Unit& u : quantity.units) {
-      if (!u.name.empty() && same_text(suffix, u.name)) unit = &u;
+      if (!u.name.empty() && same_letters(suffix, u.name)) unit = &u;
     }
   }
   if (unit == nullptr) {

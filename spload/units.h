@@ -45,6 +45,9 @@ extern const Quantity kPathLength;   // in; cm (mm): a height above the line of 
 extern const Quantity kSensitivity;  // ft/s per F; m/s per C
 extern const Quantity kPlainNumber;  // no unit (a ballistic coefficient)
 
+/// The same text but for the case of ASCII letters: how unit names are matched.
+bool same_letters(std::string_view a, std::string_view b);
+
 /// A number as written and the unit it came with.
 struct Measure {
   double value;  // in the suite's unit

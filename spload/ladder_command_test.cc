@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "common/testing/headless_browser.h"
+#include "common/testing/run_program.h"
+#include "spload/command_fixture.h"
+
+namespace spload {
+namespace {
+
+using common::testing::HeadlessBrowser;
+using common::testing::Json;
+using common::testing::TempDir;
+using testing::Outcome;
+using testing::run_spload;
+
+std::string sample(const std::string& name) {
+  std::ifstream in(common::testing::source_path("chrono/testdata/" + name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The ladders of the samples: the same five means (2700, 2760, 2770, 2830, 2890 ft/s at
+// 40.0 to 42.0 gr by 0.5) in one MagnetoSpeed log, the first four in one LabRadar report
+// and in one Garmin file each. The gains are 120, 20, 120, 120 ft/s per grain: the median
+// is 120 (of four pairs; 120 of three), so 40.5-41.0 gr is the one flat pair.
+class Ladders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> names = {"ladder-magnetospeed.csv"};
+    for (int i = 1; i <= 4; ++i) {
+      names.push_back("ladder-labradar-" + std::to_string(i) + ".csv");
+      names.push_back("ladder-garmin-" + std::to_string(i) + ".csv");
+    }
+    for (const std::string& name : names) dir_.write(name, sample(name));
+    before_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(before_); }
+
+  TempDir dir_;
+  std::filesystem::path before_;
+};
+
+TEST_F(Ladders, SeveralSeriesOfOneMagnetoSpeedLog) {
+  Outcome o = run_spload(
+      {"ladder", "ladder-magnetospeed.csv", "--charges", "40.0,40.5,41.0,41.5,42.0", "--csv"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "charge_gr,series,shots,mean_fps,sd_fps,es_fps,gain_fps_per_gr,flat\r\n"
+            "40.0,1,4,2700.00,4.320,10.0,,no\r\n"
+            "40.5,2,4,2760.00,4.761,10.0,120.0,no\r\n"
+            "41.0,3,4,2770.00,1.826,4.0,20.0,yes\r\n"
+            "41.5,4,4,2830.00,6.583,14.0,120.0,no\r\n"
+            "42.0,5,4,2890.00,7.348,18.0,120.0,no\r\n");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST_F(Ladders, OneLabRadarReportPerCharge) {
+  Outcome o = run_spload({"ladder", "ladder-labradar-1.csv", "ladder-labradar-2.csv",
+                          "ladder-labradar-3.csv", "ladder-labradar-4.csv", "--charges",
+                          "40,40.5,41,41.5", "--powder", "H4350"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "Powder: H4350\n"
+            "\n"
+            "  charge  shots      mean  SD (n-1)      ES      gain  flat  series\n"
+            "      gr             ft/s      ft/s    ft/s   ft/s/gr\n"
+            "    40.0      4   2700.00     4.320    10.0                  11\n"
+            "    40.5      4   2760.00     4.761    10.0    +120.0        12\n"
+            "    41.0      4   2770.00     1.826     4.0     +20.0   yes  13\n"
+            "    41.5      4   2830.00     6.583    14.0    +120.0        14\n"
+            "\n"
+            "Flat spots (a gain below half the median gain):\n"
+            "  40.5-41.0 gr: +20 ft/s per grain, against a median of +120\n"
+            "Lowest SD: 41.0 gr (series 13), 1.826 ft/s.\n"
+            "\n"
+            "To put the flattest band's middle charge, 40.5 gr, in a catalog:\n"
+            "  spload add CATALOG.DAT --chrono ladder-labradar-2.csv --series 12 \\\n"
+            "      --name NAME --bc BC --weight W --diameter D\n");
+  for (const std::string& line : common::testing::split_lines(o.out)) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+TEST_F(Ladders, GarminFilesPairedByNameInAnyOrderAndInMetric) {
+  Outcome o = run_spload({"ladder", "ladder-garmin-3.csv", "ladder-garmin-1.csv",
+                          "ladder-garmin-4.csv", "ladder-garmin-2.csv", "--charge",
+                          "ladder-garmin-4.csv:1=41.5gr,ladder-garmin-1.csv:1=40.0gr,"
+                          "ladder-garmin-2.csv:1=40.5gr,ladder-garmin-3.csv:1=41gr",
+                          "--csv", "--units", "metric"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  // 40.0 gr is 2.592 g; 2700 ft/s 822.96 m/s; 120 ft/s per grain 564.5 m/s per gram.
+  EXPECT_EQ(o.out,
+            "charge_g,series,shots,mean_mps,sd_mps,es_mps,gain_mps_per_g,flat\r\n"
+            "2.592,ladder-garmin-1.csv:1,4,822.96,0.658,1.5,,no\r\n"
+            "2.624,ladder-garmin-2.csv:1,4,841.25,0.726,1.5,564.5,no\r\n"
+            "2.657,ladder-garmin-3.csv:1,4,844.30,0.278,0.6,94.1,yes\r\n"
+            "2.689,ladder-garmin-4.csv:1,4,862.58,1.003,2.1,564.5,no\r\n");
+}
+
+TEST_F(Ladders, FewPairsOneShotSeriesAndExclusions) {
+  // Series 2 left with one shot: no SD, but its mean still takes part in the gains.
+  Outcome o = run_spload({"ladder", "ladder-magnetospeed.csv", "--charges",
+                          "40.0,40.5,41.0,41.5,42.0", "--exclude", "2/1,2/2,2/3", "--csv"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("\r\n40.5,2,1,2765.00,,,130.0,no\r\n"), std::string::npos) << o.out;
+  EXPECT_NE(o.err.find("series 2 has one shot: no SD or ES"), std::string::npos) << o.err;
+  Outcome three = run_spload({"ladder", "ladder-garmin-1.csv", "ladder-garmin-2.csv",
+                              "ladder-garmin-3.csv", "--charges", "40,40.5,41"});
+  ASSERT_EQ(three.status, 0) << three.err;
+  EXPECT_NE(three.out.find("Fewer than 3 pairs of charges: no flat spots"), std::string::npos);
+  EXPECT_EQ(three.out.find("spload add"), std::string::npos);
+}
+
+TEST_F(Ladders, RefusalsWriteNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"ladder", "ladder-magnetospeed.csv", "--charges", "40,40.5,41"},
+       "--charges: 3 charges for 5 series (ladder-magnetospeed.csv: 1, 2, 3, 4, 5)"},
+      {{"ladder", "ladder-magnetospeed.csv", "--charges", "40,40.5,40.5,41,42"},
+       "--charges: '40.5' does not rise from '40.5'"},
+      {{"ladder", "ladder-magnetospeed.csv"}, "--charges (the charges, or --charge SERIES=C,...)"},
+      {{"ladder", "ladder-magnetospeed.csv", "--charge", "1=40,9=41"},
+       "--charge: --series 9: no such series"},
+      {{"ladder", "ladder-magnetospeed.csv", "--charge", "1=40,2=40"},
+       "--charge: two series at '40': charges must differ"},
+      {{"ladder", "ladder-garmin-1.csv", "ladder-garmin-2.csv", "--charge", "1=40,1=41"},
+       "--charge: '1' is more than one series: name it FILE:SERIES"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--html", "page.html"});
+    Outcome o = run_spload(args);
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(dir_.exists("page.html"));
+  }
+  dir_.write("bad.csv", "Series, 1, Shots:, 2\r\nSeries,Shot,Speed\r\n 1, 1, 27x0, ft/s\r\n");
+  Outcome bad = run_spload(
+      {"ladder", "ladder-garmin-1.csv", "bad.csv", "--charges", "40,41", "--html", "page.html"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "spload: bad.csv:3: the speed \"27x0\" does not read\n");
+  EXPECT_FALSE(dir_.exists("page.html"));
+  Outcome over = run_spload({"ladder", "ladder-garmin-1.csv", "ladder-garmin-2.csv", "--charges",
+                             "40,41", "--html", "ladder-garmin-1.csv"});
+  EXPECT_NE(over.status, 0);
+  EXPECT_EQ(dir_.read("ladder-garmin-1.csv"), sample("ladder-garmin-1.csv"));
+}
+
+TEST_F(Ladders, ThePageHoldsEverythingItShows) {
+  Outcome o =
+      run_spload({"ladder", "ladder-magnetospeed.csv", "--charges", "40.0,40.5,41.0,41.5,42.0",
+                  "--powder", "H4350 <lot 2>", "--html", "ladder.html"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string page = dir_.read("ladder.html");
+  EXPECT_NE(page.find("<svg class=\"ladder\""), std::string::npos);
+  EXPECT_NE(page.find("H4350 &lt;lot 2&gt;"), std::string::npos);
+  for (const char* outside : {"http:", "https:", "src=", "href=", "@import", "url("}) {
+    EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+  }
+
+  const std::string executable = HeadlessBrowser::find();
+  if (executable.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+  HeadlessBrowser browser(executable);
+  ASSERT_TRUE(browser.open(dir_.path() / "ladder.html", 1000, 800));
+  auto number = [&](const std::string& expression) {
+    const Json value = browser.evaluate(expression);
+    EXPECT_EQ(value.kind, Json::Kind::number) << expression;
+    return value.number;
+  };
+  EXPECT_EQ(number("document.querySelectorAll('svg.ladder circle.mean').length"), 5);
+  EXPECT_EQ(number("document.querySelectorAll('svg.ladder line.sd').length"), 5);
+  EXPECT_EQ(number("document.querySelectorAll('svg.ladder rect.flat').length"), 1);
+  EXPECT_EQ(number("document.querySelectorAll('table.ladder tbody tr').length"), 5);
+  EXPECT_EQ(number("document.querySelectorAll('table.ladder tr.flat').length"), 1);
+  // The flat band spans the points of its two charges, and the points rise with the mean.
+  EXPECT_EQ(number("(function(){var c=document.querySelectorAll('circle.mean');"
+                   "var r=document.querySelector('rect.flat').getBBox();"
+                   "return Math.round(r.x - c[1].cx.baseVal.value) + "
+                   "Math.round(r.x + r.width - c[2].cx.baseVal.value);})()"),
+            0);
+  EXPECT_EQ(number("(function(){var c=document.querySelectorAll('circle.mean');var up=0;"
+                   "for(var i=1;i<c.length;++i) if(c[i].cy.baseVal.value<c[i-1].cy.baseVal.value)"
+                   "++up;return up;})()"),
+            4);
+  EXPECT_GT(number("document.querySelector('svg.ladder').getBoundingClientRect().width"), 300);
+  EXPECT_EQ(browser.messages(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace spload
