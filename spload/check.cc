@@ -384,6 +384,7 @@ class Checker {
         return;
       }
       if (trusted && read.diameter >= kLowestDiameter) ++references;
+      layout_.record_starts.push_back(dia.start);
       layout_.content.records.push_back(std::move(read));
     }
   }

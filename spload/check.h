@@ -40,6 +40,7 @@ struct CatalogLayout {
   CatalogContent content;
   std::size_t end_record = 0;  // offset of the end record's first item
   int records = 0;             // records before the end record
+  std::vector<std::size_t> record_starts;  // offset of each record's first item
 };
 
 /// Reads a file's bytes item by item as the calculator reads them and reports what it
