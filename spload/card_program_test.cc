@@ -254,7 +254,8 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
        "--diameter"},
       {joined({"card", "--game", "deer", "--figure", "NOPE"}, load), 2, "--figure"},
       {joined({"card", "--game", "deer", "--lvl", "MISSING.LVL"}, load), 1, "MISSING.LVL"},
-      {joined({"card", "--game", "deer", "--html", "DEFAULT.LVL"}, load), 1, "DEFAULT.LVL"},
+      {joined({"card", "--game", "deer", "--html", "DEFAULT.LVL"}, load), 2, "DEFAULT.LVL"},
+      {joined({"card", "--game", "deer", "--lvl", "\x1b[2J.LVL"}, load), 1, "\\x1b[2J.LVL"},
       {joined({"card", "--game", "deer", "--html", "-", "--csv"}, load), 2, "--html"},
   };
   for (const Case& c : cases) {
