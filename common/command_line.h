@@ -154,13 +154,18 @@ std::vector<std::string_view> read_options(
 }
 
 /// read_options by rows, each option applied to `target` as it is read. Returns the
-/// operands.
+/// operands. A row without an apply is a fault of the program (std::logic_error): every
+/// option listed must do something.
 template <typename Target>
 std::vector<std::string_view> apply_options(const std::vector<std::string_view>& args,
                                             std::span<const OptionRows<Target>> groups,
                                             Target& target) {
   return read_options<Target>(args, groups,
                               [&target](const OptionRow<Target>& row, std::string_view value) {
+                                if (row.apply == nullptr) {
+                                  throw std::logic_error("the option " + std::string(row.name) +
+                                                         " is listed but not applied");
+                                }
                                 row.apply(target, value);
                               });
 }

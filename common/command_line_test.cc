@@ -184,6 +184,14 @@ TEST(OptionRows, FaultsNameTheOptionAndTheirKind) {
   }
 }
 
+TEST(OptionRows, AnOptionListedButNotAppliedIsAFaultOfTheProgram) {
+  const OptionRow<Settings> rows[] = {{"--idle", "", "does nothing", ""}};
+  const std::span<const OptionRow<Settings>> groups[] = {rows};
+  Settings s;
+  EXPECT_THROW(apply_options<Settings>({"--idle"}, groups, s), std::logic_error);
+  EXPECT_EQ(apply_options<Settings>({"A"}, groups, s), std::vector<std::string_view>{"A"});
+}
+
 TEST(OptionRows, HelpOrVersionIsLookedForUpToTheEndOfOptions) {
   EXPECT_EQ(help_or_version({}), Asked::nothing);
   EXPECT_EQ(help_or_version({"--out", "x", "--help", "--version"}), Asked::help);

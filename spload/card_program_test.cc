@@ -109,6 +109,15 @@ TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
     return static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin());
   };
   std::size_t compared = 0;
+  // add puts each load where the catalog's order (diameter, then weight) puts it: a load's
+  // rows are found by its name.
+  auto first_row = [&](const std::string& name) {
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      if (rows[i][column(head, "name")] == name) return i;
+    }
+    ADD_FAILURE() << "no rows of " << name;
+    return std::size_t{1};
+  };
   for (std::size_t l = 0; l < std::size(kLoads); ++l) {
     for (const char* quarry : {"1C", "2", "2M", "3", "4"}) {
       SCOPED_TRACE(std::string(kLoads[l].name) + " for " + quarry);
@@ -118,7 +127,7 @@ TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
       const Rows lines = cells(card.output);
       ASSERT_EQ(lines.size(), 12u);
       for (std::size_t r = 0; r < 11; ++r) {
-        const std::vector<std::string>& catalog = rows[1 + l * 11 + r];
+        const std::vector<std::string>& catalog = rows[first_row(kLoads[l].name) + r];
         const std::vector<std::string>& line = lines[1 + r];
         EXPECT_EQ(line[0], catalog[range]);
         EXPECT_EQ(line[1], catalog[velocity]);
@@ -142,6 +151,42 @@ TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
     }
   }
   EXPECT_EQ(compared, 11 * 5 * std::size(kLoads));
+}
+
+// A load of the shipped rifle catalog, whose velocities the data builder computed from the
+// maker's BC in Army Standard Metro air: the card gives the catalog's velocities and the
+// counts ggreport gives that record.
+TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheShippedCatalog) {
+  dir_.write("RIFLE.DAT", common::testing::shipped_file("RIFLE.DAT"));
+  ProgramResult report =
+      ggreport::testing::run_ggreport(dir_, {"--csv", "-", "--name", "308 win", "RIFLE.DAT"});
+  ASSERT_EQ(report.status, 0) << report.errors;
+  const Rows rows = ggreport::testing::parse_csv(report.output);
+  const std::vector<std::string>& head = rows[0];
+  Rows partition;  // the 180 gr Federal High Energy Nosler Partition, at its six ranges
+  for (const std::vector<std::string>& row : rows) {
+    if (row[column(head, "description")] == "FEDERAL HIGH ENERGY NOSLER PARTITION" &&
+        row[column(head, "weight")] == "180") {
+      partition.push_back(row);
+    }
+  }
+  ASSERT_EQ(partition.size(), 6u);
+  ProgramResult card =
+      spload_in(dir_, {"card", "--csv", "--game", "elk", "--mv", "2740", "--bc", ".474", "--weight",
+                       "180", "--diameter", ".308", "--air", "asm", "--step", "100"});
+  ASSERT_EQ(card.status, 0) << card.errors;
+  const Rows lines = cells(card.output);
+  ASSERT_EQ(lines.size(), 7u);
+  for (std::size_t r = 0; r < 6; ++r) {
+    EXPECT_EQ(lines[r + 1][1], partition[r][column(head, "velocity")]) << r;
+    int reaching = 0;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+      if (!head[i].ends_with(" class")) continue;
+      const std::string& cls = partition[r][i];
+      reaching += cls == "3" || cls == "3D" || cls == "4" || cls == "4M" || cls == "4H";
+    }
+    EXPECT_EQ(lines[r + 1][column(lines[0], "figures_reaching")], std::to_string(reaching)) << r;
+  }
 }
 
 // Time, path and drift are those of spload table for the same shot: the card's default
@@ -245,7 +290,8 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
        "--diameter"},
       {joined({"card", "--game", "deer", "--figure", "NOPE"}, load), 2, "--figure"},
       {joined({"card", "--game", "deer", "--lvl", "MISSING.LVL"}, load), 1, "MISSING.LVL"},
-      {joined({"card", "--game", "deer", "--html", "DEFAULT.LVL"}, load), 1, "DEFAULT.LVL"},
+      {joined({"card", "--game", "deer", "--html", "DEFAULT.LVL"}, load), 2, "DEFAULT.LVL"},
+      {joined({"card", "--game", "deer", "--lvl", "\x1b[2J.LVL"}, load), 1, "\\x1b[2J.LVL"},
       {joined({"card", "--game", "deer", "--html", "-", "--csv"}, load), 2, "--html"},
   };
   for (const Case& c : cases) {
