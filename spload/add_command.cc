@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ const OptionSpec kOwn[] = {
     {"--describe-chrono", "", "with --chrono: the shots, mean, SD and ES into the"},
     {"", "", "description (after --description's text)"},
     {"--dry-run", "", "print the record instead of adding it"},
+    {"--create", "", "start a new catalog at the ranges of --ranges or --to/--step"},
 };
 
 constexpr std::string_view kAbout =
@@ -37,7 +39,10 @@ constexpr std::string_view kAbout =
     "was; the file is written beside itself and renamed over, its permission bits\n"
     "kept. A catalog that 'spload check' finds errors in is not changed.\n"
     "--weight and --diameter are needed; a catalog holds whole yards, so its ranges\n"
-    "must be whole.\n";
+    "must be whole. A diameter in mm is stored to the nearest 0.001 in.\n"
+    "The record goes where the catalog's order puts it (by diameter, then weight,\n"
+    "after its equals) when the catalog is in that order, else at the end. What\n"
+    "'spload check' warns of in the catalog is said again.\n";
 
 // The record's texts as the options give them; one the catalog cannot hold is refused
 // by its option's name.
@@ -89,13 +94,51 @@ int run(const Invocation& call) {
         (record.description.empty() ? "" : "; ") + chrono_description(*load.chrono);
   }
   report_chrono(call.err, load.chrono.get());
+  // A catalog holds inches as printed: a metric diameter is kept to the nearest 0.001 in.
+  // (7.82 mm is .308, which --diameter .308:.308 of ggreport finds).
+  const std::string diameter_text(call.args.value("--diameter").value_or(""));
+  const bool metric =
+      diameter_text.find("mm") != std::string::npos ||
+      (diameter_text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos &&
+       unit_system(call.args) == UnitSystem::metric);
+  if (metric) {
+    record.diameter = static_cast<float>(std::floor(*load.diameter_in * 1000 + 0.5) / 1000);
+  }
+  const bool create = call.args.has("--create");
+  const bool ranges_given =
+      call.args.has("--ranges") || call.args.has("--to") || call.args.has("--step");
+  if (ranges_given && !create) {
+    throw UsageError(call.args.has("--ranges") ? "--ranges"
+                     : call.args.has("--to")   ? "--to"
+                                               : "--step",
+                     "only with --create: a catalog's header gives its ranges");
+  }
+  struct stat existing {};
+  const bool exists = ::lstat(catalog.c_str(), &existing) == 0;
+  if (create && exists) {
+    throw DataFileError(catalog + ": exists already; --create starts a new catalog only");
+  }
+  if (!create && !exists) {
+    throw DataFileError(catalog +
+                        ": no such file (--create --ranges 0,100,200 starts a new catalog)");
+  }
   // The output rule: a write-protected catalog, or a name that is another of the suite's
   // files, is not replaced. The lock is held from before the read until after the rename,
   // so that a record another program adds meanwhile is not lost.
   files::check_output(catalog, files::FileKind::catalog, {}, false);
   common::FileLock lock(catalog);
   CatalogLayout layout;
-  const std::string bytes = read_checked_catalog(catalog, layout, call.err);
+  std::string bytes;
+  if (create) {
+    std::vector<float> ranges;
+    for (int yd : read_ranges(call.args)) ranges.push_back(static_cast<float>(yd));
+    bytes = files::catalog_text(ranges, {});
+    if (has_errors(check_bytes(bytes, FileKind::catalog, &layout))) {
+      throw UsageError("--ranges", "a catalog's ranges start at 0 and reach at most 10000 yd");
+    }
+  } else {
+    bytes = read_checked_catalog(catalog, layout, call.err);
+  }
   try {
     record.velocities = catalog_velocities(load.load, air, layout.content.ranges);
   } catch (const CellError& error) {
@@ -106,7 +149,11 @@ int run(const Invocation& call) {
     call.out << line << '\n';
     return 0;
   }
-  const std::string changed = insert_before_end(bytes, layout, line);
+  // Where the catalog's order puts it (by diameter, then weight), else at the end.
+  const std::size_t place = ordered_place(layout, record);
+  const std::size_t at =
+      place < layout.record_starts.size() ? layout.record_starts[place] : layout.end_record;
+  const std::string changed = insert_line(bytes, at, line);
   CatalogLayout after;
   std::vector<Finding> findings = check_bytes(changed, FileKind::catalog, &after);
   if (has_errors(findings) || after.records != layout.records + 1) {
@@ -120,20 +167,23 @@ int run(const Invocation& call) {
   if (linked) {
     call.err << catalog << ": its other names (hard links) keep the catalog as it was\n";
   }
-  // The new record's own warnings (a weight outside what firearms use, say).
-  const int new_line = TextPositions(changed).at(changed.find(line)).line;
-  for (const Finding& f : findings) {
-    if (f.line == new_line) call.err << format_finding(catalog, f) << '\n';
-  }
-  call.out << catalog << ": record " << after.records << " added: " << line << '\n';
+  // What check says of the catalog as it now is (the new record's weight outside what
+  // firearms use, text after the end record that is never read ...).
+  for (const Finding& f : findings) call.err << format_finding(catalog, f) << '\n';
+  call.out << catalog << ": record " << place + 1 << " added";
+  if (metric)
+    call.out << " (" << diameter_text << " kept as " << files::number_item(record.diameter)
+             << " in.)";
+  call.out << ": " << line << '\n';
   return 0;
 }
 
 }  // namespace
 
 const Command& add_command() {
-  static const std::span<const OptionSpec> groups[] = {
-      load_option_group(), units_option_group(), powder_option_group(), air_option_group(), kOwn};
+  static const std::span<const OptionSpec> groups[] = {load_option_group(),   units_option_group(),
+                                                       powder_option_group(), air_option_group(),
+                                                       range_option_group(),  kOwn};
   static const Command command{"add",
                                "CATALOG.DAT --name T --mv V --bc BC --weight W --diameter D",
                                "add a load to a catalog, its velocities at the catalog's ranges",

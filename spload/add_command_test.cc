@@ -59,12 +59,19 @@ TEST_F(AddCommand, InsertsTheLoadAndKeepsBytesAndPermissions) {
       kHandLoad, ballistics::air_of(ballistics::kIcao), {0, 100, 200, 300, 400, 500});
   std::string line = ".308, 30-06 SPRG HANDLOAD, 2M, 1.5, \"165 GR SPITZER, 50.0 GR POWDER\", 165";
   for (int v : expected) line += ", " + std::to_string(v);
-  const std::size_t end_record = rifle.rfind("100, END");
-  EXPECT_EQ(after, rifle.substr(0, end_record) + line + "\r\n" + rifle.substr(end_record));
-  EXPECT_EQ(permissions(at("RIFLE.DAT")), 0640u);
+  // The shipped catalog is in the order of diameter, then weight: the load goes after the
+  // last .308 of 165 gr, before the first heavier one, and the message says where.
   CatalogLayout layout;
   check_bytes(rifle, FileKind::catalog, &layout);
-  EXPECT_NE(added.out.find("record " + std::to_string(layout.records + 1) + " added: " + line),
+  std::size_t place = 0;
+  for (const files::CatalogRecord& r : layout.content.records) {
+    if (r.diameter < .308f || (r.diameter == .308f && r.weight <= 165)) ++place;
+  }
+  ASSERT_LT(place, layout.record_starts.size());
+  const std::size_t before = layout.record_starts[place];
+  EXPECT_EQ(after, rifle.substr(0, before) + line + "\r\n" + rifle.substr(before));
+  EXPECT_EQ(permissions(at("RIFLE.DAT")), 0640u);
+  EXPECT_NE(added.out.find("record " + std::to_string(place + 1) + " added: " + line),
             std::string::npos)
       << added.out;
   EXPECT_EQ(dir_.names(), std::vector<std::string>{"RIFLE.DAT"});  // no temporary left
@@ -122,6 +129,63 @@ TEST_F(AddCommand, ChangesNothingWhenItCannot) {
       << tab.err;
   EXPECT_EQ(dir_.names(),
             (std::vector<std::string>{"BROKEN.DAT", "DIR.DAT", "FAR.DAT", "ODD.DAT", "PIPE.DAT"}));
+}
+
+// A new catalog only with --create and its ranges; a missing one without says how to
+// start one; an existing one is never started afresh.
+TEST_F(AddCommand, CreateStartsANewCatalog) {
+  const std::vector<std::string> load = {"--name", "A",        "--mv", "2800",       "--bc",
+                                         ".4",     "--weight", "150",  "--diameter", ".308"};
+  auto run = [&](std::vector<std::string> words) {
+    std::vector<std::string> args{"add", at("NEW.DAT")};
+    args.insert(args.end(), words.begin(), words.end());
+    args.insert(args.end(), load.begin(), load.end());
+    return run_spload(args);
+  };
+  const Outcome missing = run({});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("NEW.DAT: no such file (--create --ranges 0,100,200 starts a new "
+                             "catalog)"),
+            std::string::npos)
+      << missing.err;
+  EXPECT_EQ(run({"--ranges", "0,100"}).status, 2);  // ranges only with --create
+  EXPECT_EQ(run({"--create", "--ranges", "0,100,200"}).status, 0);
+  EXPECT_EQ(dir_.read("NEW.DAT"),
+            "3, 0, 100, 200\r\n.308, A, , , , 150, 2800, 2570, 2351\r\n"
+            "100, END, -, -, -, 0, 0, 0, 0\r\n");
+  const Outcome again = run({"--create", "--ranges", "0,100"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("exists already"), std::string::npos) << again.err;
+  std::filesystem::remove(at("NEW.DAT"));
+  EXPECT_EQ(run({"--create", "--ranges", "100,200"}).status, 2);  // not from the muzzle
+  EXPECT_FALSE(std::filesystem::exists(at("NEW.DAT")));
+}
+
+// A metric diameter is kept to the nearest 0.001 in., so that ggreport's --diameter
+// .308:.308 finds the load, and the message says so.
+TEST_F(AddCommand, AMetricDiameterIsKeptToAThousandthOfAnInch) {
+  dir_.write("MINE.DAT", "1, 0\r\n100, END, -, -, -, 0, 0\r\n");
+  const Outcome added = run_spload({"add", at("MINE.DAT"), "--name", "A", "--mv", "2800", "--bc",
+                                    ".4", "--weight", "150", "--diameter", "7.82mm"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_NE(added.out.find("record 1 added (7.82mm kept as .308 in.): .308, A,"), std::string::npos)
+      << added.out;
+  EXPECT_EQ(dir_.read("MINE.DAT"),
+            "1, 0\r\n.308, A, , , , 150, 2800\r\n100, END, -, -, -, 0, 0\r\n");
+}
+
+// The line ends of the catalog are kept, CR alone included, and what check warns of in the
+// catalog is said again by add.
+TEST_F(AddCommand, KeepsCrOnlyLinesAndRepeatsChecksWarnings) {
+  dir_.write("CR.DAT", "1, 0\r.224, B, , , , 55, 3200\r100, END, -, -, -, 0, 0\rNOTES\r");
+  const Outcome added = run_spload({"add", at("CR.DAT"), "--name", "A", "--mv", "2800", "--bc",
+                                    ".4", "--weight", "150", "--diameter", ".308"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(dir_.read("CR.DAT"),
+            "1, 0\r.224, B, , , , 55, 3200\r.308, A, , , , 150, 2800\r100, END, -, -, -, 0, 0\r"
+            "NOTES\r");
+  EXPECT_NE(added.err.find("is never read"), std::string::npos) << added.err;
+  EXPECT_NE(added.out.find("record 2 added"), std::string::npos) << added.out;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/printable.h"
 #include "spload/columns.h"
 
 namespace spload {
@@ -110,8 +111,9 @@ std::string card_heading(const Card& card, const CardGuide& guide) {
   const CardRequest& r = card.request;
   std::string text = shot_heading(r.setup);
   text += "Quarry: " + guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) + "), ";
-  text += r.figure_name.empty() ? "by the figures of " + r.guide_name
-                                : "by " + r.figure_name + " of " + r.guide_name;
+  const std::string limits = common::printable(r.guide_name, common::BadByteForm::mark);
+  text += r.figure_name.empty() ? "by the figures of " + limits
+                                : "by " + r.figure_name + " of " + limits;
   return text + '\n';
 }
 

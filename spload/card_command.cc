@@ -81,12 +81,8 @@ int run(const Invocation& call) {
   }
   const GuideFiles sources = guide_files(args);
   if (html && *html != "-") {
-    try {
-      files::check_output(std::string(*html), files::FileKind::none, {sources.lvl, sources.dft},
-                          false);
-    } catch (const files::OutputRefused& refused) {
-      throw DataFileError(refused.what());
-    }
+    files::check_output(std::string(*html), files::FileKind::none, {sources.lvl, sources.dft},
+                        false);
   }
   const LoadedGuide guide = load_guide(sources, static_cast<float>(*load.diameter_in),
                                        static_cast<float>(*load.weight_gr), call.err);

@@ -109,6 +109,15 @@ TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
     return static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin());
   };
   std::size_t compared = 0;
+  // add puts each load where the catalog's order (diameter, then weight) puts it: a load's
+  // rows are found by its name.
+  auto first_row = [&](const std::string& name) {
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      if (rows[i][column(head, "name")] == name) return i;
+    }
+    ADD_FAILURE() << "no rows of " << name;
+    return std::size_t{1};
+  };
   for (std::size_t l = 0; l < std::size(kLoads); ++l) {
     for (const char* quarry : {"1C", "2", "2M", "3", "4"}) {
       SCOPED_TRACE(std::string(kLoads[l].name) + " for " + quarry);
@@ -118,7 +127,7 @@ TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
       const Rows lines = cells(card.output);
       ASSERT_EQ(lines.size(), 12u);
       for (std::size_t r = 0; r < 11; ++r) {
-        const std::vector<std::string>& catalog = rows[1 + l * 11 + r];
+        const std::vector<std::string>& catalog = rows[first_row(kLoads[l].name) + r];
         const std::vector<std::string>& line = lines[1 + r];
         EXPECT_EQ(line[0], catalog[range]);
         EXPECT_EQ(line[1], catalog[velocity]);
@@ -245,7 +254,8 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
        "--diameter"},
       {joined({"card", "--game", "deer", "--figure", "NOPE"}, load), 2, "--figure"},
       {joined({"card", "--game", "deer", "--lvl", "MISSING.LVL"}, load), 1, "MISSING.LVL"},
-      {joined({"card", "--game", "deer", "--html", "DEFAULT.LVL"}, load), 1, "DEFAULT.LVL"},
+      {joined({"card", "--game", "deer", "--html", "DEFAULT.LVL"}, load), 2, "DEFAULT.LVL"},
+      {joined({"card", "--game", "deer", "--lvl", "\x1b[2J.LVL"}, load), 1, "\\x1b[2J.LVL"},
       {joined({"card", "--game", "deer", "--html", "-", "--csv"}, load), 2, "--html"},
   };
   for (const Case& c : cases) {

@@ -17,11 +17,23 @@ std::string read_back(std::string_view item) {
   return in.read_text();
 }
 
-std::string line_end_before(std::string_view catalog, std::size_t line_start) {
-  if (line_start >= 2 && catalog.substr(line_start - 2, 2) == "\r\n") return "\r\n";
-  if (line_start >= 1 && catalog[line_start - 1] == '\n') return "\n";
-  std::size_t first = catalog.find('\n');
-  if (first != std::string_view::npos && (first == 0 || catalog[first - 1] != '\r')) return "\n";
+// A line ends at LF, at CR LF, or at a CR alone (a catalog of CR-only lines).
+bool ends_line(std::string_view catalog, std::size_t i) {
+  return catalog[i] == '\n' ||
+         (catalog[i] == '\r' && (i + 1 == catalog.size() || catalog[i + 1] != '\n'));
+}
+
+// The line end the file uses: that of the line before `line_start`, else its first one,
+// else CR LF.
+std::string line_end_of(std::string_view catalog, std::size_t line_start) {
+  const auto end_at = [&](std::size_t i) -> std::string {
+    if (catalog[i] == '\r') return "\r";
+    return i >= 1 && catalog[i - 1] == '\r' ? "\r\n" : "\n";
+  };
+  if (line_start >= 1) return end_at(line_start - 1);
+  for (std::size_t i = 0; i < catalog.size(); ++i) {
+    if (ends_line(catalog, i)) return end_at(i);
+  }
   return "\r\n";
 }
 
@@ -64,20 +76,41 @@ std::string record_line(const files::CatalogRecord& record) {
   return line;
 }
 
+std::string insert_line(std::string_view catalog, std::size_t at, std::string_view line) {
+  std::size_t line_start = at;
+  while (line_start > 0 && !ends_line(catalog, line_start - 1)) --line_start;
+  const std::string end = line_end_of(catalog, line_start);
+  // Blanks before the item on its line stay before it.
+  if (catalog.substr(line_start, at - line_start).find_first_not_of(" \t") ==
+      std::string_view::npos) {
+    return std::string(catalog.substr(0, line_start)) + std::string(line) + end +
+           std::string(catalog.substr(line_start));
+  }
+  // The item stands after another record on its line: the line is broken after that
+  // record's last item (its separating comma and blanks give way to a line end), and the
+  // new record gets a line of its own.
+  std::size_t cut = at;
+  while (cut > line_start && (catalog[cut - 1] == ' ' || catalog[cut - 1] == '\t')) --cut;
+  if (cut > line_start && catalog[cut - 1] == ',') --cut;
+  while (cut > line_start && (catalog[cut - 1] == ' ' || catalog[cut - 1] == '\t')) --cut;
+  return std::string(catalog.substr(0, cut)) + end + std::string(line) + end +
+         std::string(catalog.substr(at));
+}
+
 std::string insert_before_end(std::string_view catalog, const CatalogLayout& layout,
                               std::string_view line) {
-  std::size_t at = layout.end_record;
-  std::size_t line_start = at;
-  while (line_start > 0 && catalog[line_start - 1] != '\n') --line_start;
-  // Blanks before the end record on its line stay before it.
-  bool starts_line = catalog.substr(line_start, at - line_start).find_first_not_of(" \t") ==
-                     std::string_view::npos;
-  if (starts_line) at = line_start;
-  std::string result(catalog.substr(0, at));
-  result += line;
-  result += line_end_before(catalog, line_start);
-  result += catalog.substr(at);
-  return result;
+  return insert_line(catalog, layout.end_record, line);
+}
+
+std::size_t ordered_place(const CatalogLayout& layout, const files::CatalogRecord& record) {
+  const auto& records = layout.content.records;
+  const auto key = [](const files::CatalogRecord& r) { return std::pair(r.diameter, r.weight); };
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    if (key(records[i]) < key(records[i - 1])) return records.size();  // not so ordered
+  }
+  std::size_t place = 0;
+  while (place < records.size() && !(key(record) < key(records[place]))) ++place;
+  return place;
 }
 
 }  // namespace spload

@@ -26,11 +26,21 @@ std::optional<std::string> text_refusal(std::string_view field, std::string_view
 /// RecordError naming the field when a text cannot be held.
 std::string record_line(const files::CatalogRecord& record);
 
-/// The catalog with `line` inserted as a line of its own before the end record; every
-/// other byte stays as it was. The new line ends as the line before the end record ends
-/// (CR LF when that tells nothing).
+/// The catalog with `line` inserted as a line of its own before the item that starts at
+/// `at` (a record's or the end record's diameter); every other byte stays as it was, but
+/// for an item that stands after another record on its line: that line is broken there.
+/// The new line ends as the file's lines end (LF, CR LF or CR alone; CR LF when the file
+/// tells nothing).
+std::string insert_line(std::string_view catalog, std::size_t at, std::string_view line);
+
+/// insert_line before the end record.
 std::string insert_before_end(std::string_view catalog, const CatalogLayout& layout,
                               std::string_view line);
+
+/// Where a new record goes among a catalog's records: after those of a smaller diameter,
+/// and of the same diameter and a weight no greater, when the catalog is in that order;
+/// else after the last one (the number of records).
+std::size_t ordered_place(const CatalogLayout& layout, const files::CatalogRecord& record);
 
 }  // namespace spload
 

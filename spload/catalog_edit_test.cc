@@ -54,8 +54,16 @@ TEST(CatalogEdit, InsertsBeforeTheEndRecordKeepingEveryOtherByte) {
        "1,0\n.3,A,2,1,X,100,2000\n" + line + "\n100,END,-,-,-,0,0"},
       {"blanks before the end record", "1, 0\r\n  100, END, -, -, -, 0, 0\r\n",
        "1, 0\r\n" + line + "\r\n  100, END, -, -, -, 0, 0\r\n"},
-      {"end record inside a line", "1, 0\r\n.3, A, 2, 1, X, 100, 2000, 100, END, -, -, -, 0, 0",
-       "1, 0\r\n.3, A, 2, 1, X, 100, 2000, " + line + "\r\n100, END, -, -, -, 0, 0"},
+      // The new record gets a line of its own: the last record's line is broken where the
+      // end record began, not spliced into.
+      {"end record on the last record's line",
+       "1, 0\r\n.3, A, 2, 1, X, 100, 2000, 100, END, -, -, -, 0, 0",
+       "1, 0\r\n.3, A, 2, 1, X, 100, 2000\r\n" + line + "\r\n100, END, -, -, -, 0, 0"},
+      {"CR-only lines", "1, 0\r.3, A, 2, 1, X, 100, 2000\r100, END, -, -, -, 0, 0\r",
+       "1, 0\r.3, A, 2, 1, X, 100, 2000\r" + line + "\r100, END, -, -, -, 0, 0\r"},
+      {"CR-only, end record on the last record's line",
+       "1, 0\r.3, A, 2, 1, X, 100, 2000, 100, END, -, -, -, 0, 0\r",
+       "1, 0\r.3, A, 2, 1, X, 100, 2000\r" + line + "\r100, END, -, -, -, 0, 0\r"},
       {"only a header line", "1, 0\n100, END, -, -, -, 0, 0\n",
        "1, 0\n" + line + "\n100, END, -, -, -, 0, 0\n"},
   };
@@ -65,6 +73,34 @@ TEST(CatalogEdit, InsertsBeforeTheEndRecordKeepingEveryOtherByte) {
     ASSERT_FALSE(has_errors(found)) << c.what;
     EXPECT_EQ(insert_before_end(c.catalog, layout, line), c.expected) << c.what;
   }
+}
+
+// A catalog in the order of diameter, then weight, takes a new record after its equals; a
+// catalog in any other order takes it at the end.
+TEST(CatalogEdit, ANewRecordGoesWhereTheCatalogsOrderPutsIt) {
+  const std::string header = "1, 0\r\n";
+  const std::string a = ".243, A, 2, 1, X, 100, 3000\r\n", b = ".308, B, 2, 1, X, 150, 2800\r\n",
+                    c = ".308, C, 2, 1, X, 180, 2600\r\n", end = "100, END, -, -, -, 0, 0\r\n";
+  const struct {
+    std::string records;
+    float diameter, weight;
+    std::size_t place;
+  } cases[] = {
+      {a + b + c, .308f, 165, 2}, {a + b + c, .308f, 150, 2}, {a + b + c, .224f, 55, 0},
+      {a + b + c, .458f, 500, 3}, {c + a + b, .224f, 55, 3},  {"", .308f, 150, 0},
+  };
+  for (const auto& k : cases) {
+    CatalogLayout layout;
+    ASSERT_FALSE(has_errors(check_bytes(header + k.records + end, FileKind::catalog, &layout)));
+    files::CatalogRecord record{k.diameter, "NEW", "", "", "", k.weight, {2000}};
+    EXPECT_EQ(ordered_place(layout, record), k.place) << k.records << k.diameter << " " << k.weight;
+  }
+  // In the middle of the file, the line goes before the record it comes before.
+  CatalogLayout layout;
+  const std::string catalog = header + a + b + c + end;
+  ASSERT_FALSE(has_errors(check_bytes(catalog, FileKind::catalog, &layout)));
+  EXPECT_EQ(insert_line(catalog, layout.record_starts[2], "NEW LINE"),
+            header + a + b + "NEW LINE\r\n" + c + end);
 }
 
 TEST(CatalogEdit, ShippedCatalogsTakeANewRecord) {

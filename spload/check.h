@@ -40,6 +40,7 @@ struct CatalogLayout {
   CatalogContent content;
   std::size_t end_record = 0;  // offset of the end record's first item
   int records = 0;             // records before the end record
+  std::vector<std::size_t> record_starts;  // offset of each record's first item
 };
 
 /// Reads a file's bytes item by item as the calculator reads them and reports what it
@@ -48,8 +49,8 @@ struct CatalogLayout {
 std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind,
                                  CatalogLayout* layout = nullptr);
 
-/// "FILE:LINE:COLUMN: error: message", the file's name with its control bytes shown as
-/// \xNN.
+/// "FILE:LINE:COLUMN: error: message", the file's name and the message (which may quote a
+/// cell of a CSV) with their control bytes shown as \xNN.
 std::string format_finding(std::string_view name, const Finding& finding);
 
 /// True when any finding is an error.

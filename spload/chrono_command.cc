@@ -48,7 +48,11 @@ std::string file_heading(const chrono::ExportFile& file) {
             (file.unit_assumed ? " assumed" : "");
   } else {
     text += std::string(chrono::format_name(file.format));
-    if (!file.title.empty()) text += ", \"" + chrono::shown(file.title) + "\"";
+    if (!file.title.empty()) {
+      const std::string title = "\"" + chrono::shown(file.title) + "\"";
+      // The title on a line of its own when the line would be wider than the screen.
+      text += (text.size() + 2 + title.size() > kHeadingWidth ? ",\n  " : ", ") + title;
+    }
   }
   return text + '\n';
 }

@@ -247,7 +247,8 @@ TEST_F(ChronoFiles, TheCardSaysTheSpreadInWordsAtTheLongestRange) {
   Outcome card = run_spload({"card", "--chrono", "labradar-series.csv", "--bc", ".5", "--weight",
                              "140", "--diameter", ".264", "--game", "deer"});
   ASSERT_EQ(card.status, 0) << card.err;
-  EXPECT_NE(card.out.find("Chrono: labradar-series.csv series 7: 10 shots, mean 2753.40 ft/s"),
+  EXPECT_NE(card.out.find("Chrono: labradar-series.csv series 7:\n"
+                          "        10 shots, mean 2753.40 ft/s, SD 10.416, ES 31.0\n"),
             std::string::npos)
       << card.out;
   // The card's lines are wrapped: the words as one line.

@@ -96,14 +96,22 @@ void report_warnings(std::ostream& err, const std::vector<chrono::ExportFile>& f
 
 std::string ChronoVelocity::summary(chrono::SpeedUnit unit) const {
   const chrono::Statistics stats = statistics(unit);
-  std::string text = chrono::shown(file.name) + " series " + series + ": " +
-                     std::to_string(stats.count()) + (stats.count() == 1 ? " shot" : " shots") +
-                     ", mean " + stats.mean(chrono::kMeanDecimals).text() + " " +
-                     std::string(chrono::unit_name(unit));
+  std::string figures = std::to_string(stats.count()) + (stats.count() == 1 ? " shot" : " shots") +
+                        ", mean " + stats.mean(chrono::kMeanDecimals).text() + " " +
+                        std::string(chrono::unit_name(unit));
   if (std::optional<chrono::Fixed> sd = stats.sd(chrono::kSdDecimals)) {
-    text += ", SD " + sd->text() + ", ES " + stats.spread(chrono::kSpreadDecimals)->text();
+    figures += ", SD " + sd->text() + ", ES " + stats.spread(chrono::kSpreadDecimals)->text();
   }
-  return text;
+  return chrono::shown(file.name) + " series " + series + ": " + figures;
+}
+
+std::string ChronoVelocity::heading_line(chrono::SpeedUnit unit) const {
+  const std::string line = "Chrono: " + summary(unit);
+  if (line.size() <= kHeadingWidth) return line + '\n';
+  // The file's name and the figures on lines of their own.
+  const std::string text = summary(unit);
+  const std::size_t cut = text.find(": ", chrono::shown(file.name).size() + 8);
+  return "Chrono: " + text.substr(0, cut + 1) + "\n        " + text.substr(cut + 2) + '\n';
 }
 
 std::shared_ptr<const ChronoVelocity> read_chrono_velocity(const Arguments& args) {

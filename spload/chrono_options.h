@@ -50,6 +50,9 @@ chrono::SpeedUnit speed_unit(UnitSystem system);
 /// Writes the files' warnings to `err`, one line each, "spload: " before them.
 void report_warnings(std::ostream& err, const std::vector<chrono::ExportFile>& files);
 
+/// The widest line of a heading.
+inline constexpr std::size_t kHeadingWidth = 79;
+
 /// The muzzle velocity of --chrono FILE: the mean of the one series chosen.
 struct ChronoVelocity {
   chrono::ExportFile file;
@@ -62,6 +65,9 @@ struct ChronoVelocity {
   }
   /// "FILE series 7: 10 shots, mean 2753.40 ft/s, SD 10.416, ES 31.0".
   std::string summary(chrono::SpeedUnit unit) const;
+  /// The heading line of a table or card, "Chrono: " and the summary, ended; the figures on
+  /// a line of their own when the whole is wider than kHeadingWidth.
+  std::string heading_line(chrono::SpeedUnit unit) const;
 };
 
 /// --chrono FILE with --series, --exclude and --list-unit: the chosen series' shots, or

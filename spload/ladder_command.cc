@@ -232,12 +232,15 @@ std::string aligned(const Ladder& ladder, const std::string& powder,
             s.stats.sd(chrono::kSdDecimals)->text() + " " + speed + ".\n";
   }
   if (std::optional<std::size_t> band = flattest(ladder)) {
-    const Step& s = ladder.steps[middle_of(ladder.bands[*band])];
-    text += "\nTo put the flattest band's middle charge, " + s.rung.charge_text + " " + mass +
-            ", in a catalog:\n  spload add CATALOG.DAT --chrono " +
-            shell_word(s.rung.series.file->name) + " --series " +
-            shell_word(s.rung.series.series->name) +
-            " \\\n      --name NAME --bc BC --weight W --diameter D\n";
+    const FlatBand& flat = ladder.bands[*band];
+    const Step& s = ladder.steps[middle_of(flat)];
+    // A band of two charges has no middle one: the lower, of the lower pressure.
+    const char* which = flat.last - flat.first == 1 ? "lower" : "middle";
+    text += "\nTo put the flattest band's " + std::string(which) + " charge, " +
+            s.rung.charge_text + " " + mass +
+            ", in a catalog:\n  spload add CATALOG.DAT --name NAME --bc BC --weight W " +
+            "--diameter D \\\n      --chrono " + shell_word(s.rung.series.file->name) +
+            " --series " + shell_word(s.rung.series.series->name) + "\n";
   }
   return text;
 }

@@ -80,9 +80,9 @@ TEST_F(Ladders, OneLabRadarReportPerCharge) {
             "  40.5-41.0 gr: +20 ft/s per grain, against a median of +120\n"
             "Lowest SD: 41.0 gr (series 13), 1.826 ft/s.\n"
             "\n"
-            "To put the flattest band's middle charge, 40.5 gr, in a catalog:\n"
-            "  spload add CATALOG.DAT --chrono ladder-labradar-2.csv --series 12 \\\n"
-            "      --name NAME --bc BC --weight W --diameter D\n");
+            "To put the flattest band's lower charge, 40.5 gr, in a catalog:\n"
+            "  spload add CATALOG.DAT --name NAME --bc BC --weight W --diameter D \\\n"
+            "      --chrono ladder-labradar-2.csv --series 12\n");
   for (const std::string& line : common::testing::split_lines(o.out)) {
     EXPECT_LE(line.size(), 80u) << line;
   }

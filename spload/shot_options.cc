@@ -413,7 +413,7 @@ ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
 
 std::string shot_heading(const Setup& s) {
   std::string text = load_line(s);
-  if (s.load.chrono) text += "Chrono: " + s.load.chrono->summary(speed_unit(s.shot.units)) + '\n';
+  if (s.load.chrono) text += s.load.chrono->heading_line(speed_unit(s.shot.units));
   if (const std::optional<Powder>& p = s.powder) {
     const UnitSystem units = s.shot.units;
     const std::string per = units == UnitSystem::metric
