@@ -306,7 +306,7 @@ ShotOptions read_shot(const Arguments& args, bool zeroed_anyway) {
   } else if (s.wind_mph) {
     s.shot.cross_wind_fps = *s.wind_mph * kFpsPerMph;
   }
-  if (std::optional<double> slope = quantity_option(args, "--slope", kPlainNumber)) {
+  if (std::optional<double> slope = quantity_option(args, "--slope", kAngle)) {
     if (!(std::abs(*slope) <= ballistics::kSteepestSlope)) {
       throw UsageError("--slope",
                        "beyond " + brief(ballistics::kSteepestSlope, 0) + " degrees up or down");
