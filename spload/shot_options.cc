@@ -383,7 +383,14 @@ auto shot_run(const ShotOptions& shot, Run run) {
   try {
     return run();
   } catch (const std::domain_error& e) {
-    throw UsageError(shot.shot.sight_in ? "--sight-in" : "--zero", e.what());
+    // The range as it was given, in the units of the table.
+    const GivenRange& range = shot.shot.sight_in ? *shot.sight_in : *shot.zero;
+    const std::string where =
+        range_text(range, shot.units) + " " + std::string(range_unit(shot.units));
+    const bool short_of = std::string_view(e.what()).starts_with("the bullet does not reach");
+    throw UsageError(shot.shot.sight_in ? "--sight-in" : "--zero",
+                     short_of ? "the bullet does not reach " + where
+                              : "the bullet cannot be sighted at " + where);
   }
 }
 
