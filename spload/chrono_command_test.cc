@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/testing/run_program.h"
+#include "spload/chrono_fixture.h"
 #include "spload/command_fixture.h"
 
 namespace spload {
@@ -15,30 +16,13 @@ using common::testing::TempDir;
 using testing::Outcome;
 using testing::run_spload;
 
-std::string sample(const std::string& name) {
-  std::ifstream in(common::testing::source_path("chrono/testdata/" + name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string sample(const std::string& name) { return testing::chrono_sample(name); }
 
-// The commands run in a folder of their own holding the chronograph samples, so that the
-// messages name the files as a user types them.
-class ChronoFiles : public ::testing::Test {
+class ChronoFiles : public testing::ChronoFolder {
  protected:
-  void SetUp() override {
-    for (const char* name :
-         {"garmin-xero-fps.csv", "garmin-xero-mps.csv", "labradar-series.csv",
-          "labradar-resaved.csv", "magnetospeed-series.csv", "twobox-list.csv"}) {
-      dir_.write(name, sample(name));
-    }
-    before_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(before_); }
-
-  TempDir dir_;
-  std::filesystem::path before_;
+  ChronoFiles()
+      : ChronoFolder({"garmin-xero-fps.csv", "garmin-xero-mps.csv", "labradar-series.csv",
+                      "labradar-resaved.csv", "magnetospeed-series.csv", "twobox-list.csv"}) {}
 };
 
 TEST_F(ChronoFiles, CsvGivesEverySeriesInEitherUnit) {
