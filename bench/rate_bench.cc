@@ -1,6 +1,7 @@
-// One load rated at its six ranges: through gameguide::rate, which makes a working state of
-// its own for every range, against the path ggreport took before it, one working state
-// reused for every range and every figure written into storage kept from range to range.
+// One load rated at its six ranges: through the game guide's entry point (a Rater, as
+// ggreport rates load after load), against the path ggreport took before it, the screens'
+// routines run one after another on a working state of its own. Both keep their storage
+// from range to range.
 
 #include <benchmark/benchmark.h>
 
@@ -81,11 +82,11 @@ BENCHMARK(BM_RateSixRangesInPlace)->Repetitions(5)->ReportAggregatesOnly(true);
 void BM_RateSixRangesThroughRate(benchmark::State& state) {
   const gameguide::Working& w = bench::loaded_working();
   const gameguide::Cartridge& c = w.cartridge;
+  gameguide::Rater rater(w.guide, w.settings);
   std::vector<std::vector<gameguide::RatedFigure>> ranges(static_cast<std::size_t>(w.header.nrng));
   for (auto _ : state) {
     for (int slot = 0; slot < w.header.nrng; ++slot) {
-      gameguide::rate(gameguide::Load{c.dia, c.wgt, c.v[slot]}, w.guide, w.settings,
-                      ranges[static_cast<std::size_t>(slot)]);
+      rater.rate(gameguide::Load{c.dia, c.wgt, c.v[slot]}, ranges[static_cast<std::size_t>(slot)]);
     }
     benchmark::DoNotOptimize(ranges);
   }

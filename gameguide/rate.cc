@@ -142,25 +142,24 @@ const LimitTable* bounds_of(const Figure& figure, const GameGuide& guide) {
 
 std::string RatedFigure::value_text() const { return common::shortest_text(value); }
 
-void rate(const Load& load, const GameGuide& guide, const Settings& settings,
-          std::vector<RatedFigure>& out) {
-  const std::vector<Figure>& figures = figures_for(guide);
-  // A working state of this thread's, every value that a formula reads set afresh.
-  thread_local Working w;
-  w.guide = guide;
-  w.settings = settings;
-  w.cartridge = Cartridge{};
+Rater::Rater(const GameGuide& guide, const Settings& settings) : figures_(&figures_for(guide)) {
+  w_.guide = guide;
+  w_.settings = settings;
+}
+
+void Rater::rate(const Load& load, std::vector<RatedFigure>& out) {
+  // Every value that a formula reads is set afresh, in the order of the figures.
+  Working& w = w_;
   w.cartridge.dia = load.diameter;
   w.cartridge.wgt = load.weight;
-  w.q = Quantities{};
   w.side = SideValues{};
-  w.values = FormulaValues{};
   w.cls = ClassState{};
   // The range is the first column of the screens.
   w.q.sd = sectional_density(w.cartridge);
   w.q.area = frontal_area(w.cartridge);
   w.q.v0 = load.velocity;
   w.q.e0 = energy(w.cartridge, load.velocity);
+  const std::vector<Figure>& figures = *figures_;
   out.resize(figures.size());
   for (std::size_t i = 0; i < figures.size(); ++i) {
     const Figure& figure = figures[i];
@@ -175,6 +174,11 @@ void rate(const Load& load, const GameGuide& guide, const Settings& settings,
     rated.rated = figure.rated();
     rated.cls = rated.rated ? w.cls.ggn : -1;
   }
+}
+
+void rate(const Load& load, const GameGuide& guide, const Settings& settings,
+          std::vector<RatedFigure>& out) {
+  Rater(guide, settings).rate(load, out);
 }
 
 std::vector<RatedFigure> rate(const Load& load, const GameGuide& guide, const Settings& settings) {

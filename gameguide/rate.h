@@ -85,9 +85,24 @@ struct RatedFigure {
 /// Safe to call from several threads at once.
 std::vector<RatedFigure> rate(const Load& load, const GameGuide& guide, const Settings& settings);
 
-/// The same into `out`, whose storage is reused: for a caller that rates load after load.
+/// The same into `out`, whose storage is reused.
 void rate(const Load& load, const GameGuide& guide, const Settings& settings,
           std::vector<RatedFigure>& out);
+
+/// rate() for load after load with one game guide and one set of settings, which it copies
+/// once: for a caller that rates many (a catalog, every range of a card). The figures are
+/// those rate() gives; one Rater serves one thread at a time.
+class Rater {
+ public:
+  Rater(const GameGuide& guide, const Settings& settings);
+
+  /// As rate(load, guide, settings, out).
+  void rate(const Load& load, std::vector<RatedFigure>& out);
+
+ private:
+  Working w_;
+  const std::vector<Figure>* figures_;
+};
 
 }  // namespace gameguide
 

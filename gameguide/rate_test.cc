@@ -113,6 +113,28 @@ TEST_F(Rate, NoStateIsKeptBetweenCalls) {
   }
 }
 
+TEST_F(Rate, ARaterRatesLoadAfterLoadAsRateDoes) {
+  Rater rater(w.guide, w.settings);
+  const std::vector<Load> loads{load, {0.45f, 300, 1800}, {0.224f, 55, 1}, {0.5f, 500, 0}, load};
+  std::vector<RatedFigure> rated;
+  for (const Load& l : loads) {
+    rater.rate(l, rated);
+    const std::vector<RatedFigure> fresh = rate(l, w.guide, w.settings);
+    ASSERT_EQ(rated.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      EXPECT_EQ(rated[i].name, fresh[i].name);
+      EXPECT_EQ(rated[i].value, fresh[i].value) << fresh[i].name << " " << l.velocity;
+      EXPECT_EQ(rated[i].cls, fresh[i].cls) << fresh[i].name << " " << l.velocity;
+    }
+  }
+  // The rater keeps its own copy of the tables.
+  GameGuide changed = w.guide;
+  Rater own(changed, w.settings);
+  changed.lim[0].fill(0);
+  own.rate(load, rated);
+  EXPECT_EQ(rated[0].cls, 5);
+}
+
 TEST_F(Rate, FiguresThatCannotBeWorkedOutRaiseTheirError) {
   const auto error_of = [&](const Load& l) {
     try {

@@ -13,17 +13,17 @@ const gameguide::LimitTable* bounds_of(const Figure& figure, const gameguide::Wo
   return gameguide::bounds_of(figure, w.guide);
 }
 
-void compute_range(const gameguide::Working& w, int slot, RangeFigures& out) {
-  const gameguide::Cartridge& c = w.cartridge;
+void compute_range(gameguide::Rater& rater, const gameguide::Cartridge& c, int slot, float range,
+                   std::vector<gameguide::RatedFigure>& scratch, RangeFigures& out) {
   const float vel = c.v[slot];
-  out.range = w.header.rng[slot];
+  out.range = range;
   out.velocity = vel;
   out.energy = gameguide::energy(c, vel);
-  thread_local std::vector<gameguide::RatedFigure> rated;
-  gameguide::rate(gameguide::Load{c.dia, c.wgt, vel}, w.guide, w.settings, rated);
-  out.figures.resize(rated.size());
-  for (std::size_t i = 0; i < rated.size(); ++i)
-    out.figures[i] = Rated{rated[i].value, rated[i].cls};
+  rater.rate(gameguide::Load{c.dia, c.wgt, vel}, scratch);
+  out.figures.resize(scratch.size());
+  for (std::size_t i = 0; i < scratch.size(); ++i) {
+    out.figures[i] = Rated{scratch[i].value, scratch[i].cls};
+  }
 }
 
 std::vector<std::size_t> shortest_first(const std::vector<float>& ranges) {

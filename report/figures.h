@@ -35,10 +35,12 @@ struct RangeFigures {
   std::vector<Rated> figures;  // in the order of the figure list
 };
 
-/// Works out every figure of the current cartridge of `w` at its velocity slot `slot` into
-/// `out` (whose storage is reused) through gameguide::rate, with the settings and tables of
-/// `w`: one entry per figure of report_figures(w.guide).
-void compute_range(const gameguide::Working& w, int slot, RangeFigures& out);
+/// Works out every figure of a cartridge at its velocity slot `slot` (range `range`) into
+/// `out` (whose storage is reused) with `rater`, the game guide's rater of the report's
+/// settings and tables: one entry per figure of report_figures. `scratch` holds the
+/// rater's figures between calls.
+void compute_range(gameguide::Rater& rater, const gameguide::Cartridge& c, int slot, float range,
+                   std::vector<gameguide::RatedFigure>& scratch, RangeFigures& out);
 
 /// One load of a catalog with its figures at every range, in header order.
 struct Load {

@@ -5,14 +5,16 @@
 
 namespace ggreport {
 
-LoadRater::LoadRater(const Report& frame) : frame_(frame), w_(frame.working) {}
+LoadRater::LoadRater(const Report& frame)
+    : frame_(frame), rater_(frame.working.guide, frame.working.settings) {}
 
 void LoadRater::rate(Load& load) {
-  w_.cartridge = load.cartridge;
+  const gameguide::CatalogHeader& header = frame_.working.header;
   try {
-    load.ranges.resize(static_cast<std::size_t>(w_.header.nrng));
-    for (int slot = 0; slot < w_.header.nrng; ++slot) {
-      compute_range(w_, slot, load.ranges[static_cast<std::size_t>(slot)]);
+    load.ranges.resize(static_cast<std::size_t>(header.nrng));
+    for (int slot = 0; slot < header.nrng; ++slot) {
+      compute_range(rater_, load.cartridge, slot, header.rng[slot], scratch_,
+                    load.ranges[static_cast<std::size_t>(slot)]);
     }
   } catch (const common::ProgramError& error) {
     throw DataError(frame_.input.catalog + ": " + place(load.position) + " (" +

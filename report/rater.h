@@ -1,7 +1,9 @@
 #ifndef REPORT_RATER_H_
 #define REPORT_RATER_H_
 
-#include "gameguide/working.h"
+#include <vector>
+
+#include "gameguide/rate.h"
 #include "report/figures.h"
 #include "report/report_inputs.h"
 
@@ -19,7 +21,8 @@ class LoadRater {
 
  private:
   const Report& frame_;
-  gameguide::Working w_;
+  gameguide::Rater rater_;
+  std::vector<gameguide::RatedFigure> scratch_;
 };
 
 }  // namespace ggreport

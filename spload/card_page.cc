@@ -116,7 +116,7 @@ std::string path_picture(const Card& card) {
   }
   // The line of sight, and the ends of the scale where they stand apart from it.
   for (double value : {high, 0.0, low}) {
-    if (value != 0 && std::abs(y.at(value) - y.at(0)) < 14) continue;
+    if (value != 0 && std::abs(y.at(value) - y.at(0)) < 20) continue;
     svg += "<text x=\"" + number(kLeft - 4) + "\" y=\"" + number(y.at(value) + 4) +
            "\" text-anchor=\"end\">" + fixed(value, 1) + "</text>";
   }

@@ -153,6 +153,42 @@ TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
   EXPECT_EQ(compared, 11 * 5 * std::size(kLoads));
 }
 
+// A load of the shipped rifle catalog, whose velocities the data builder computed from the
+// maker's BC in Army Standard Metro air: the card gives the catalog's velocities and the
+// counts ggreport gives that record.
+TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheShippedCatalog) {
+  dir_.write("RIFLE.DAT", common::testing::shipped_file("RIFLE.DAT"));
+  ProgramResult report =
+      ggreport::testing::run_ggreport(dir_, {"--csv", "-", "--name", "308 win", "RIFLE.DAT"});
+  ASSERT_EQ(report.status, 0) << report.errors;
+  const Rows rows = ggreport::testing::parse_csv(report.output);
+  const std::vector<std::string>& head = rows[0];
+  Rows partition;  // the 180 gr Federal High Energy Nosler Partition, at its six ranges
+  for (const std::vector<std::string>& row : rows) {
+    if (row[column(head, "description")] == "FEDERAL HIGH ENERGY NOSLER PARTITION" &&
+        row[column(head, "weight")] == "180") {
+      partition.push_back(row);
+    }
+  }
+  ASSERT_EQ(partition.size(), 6u);
+  ProgramResult card =
+      spload_in(dir_, {"card", "--csv", "--game", "elk", "--mv", "2740", "--bc", ".474", "--weight",
+                       "180", "--diameter", ".308", "--air", "asm", "--step", "100"});
+  ASSERT_EQ(card.status, 0) << card.errors;
+  const Rows lines = cells(card.output);
+  ASSERT_EQ(lines.size(), 7u);
+  for (std::size_t r = 0; r < 6; ++r) {
+    EXPECT_EQ(lines[r + 1][1], partition[r][column(head, "velocity")]) << r;
+    int reaching = 0;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+      if (!head[i].ends_with(" class")) continue;
+      const std::string& cls = partition[r][i];
+      reaching += cls == "3" || cls == "3D" || cls == "4" || cls == "4M" || cls == "4H";
+    }
+    EXPECT_EQ(lines[r + 1][column(lines[0], "figures_reaching")], std::to_string(reaching)) << r;
+  }
+}
+
 // Time, path and drift are those of spload table for the same shot: the card's default
 // zero of 200 yd and wind of 10 mph from the left, or the ones given.
 TEST_F(CardProgram, PathAndDriftAreThoseOfTheTable) {

@@ -546,7 +546,8 @@ std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind, CatalogL
 std::string format_finding(std::string_view name, const Finding& finding) {
   return common::printable(name, common::BadByteForm::hex) + ":" + count(finding.line) + ":" +
          count(finding.column) + ": " +
-         (finding.severity == Severity::error ? "error" : "warning") + ": " + finding.message;
+         (finding.severity == Severity::error ? "error" : "warning") + ": " +
+         common::printable(finding.message, common::BadByteForm::hex);
 }
 
 bool has_errors(const std::vector<Finding>& findings) {

@@ -49,8 +49,8 @@ struct CatalogLayout {
 std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind,
                                  CatalogLayout* layout = nullptr);
 
-/// "FILE:LINE:COLUMN: error: message", the file's name with its control bytes shown as
-/// \xNN.
+/// "FILE:LINE:COLUMN: error: message", the file's name and the message (which may quote a
+/// cell of a CSV) with their control bytes shown as \xNN.
 std::string format_finding(std::string_view name, const Finding& finding);
 
 /// True when any finding is an error.

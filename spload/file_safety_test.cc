@@ -317,5 +317,29 @@ TEST(FileSafety, AddHelpShowsRealDefaultsOnly) {
   }
 }
 
+// No message copies a control byte to the terminal: not a file's name (a line end in it
+// would forge a FILE:LINE:COLUMN finding), not a CSV cell quoted in a finding.
+TEST(FileSafety, MessagesEscapeControlBytes) {
+  TempDir dir;
+  const std::string folder = dir.path().string();
+  dir.write("e.csv", "name,diameter_in,weight_gr,mv,bc\r\nA,.308,150,\x1b[2J,.4\r\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"import", folder + "/e.csv", "--out", folder + "/E.DAT"},
+      {"export", folder + "/A\x1b]0;title\x07.DAT"},
+      {"check", folder + "/F\nOO.DAT:1:1: error: forged"},
+      add_args(folder + "/N\x1b[2J.DAT", "B"),
+  };
+  for (const auto& args : runs) {
+    const Outcome run = spload(args);
+    EXPECT_NE(run.status, 0) << args[0];
+    EXPECT_FALSE(run.err.empty()) << args[0];
+    for (std::size_t i = 0; i + 1 < run.err.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(run.err[i]);
+      EXPECT_FALSE(c < 0x20 && c != '\n') << args[0] << ": byte " << int(c) << " in " << run.err;
+    }
+    EXPECT_EQ(run.err.find("\nOO.DAT"), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace spload
