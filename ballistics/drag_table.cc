@@ -36,6 +36,7 @@ bool number(std::string_view text, double& value) {
 }  // namespace
 
 DragFunction parse_drag_table(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a spreadsheet's UTF-8 mark
   std::vector<DragFunction::Point> points;
   char separator = 0;
   int line = 0;

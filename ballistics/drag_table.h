@@ -21,7 +21,8 @@ class DragTableError : public std::runtime_error {
 /// A drag curve from its text: a CSV (comma) or TSV (tab) table whose header is `mach,cd`
 /// (`mach<TAB>cd`; any case, blanks around a cell allowed), then one `MACH,CD` row a line,
 /// at least two rows, the Mach numbers 0 or more and strictly rising, every Cd above 0. Line
-/// ends LF, CR LF or CR; empty lines are skipped. The curve is linear between the points
+/// ends LF, CR LF or CR; empty lines are skipped, and a UTF-8 byte order mark before the
+/// header. The curve is linear between the points
 /// and holds its end values outside them, as the standard tables do. A fault raises
 /// DragTableError naming the line.
 DragFunction parse_drag_table(std::string_view text);

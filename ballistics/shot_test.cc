@@ -11,8 +11,9 @@ namespace ballistics {
 namespace {
 
 TEST(DragTable, ReadsCsvAndTsvWithAnyLineEnd) {
-  for (const char* text : {"mach,cd\n0,0.2\n1,0.4\n", "Mach\tCd\r\n0\t0.2\r\n1\t0.4",
-                           "mach , cd\r0 , 0.2\r\r1,+4e-1\r"}) {
+  for (const char* text :
+       {"mach,cd\n0,0.2\n1,0.4\n", "Mach\tCd\r\n0\t0.2\r\n1\t0.4",
+        "mach , cd\r0 , 0.2\r\r1,+4e-1\r", "\xEF\xBB\xBFmach,cd\n0,.2\n1,.4\n"}) {
     const DragFunction f = parse_drag_table(text);
     ASSERT_EQ(f.points().size(), 2u) << text;
     EXPECT_DOUBLE_EQ(f.cd(0.5), 0.3) << text;

@@ -1,19 +1,15 @@
 // Files of arbitrary bytes through spload check, as each of the four kinds. Every finding
 // stands inside the file (a line and column it has, or just past its end), in file order.
 // A catalog without errors takes a new record before its end record: the result has no
-// errors, one record more, and every other byte as it was (but the separator before an end
-// record that shared the last record's line, which becomes a line end).
+// errors, one record more, and every other byte as it was (but for the separator between a
+// record and an end record on its line, which gives way to a line end).
 #include <algorithm>
-#include <iterator>
 #include <string>
-#include <string_view>
 
 #include "files/catalog_file.h"
 #include "fuzz/fuzz_support.h"
 #include "spload/catalog_edit.h"
 #include "spload/check.h"
-
-constexpr std::string_view kLineEnds[] = {"\r\n", "\n", "\r"};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -55,40 +51,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(!spload::has_errors(again), "a record added to a sound catalog gives errors");
     fuzz::check(after.records == layout.records + 1, "the added record is not read");
     fuzz::check(after.content.records.back().name == "NEW, LOAD", "the added record reads changed");
-    // An end record after another record on its line is put on a line of its own: the
-    // blanks and comma between the two give way to a line end.
-    const std::size_t end_at = layout.end_record;
-    std::size_t line_start = end_at;
+    // Every byte is kept but for the new line and its line end; where the end record stood
+    // on a record's line, the separator between the two (blanks and a comma) gave way to a
+    // line end as well.
+    std::size_t line_start = layout.end_record;
     while (line_start > 0 && bytes[line_start - 1] != '\n' && bytes[line_start - 1] != '\r') {
       --line_start;
     }
-    if (bytes.find_first_not_of(" \t", line_start) < end_at) {
-      std::size_t cut = end_at;
-      while (cut > line_start && (bytes[cut - 1] == ' ' || bytes[cut - 1] == '\t')) --cut;
-      if (cut > line_start && bytes[cut - 1] == ',') --cut;
-      while (cut > line_start && (bytes[cut - 1] == ' ' || bytes[cut - 1] == '\t')) --cut;
-      const std::size_t tail = bytes.size() - end_at;
-      fuzz::check(changed.compare(0, cut, bytes, 0, cut) == 0 && changed.size() > cut + tail &&
-                      changed.compare(changed.size() - tail, tail, bytes, end_at, tail) == 0,
-                  "adding a record changed other bytes of the catalog");
-      const std::string between = changed.substr(cut, changed.size() - tail - cut);
-      const bool one_line = std::any_of(
-          std::begin(kLineEnds), std::end(kLineEnds),
-          [&](std::string_view e) { return between == std::string(e) + line + std::string(e); });
-      fuzz::check(one_line, "the record's line is not all that is put between the two records");
-      continue;
-    }
-    std::string without = changed;
-    const std::size_t at = without.find(line, layout.end_record > 2 ? layout.end_record - 2 : 0);
+    const std::size_t at = changed.find(line, line_start);
     fuzz::check(at != std::string::npos, "the added line is not where it belongs");
-    without.erase(at, line.size());
-    // Take out the line end that follows it.
-    if (without.compare(at, 2, "\r\n") == 0) {
-      without.erase(at, 2);
-    } else {
-      without.erase(at, 1);
+    const auto strip_line_end = [](std::string_view text, bool at_front) {
+      for (std::string_view end : {"\r\n", "\n", "\r"}) {
+        if (at_front && text.starts_with(end)) return text.substr(end.size());
+        if (!at_front && text.ends_with(end)) return text.substr(0, text.size() - end.size());
+      }
+      return text;
+    };
+    const std::string_view rest =
+        strip_line_end(std::string_view(changed).substr(at + line.size()), true);
+    fuzz::check(bytes.size() >= rest.size() && std::string_view(bytes).ends_with(rest),
+                "adding a record changed the bytes after it");
+    const std::string_view kept = std::string_view(bytes).substr(0, bytes.size() - rest.size());
+    std::string_view before = std::string_view(changed).substr(0, at);
+    if (before != kept) {
+      before = strip_line_end(before, false);
+      fuzz::check(kept.starts_with(before) &&
+                      kept.substr(before.size()).find_first_not_of(" \t,") == std::string::npos &&
+                      std::count(kept.begin() + static_cast<std::ptrdiff_t>(before.size()),
+                                 kept.end(), ',') <= 1,
+                  "adding a record changed other bytes of the catalog");
     }
-    fuzz::check(without == bytes, "adding a record changed other bytes of the catalog");
   }
   return 0;
 }

@@ -119,9 +119,9 @@ std::string card_heading(const Card& card, const CardGuide& guide) {
 
 std::vector<ShotColumn> verdict_columns(const Card& card, const CardGuide& guide) {
   std::vector<ShotColumn> c;
-  c.push_back({"figures", "figures", "", 8, {}});
+  c.push_back({"figures", "figures", "reach", 8, {}});
   c.push_back({"enough", "enough", "", 7, {}});
-  c.push_back({"majority", "majority", "", 9, {}});
+  c.push_back({"majority", "majority", "class", 9, {}});
   for (const CardLine& line : card.lines) {
     const Verdict& v = line.verdict;
     c[0].cells.push_back(std::to_string(v.reaching) + "/" + std::to_string(v.rated));

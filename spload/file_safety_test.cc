@@ -341,5 +341,29 @@ TEST(FileSafety, MessagesEscapeControlBytes) {
   }
 }
 
+// One number grammar in every cell and option: a leading +, an exponent, a blank before
+// the unit read in import's cells and add's options as anywhere else.
+TEST(FileSafety, CellsAndOptionsReadNumbersAlike) {
+  TempDir dir;
+  const std::string folder = dir.path().string();
+  dir.write("g.csv",
+            "name,diameter_in,weight_gr,mv,bc\r\nA,.308,150,2800,.4\r\nB,.308,1.5e2,+2800,.4\r\n"
+            "C,+.308,150,853.44 m/s,.4\r\nD,.308,150,2.8e3,4e-1\r\n");
+  ASSERT_EQ(spload({"import", folder + "/g.csv", "--out", folder + "/G.DAT"}).status, 0);
+  const std::string catalog = dir.read("G.DAT");
+  const std::string plain = ", , , , 150, 2800, 2570, 2351, 2144, 1946, 1761\r\n";
+  for (const char* name : {"A", "B", "C", "D"}) {
+    EXPECT_NE(catalog.find(".308, " + std::string(name) + plain), std::string::npos)
+        << name << " in\n"
+        << catalog;
+  }
+  dir.write("H.DAT", "2, 0, 100\r\n100, END, -, -, -, 0, 0, 0\r\n");
+  const Outcome added = spload({"add", folder + "/H.DAT", "--name", "E", "--mv", "853.44 m/s",
+                                "--bc", "+.4", "--weight", "1.5e2", "--diameter", ".308"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_NE(dir.read("H.DAT").find(".308, E, , , , 150, 2800, 2570\r\n"), std::string::npos)
+      << dir.read("H.DAT");
+}
+
 }  // namespace
 }  // namespace spload

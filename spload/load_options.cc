@@ -309,8 +309,9 @@ std::optional<Powder> read_powder(const Arguments& args, LoadOptions& load,
     throw UsageError("--powder-sens", "needs --mv-temp (the chronograph's temperature)");
   if (now && !t0) throw UsageError("--powder-temp", "needs --mv-temp and --powder-sens");
   if (!t0) return std::nullopt;
-  if (!(std::abs(*sens) <= 20)) {
-    throw UsageError("--powder-sens", "beyond 20 ft/s per F, beyond any powder");
+  if (!(std::abs(*sens) <= kLargestPowderSensitivity)) {
+    throw UsageError("--powder-sens", "beyond " + whole(kLargestPowderSensitivity) +
+                                          " ft/s per F, beyond any powder");
   }
   Powder powder{*t0, *sens, now.value_or(weather.temperature_f), now.has_value(),
                 load.load.muzzle_velocity};

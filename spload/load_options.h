@@ -25,6 +25,8 @@ namespace spload {
 /// coefficient above that is a typing error.
 inline constexpr double kFastestMuzzleVelocity = 10000;
 inline constexpr double kLargestBc = 2;
+/// The most a muzzle velocity changes per degree of powder temperature (ft/s per F).
+inline constexpr double kLargestPowderSensitivity = 20;
 
 /// The ranges of a table when the command line gives none: 0 to kDefaultLastRange by
 /// kDefaultRangeStep (yd).

@@ -238,6 +238,7 @@ TEST(ShotOptions, SightInSaysTheNearAndFarZeroAndTheTop) {
 TEST(ShotOptions, SlopeAndWindFromAnySide) {
   const auto level = csv_of(with({"--zero", "200"}));
   const auto up = csv_of(with({"--zero", "200", "--slope", "30"}));
+  EXPECT_EQ(csv_of(with({"--zero", "200", "--slope", "30deg"})), up);
   const auto down = csv_of(with({"--zero", "200", "--slope", "-30"}));
   // Uphill or down, the bullet strikes high: less gravity across the line of sight.
   EXPECT_GT(std::stod(up[6][4]), std::stod(level[6][4]) + 5);

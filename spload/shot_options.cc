@@ -306,7 +306,7 @@ ShotOptions read_shot(const Arguments& args, bool zeroed_anyway) {
   } else if (s.wind_mph) {
     s.shot.cross_wind_fps = *s.wind_mph * kFpsPerMph;
   }
-  if (std::optional<double> slope = quantity_option(args, "--slope", kPlainNumber)) {
+  if (std::optional<double> slope = quantity_option(args, "--slope", kAngle)) {
     if (!(std::abs(*slope) <= ballistics::kSteepestSlope)) {
       throw UsageError("--slope",
                        "beyond " + brief(ballistics::kSteepestSlope, 0) + " degrees up or down");
@@ -383,7 +383,14 @@ auto shot_run(const ShotOptions& shot, Run run) {
   try {
     return run();
   } catch (const std::domain_error& e) {
-    throw UsageError(shot.shot.sight_in ? "--sight-in" : "--zero", e.what());
+    // The range as it was given, in the units of the table.
+    const GivenRange& range = shot.shot.sight_in ? *shot.sight_in : *shot.zero;
+    const std::string where =
+        range_text(range, shot.units) + " " + std::string(range_unit(shot.units));
+    const bool short_of = std::string_view(e.what()).starts_with("the bullet does not reach");
+    throw UsageError(shot.shot.sight_in ? "--sight-in" : "--zero",
+                     short_of ? "the bullet does not reach " + where
+                              : "the bullet cannot be sighted at " + where);
   }
 }
 

@@ -45,6 +45,7 @@ constexpr Unit kPathUnits[] = {{"in", 1},
                                {"mm", 1 / ballistics::kMillimetresPerInch}};
 constexpr Unit kSensitivityUnits[] = {
     {"fps/F", 1}, {"ft/s/F", 1}, {"m/s/C", kFpsPerMps / 1.8}, {"mps/C", kFpsPerMps / 1.8}};
+constexpr Unit kAngleUnits[] = {{"deg", 1}, {"degrees", 1}};
 constexpr Unit kPlainUnits[] = {{"", 1}};
 
 // The units a quantity lists, one spelling each time the scale changes: "ft/s, fps, m/s".
@@ -115,6 +116,7 @@ const Quantity kAltitude{"altitude", kAltitudeUnits, 1};
 const Quantity kHumidity{"humidity", kHumidityUnits, 0};
 const Quantity kPathLength{"height", kPathUnits, 1};
 const Quantity kSensitivity{"powder sensitivity", kSensitivityUnits, 2};
+const Quantity kAngle{"angle", kAngleUnits, 0};
 const Quantity kPlainNumber{"number", kPlainUnits, 0};
 
 Measure parse_measure(std::string_view text, const Quantity& quantity, UnitSystem system) {

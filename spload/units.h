@@ -43,6 +43,7 @@ extern const Quantity kAltitude;     // ft; m
 extern const Quantity kHumidity;     // per cent
 extern const Quantity kPathLength;   // in; cm (mm): a height above the line of sight
 extern const Quantity kSensitivity;  // ft/s per F; m/s per C
+extern const Quantity kAngle;        // degrees
 extern const Quantity kPlainNumber;  // no unit (a ballistic coefficient)
 
 /// The same text but for the case of ASCII letters: how unit names are matched.

@@ -10,7 +10,8 @@ not. After each run it checks:
   - the program was not ended by a signal and did not hang;
   - its exit status is one the README lists (0, 1, 3), and status 1 comes with the error
     report ("UNEXPECTED ERROR, ENDING PROGRAM" + "ERROR #", or "Error N");
-  - nothing was written to standard error;
+  - nothing was written to standard error but the line that names a data file that
+    cannot be opened (a file name typed at random is one of the answers);
   - no file changed, appeared or disappeared except those the program writes: spcalc
     only the *.LVL file of a confirmed menu (6) run, ogwtab OGW.TXT, dwtab DW.TXT,
     probul nothing;
@@ -166,6 +167,14 @@ def check_session(number, program, status, output, errors, before, after, folder
     elif status not in ALLOWED_STATUS:
         problems.append("exit status %d" % status)
     # The one line a program writes when its answers run out.
+    if status == 3 and errors == program + ": standard input ended\n":
+        errors = ""
+    # The line naming a data file that cannot be opened, and where the shipped ones are:
+    # the programs' answer to a file name typed at random.
+    errors = "".join(line for line in errors.splitlines(keepends=True)
+                     if not (line.startswith(program + ": ") and
+                             ": cannot be opened in " in line and
+                             "; the shipped data files are in " in line))
     if status == 3 and errors == program + ": standard input ended\n":
         errors = ""
     if errors:
