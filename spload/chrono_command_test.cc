@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/testing/run_program.h"
+#include "spload/chrono_fixture.h"
 #include "spload/command_fixture.h"
 
 namespace spload {
@@ -15,30 +16,13 @@ using common::testing::TempDir;
 using testing::Outcome;
 using testing::run_spload;
 
-std::string sample(const std::string& name) {
-  std::ifstream in(common::testing::source_path("chrono/testdata/" + name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string sample(const std::string& name) { return testing::chrono_sample(name); }
 
-// The commands run in a folder of their own holding the chronograph samples, so that the
-// messages name the files as a user types them.
-class ChronoFiles : public ::testing::Test {
+class ChronoFiles : public testing::ChronoFolder {
  protected:
-  void SetUp() override {
-    for (const char* name :
-         {"garmin-xero-fps.csv", "garmin-xero-mps.csv", "labradar-series.csv",
-          "labradar-resaved.csv", "magnetospeed-series.csv", "twobox-list.csv"}) {
-      dir_.write(name, sample(name));
-    }
-    before_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(before_); }
-
-  TempDir dir_;
-  std::filesystem::path before_;
+  ChronoFiles()
+      : ChronoFolder({"garmin-xero-fps.csv", "garmin-xero-mps.csv", "labradar-series.csv",
+                      "labradar-resaved.csv", "magnetospeed-series.csv", "twobox-list.csv"}) {}
 };
 
 TEST_F(ChronoFiles, CsvGivesEverySeriesInEitherUnit) {
@@ -138,6 +122,26 @@ TEST_F(ChronoFiles, TheMeanStandsForTheMuzzleVelocity) {
       run_spload({"table", "--mv", "2753.4", "--bc", ".45", "--csv", "--ranges", "0,300"});
   ASSERT_EQ(chrono.status, 0) << chrono.err;
   EXPECT_EQ(chrono.out, typed.out);
+  // The powder correction applies to the mean, --mv-temp being the temperature of the shots;
+  // mpbr takes the mean too. The text is that of --mv but for the chronograph's line.
+  for (const std::vector<std::string>& more :
+       {std::vector<std::string>{"table", "--mv-temp", "50", "--powder-sens", "1.5",
+                                 "--powder-temp", "80"},
+        std::vector<std::string>{"mpbr", "--vital", "8"}}) {
+    std::vector<std::string> from_file = more, typed_in = more;
+    from_file.insert(from_file.end(), {"--chrono", "labradar-series.csv", "--bc", ".45"});
+    typed_in.insert(typed_in.end(), {"--mv", "2753.4", "--bc", ".45"});
+    Outcome a = run_spload(from_file), b = run_spload(typed_in);
+    ASSERT_EQ(a.status, 0) << a.err;
+    std::string without_chrono = a.out;
+    const std::size_t line = without_chrono.find("Chrono: ");
+    ASSERT_NE(line, std::string::npos) << a.out;
+    std::size_t end = without_chrono.find('\n', line) + 1;
+    while (without_chrono.compare(end, 8, "        ") == 0)
+      end = without_chrono.find('\n', end) + 1;
+    without_chrono.erase(line, end - line);
+    EXPECT_EQ(without_chrono, b.out) << more[0];
+  }
   Outcome both =
       run_spload({"table", "--chrono", "labradar-series.csv", "--mv", "2700", "--bc", ".45"});
   EXPECT_EQ(both.status, 2);

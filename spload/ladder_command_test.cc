@@ -7,6 +7,7 @@
 
 #include "common/testing/headless_browser.h"
 #include "common/testing/run_program.h"
+#include "spload/chrono_fixture.h"
 #include "spload/command_fixture.h"
 
 namespace spload {
@@ -18,33 +19,24 @@ using common::testing::TempDir;
 using testing::Outcome;
 using testing::run_spload;
 
-std::string sample(const std::string& name) {
-  std::ifstream in(common::testing::source_path("chrono/testdata/" + name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+std::string sample(const std::string& name) { return testing::chrono_sample(name); }
+
+std::vector<std::string> ladder_samples() {
+  std::vector<std::string> names = {"ladder-magnetospeed.csv"};
+  for (int i = 1; i <= 4; ++i) {
+    names.push_back("ladder-labradar-" + std::to_string(i) + ".csv");
+    names.push_back("ladder-garmin-" + std::to_string(i) + ".csv");
+  }
+  return names;
 }
 
 // The ladders of the samples: the same five means (2700, 2760, 2770, 2830, 2890 ft/s at
 // 40.0 to 42.0 gr by 0.5) in one MagnetoSpeed log, the first four in one LabRadar report
 // and in one Garmin file each. The gains are 120, 20, 120, 120 ft/s per grain: the median
 // is 120 (of four pairs; 120 of three), so 40.5-41.0 gr is the one flat pair.
-class Ladders : public ::testing::Test {
+class Ladders : public testing::ChronoFolder {
  protected:
-  void SetUp() override {
-    std::vector<std::string> names = {"ladder-magnetospeed.csv"};
-    for (int i = 1; i <= 4; ++i) {
-      names.push_back("ladder-labradar-" + std::to_string(i) + ".csv");
-      names.push_back("ladder-garmin-" + std::to_string(i) + ".csv");
-    }
-    for (const std::string& name : names) dir_.write(name, sample(name));
-    before_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(before_); }
-
-  TempDir dir_;
-  std::filesystem::path before_;
+  Ladders() : ChronoFolder(ladder_samples()) {}
 };
 
 TEST_F(Ladders, SeveralSeriesOfOneMagnetoSpeedLog) {

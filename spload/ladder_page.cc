@@ -3,34 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/html_text.h"
 #include "spload/columns.h"
 
 namespace spload {
 
 namespace {
 
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+std::string escaped(std::string_view text) { return common::html_escaped(text); }
 
 // The plot area within the picture, in its own pixels.
 constexpr double kWidth = 720, kHeight = 400;
