@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <filesystem>
 #include <functional>
 
 #include "common/error.h"
@@ -24,12 +25,50 @@ bool regular_file(const std::string& name) {
   return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The file of this name in the working folder, else the installed one; the working
-// folder's name when neither is there, so that the message names it.
-std::string here_or_installed(const std::string& name) {
-  if (regular_file(name)) return name;
-  const std::string installed = std::string(common::installed_data_dir()) + "/" + name;
-  return regular_file(installed) ? installed : name;
+// Something of this name in the working folder, whatever it is: a folder or a FIFO named
+// DEFAULT.DFT is reported when read, not passed over for the installed file.
+bool present_here(const std::string& name) {
+  struct stat info;
+  return lstat(name.c_str(), &info) == 0;
+}
+
+// A file of the game guide not named by its option.
+struct Default {
+  std::string name;         // DEFAULT.DFT
+  std::string_view option;  // --dft
+  std::string found;        // the name it is read by; empty when neither place has it
+};
+
+// The file of this folder, else the installed one.
+void look_for(Default& file) {
+  if (present_here(file.name)) {
+    file.found = file.name;
+    return;
+  }
+  const std::string installed = std::string(common::installed_data_dir()) + "/" + file.name;
+  if (regular_file(installed)) file.found = installed;
+}
+
+std::string working_folder() {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  return error ? std::string(".") : here.string();
+}
+
+// "DEFAULT.DFT and DEFAULT.LVL: in neither this folder (/home/me) nor the installed data
+// folder (/usr/local/share/stopcalc/data); give them with --dft FILE and --lvl FILE ..."
+[[noreturn]] void missing_defaults(const std::vector<const Default*>& missing) {
+  std::string names, options;
+  for (const Default* file : missing) {
+    names += (names.empty() ? "" : " and ") + file->name;
+    options += (options.empty() ? "" : " and ") + std::string(file->option) + " FILE";
+  }
+  const std::string them = missing.size() == 1 ? "it" : "them";
+  throw DataFileError(names + ": in neither this folder (" + working_folder() +
+                      ") nor the installed data folder (" +
+                      std::string(common::installed_data_dir()) + "); give " + them + " with " +
+                      options + ", or copy " + them +
+                      " here from the installed folder or from data/ of the source");
 }
 
 std::string upper(std::string_view text) {
@@ -62,10 +101,22 @@ void read_items(const std::string& bytes, const std::function<void(files::ItemRe
 
 GuideFiles guide_files(const Arguments& args) {
   GuideFiles files;
-  const std::optional<std::string_view> lvl = args.value("--lvl");
   const std::optional<std::string_view> dft = args.value("--dft");
-  files.lvl = lvl ? std::string(*lvl) : here_or_installed("DEFAULT.LVL");
-  files.dft = dft ? std::string(*dft) : here_or_installed("DEFAULT.DFT");
+  const std::optional<std::string_view> lvl = args.value("--lvl");
+  Default settings{"DEFAULT.DFT", "--dft", {}};
+  Default limits{"DEFAULT.LVL", "--lvl", {}};
+  std::vector<const Default*> missing;
+  for (auto [file, given] : {std::pair{&settings, dft}, std::pair{&limits, lvl}}) {
+    if (given) {
+      file->found = *given;
+      continue;
+    }
+    look_for(*file);
+    if (file->found.empty()) missing.push_back(file);
+  }
+  if (!missing.empty()) missing_defaults(missing);
+  files.dft = settings.found;
+  files.lvl = limits.found;
   return files;
 }
 

@@ -19,7 +19,8 @@ struct GuideFiles {
 };
 
 /// --lvl and --dft when given; else DEFAULT.LVL and DEFAULT.DFT of the working folder when
-/// there, else the installed ones.
+/// there, else the installed ones. A default in neither place raises DataFileError saying
+/// where it was looked for and how to give it.
 GuideFiles guide_files(const Arguments& args);
 
 /// The quarry's class from --game NAME or --class CODE (one of them, needed). An unknown

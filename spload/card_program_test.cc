@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/program_info.h"
 #include "common/testing/run_program.h"
 #include "report/report_fixtures.h"
 
@@ -302,6 +304,54 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
   }
   // The page is left alone by the refusal.
   EXPECT_EQ(dir_.read("DEFAULT.LVL"), common::testing::shipped_file("DEFAULT.LVL"));
+}
+
+// A folder without the game guide, and none installed: the message says where the card
+// looked and how to give the files, for each one that is missing.
+TEST(CardWithoutTheGameGuide, SaysWhereItLookedAndHowToGiveTheFiles) {
+  const std::string installed(common::installed_data_dir());
+  for (const char* name : {"DEFAULT.DFT", "DEFAULT.LVL"}) {
+    if (std::filesystem::exists(installed + "/" + name)) {
+      GTEST_SKIP() << "the game guide is installed in " << installed;
+    }
+  }
+  TempDir dir;
+  const std::string here = std::filesystem::canonical(dir.path()).string();
+  const std::string looked = ": in neither this folder (" + here +
+                             ") nor the installed data folder (" + installed + "); give ";
+  struct Case {
+    std::vector<std::string> given;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{},
+       "DEFAULT.DFT and DEFAULT.LVL" + looked +
+           "them with --dft FILE and --lvl FILE, or copy them"},
+      {{"--dft", "MY.DFT"}, "DEFAULT.LVL" + looked + "it with --lvl FILE, or copy it"},
+      {{"--lvl", "MY.LVL"}, "DEFAULT.DFT" + looked + "it with --dft FILE, or copy it"},
+  };
+  dir.write("MY.DFT", common::testing::shipped_file("DEFAULT.DFT"));
+  dir.write("MY.LVL", common::testing::shipped_file("DEFAULT.LVL"));
+  for (const Case& c : cases) {
+    ProgramResult run =
+        spload_in(dir, joined(joined({"card", "--game", "elk"}, c.given), load_args(kLoads[0])));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "spload: " + c.says + " here from the installed folder or from data/ of the source\n")
+        << run.errors;
+    EXPECT_EQ(run.output, "");
+  }
+  // With both given the card needs neither default.
+  ProgramResult both =
+      spload_in(dir, joined({"card", "--game", "elk", "--dft", "MY.DFT", "--lvl", "MY.LVL"},
+                            load_args(kLoads[0])));
+  EXPECT_EQ(both.status, 0) << both.errors;
+  // Something of the default's name in the folder is read, and what it is reported.
+  std::filesystem::create_directory(dir.path() / "DEFAULT.LVL");
+  ProgramResult folder =
+      spload_in(dir, joined({"card", "--game", "elk", "--dft", "MY.DFT"}, load_args(kLoads[0])));
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.errors, "spload: DEFAULT.LVL: is a folder, not a file\n");
 }
 
 TEST_F(CardProgram, FigureDecidesAndThePageIsWritten) {
