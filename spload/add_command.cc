@@ -181,9 +181,13 @@ int run(const Invocation& call) {
 }  // namespace
 
 const Command& add_command() {
-  static const std::span<const OptionSpec> groups[] = {load_option_group(),   units_option_group(),
-                                                       powder_option_group(), air_option_group(),
-                                                       range_option_group(),  kOwn};
+  static const std::span<const OptionSpec> groups[] = {load_option_group(),
+                                                       chrono_load_group(),
+                                                       units_option_group(),
+                                                       powder_option_group(),
+                                                       air_option_group(),
+                                                       range_option_group(),
+                                                       kOwn};
   static const Command command{"add",
                                "CATALOG.DAT --name T --mv V --bc BC --weight W --diameter D",
                                "add a load to a catalog, its velocities at the catalog's ranges",
