@@ -11,6 +11,7 @@
 #include "common/printable.h"
 #include "common/text_to_number.h"
 #include "files/catalog_file.h"
+#include "files/file_kind.h"
 #include "files/settings_file.h"
 #include "files/text_file.h"
 #include "gameguide/lvl_file.h"
@@ -533,6 +534,20 @@ std::optional<FileKind> kind_of(std::string_view name) {
   if (ends_with_no_case(name, ".CHK")) return FileKind::reference;
   if (ends_with_no_case(name, ".LVL")) return FileKind::limits;
   if (ends_with_no_case(name, ".DFT")) return FileKind::settings;
+  // Any other name: what the file's first bytes show, as the output rule tells kinds.
+  switch (files::kind_of_file(std::string(name))) {
+    case files::FileKind::catalog:
+      return FileKind::catalog;
+    case files::FileKind::reference:
+      return FileKind::reference;
+    case files::FileKind::limits:
+      return FileKind::limits;
+    case files::FileKind::settings:
+      return FileKind::settings;
+    case files::FileKind::loads_csv:
+    case files::FileKind::none:
+      break;
+  }
   return std::nullopt;
 }
 

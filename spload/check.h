@@ -11,11 +11,12 @@
 
 namespace spload {
 
-/// The files that check knows, told apart by their names.
+/// The files that check knows, told apart by their names, else by their content.
 enum class FileKind { catalog, reference, limits, settings };
 
 /// *.DAT is a catalog, *.CHK a reference file, *.LVL a limit file and *.DFT the settings
-/// file, without regard to case; any other name has no kind.
+/// file, without regard to case; any other name has the kind its file's first bytes show
+/// (files::kind_of_file), or none.
 std::optional<FileKind> kind_of(std::string_view name);
 
 enum class Severity { warning, error };
@@ -38,8 +39,8 @@ struct CatalogContent {
 /// What check read of a catalog, and where its end record stands.
 struct CatalogLayout {
   CatalogContent content;
-  std::size_t end_record = 0;  // offset of the end record's first item
-  int records = 0;             // records before the end record
+  std::size_t end_record = 0;              // offset of the end record's first item
+  int records = 0;                         // records before the end record
   std::vector<std::size_t> record_starts;  // offset of each record's first item
 };
 

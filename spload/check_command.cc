@@ -27,7 +27,7 @@ int run(const Invocation& call) {
     const std::string name(operand);
     std::optional<FileKind> kind = kind_of(name);
     if (!kind) {
-      report(call.err, name + ": not a *.DAT, *.CHK, *.LVL or *.DFT file");
+      report(call.err, name + ": not a *.DAT, *.CHK, *.LVL or *.DFT file, nor one by its content");
       status = 1;
       continue;
     }

@@ -43,9 +43,22 @@ TEST(CheckCommand, ListsFindingsAndRefusesWhatIsNoRegularFile) {
   Outcome mixed = run_spload({"check", at("notes.txt"), at("BAD.DAT"), at("MISSING.CHK")});
   EXPECT_EQ(mixed.status, 1);
   EXPECT_EQ(mixed.err, "spload: " + at("notes.txt") +
-                           ": not a *.DAT, *.CHK, *.LVL or *.DFT file\nspload: " +
+                           ": not a *.DAT, *.CHK, *.LVL or *.DFT file, nor one by its "
+                           "content\nspload: " +
                            at("MISSING.CHK") + ": no such file\n");
   EXPECT_EQ(mixed.out, bad.out);
+}
+
+// A name that tells nothing: the file is checked as what its first bytes show.
+TEST(CheckCommand, ANameOfNoKindIsCheckedByItsContent) {
+  TempDir dir;
+  dir.write("mine.txt", "1, 0\r\n.308, A, 2, 1, X, 150gr, 2800\r\n100, END, -, -, -, 0, 0\r\n");
+  const std::string name = (dir.path() / "mine.txt").string();
+  const Outcome r = run_spload({"check", name});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, name +
+                       ":2:19: error: record 1: text where the weight belongs: '150gr' reads "
+                       "as 150\n");
 }
 
 // A name or a text from outside reaches the terminal with its control bytes shown, never

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "common/error.h"
 #include "common/printable.h"
 #include "files/catalog_file.h"
 #include "files/text_file.h"
+#include "gameguide/rate.h"
+#include "gameguide/working.h"
 
 namespace spload::check_rules {
 
@@ -65,6 +68,45 @@ void header_rules(const Unit& header, const Report& report) {
   }
 }
 
+namespace {
+
+// A load whose figures pass single precision (a weight of 1e30 gr, say) cannot be rated:
+// ggreport stops at it. Only a load outside what firearms use is worked out, at each of
+// its velocities, with the figures' own start values; a fault of another kind (a
+// multiplier the game guide would give) is left to the guide.
+void beyond_single_precision(const Unit& record, const RecordContext& context,
+                             const Report& report) {
+  const Item& dia = record.items[0];
+  const Item& weight = record.items[5];
+  if (!files::is_number_text(dia.text) || !files::is_number_text(weight.text) || !(dia.value > 0) ||
+      !(weight.value > 0)) {
+    return;
+  }
+  bool ordinary = dia.value <= kHighestDiameter && weight.value <= kHeaviestWeight;
+  for (std::size_t i = 0; i < context.ranges.size() && 6 + i < record.items.size(); ++i) {
+    if (!(record.items[6 + i].value <= kFastestVelocity)) ordinary = false;
+  }
+  if (ordinary) return;
+  static const gameguide::Working start;
+  gameguide::Rater rater(start.guide, start.settings);
+  std::vector<gameguide::RatedFigure> figures;
+  for (std::size_t i = 0; i < context.ranges.size() && 6 + i < record.items.size(); ++i) {
+    const Item& velocity = record.items[6 + i];
+    if (!files::is_number_text(velocity.text)) return;
+    try {
+      rater.rate({dia.value, weight.value, velocity.value}, figures);
+    } catch (const common::ProgramError& error) {
+      if (error.code() != common::ErrorCode::overflow) continue;
+      report(Severity::error, weight.start,
+             record.name + ": the figures of this load at " + plain(context.ranges[i]) +
+                 " yd pass single precision (error 6): no figure can rate it");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void record_rules(const Unit& record, RecordContext& context, const Report& report) {
   const std::string where = record.name + ": ";
   const Item& dia = record.items[0];
@@ -118,6 +160,7 @@ void record_rules(const Unit& record, RecordContext& context, const Report& repo
     }
     return;
   }
+  beyond_single_precision(record, context, report);
   for (std::size_t i = 1; i < context.ranges.size(); ++i) {
     const Item& before = record.items[5 + i];
     const Item& after = record.items[6 + i];

@@ -25,6 +25,8 @@ inline constexpr float kLowestDiameter = 0.1f;  // also the browser's start diam
 inline constexpr float kHighestDiameter = 2;
 inline constexpr float kLightestWeight = 5;
 inline constexpr float kHeaviestWeight = 5000;
+// Beyond any firearm, in ft/s: a faster velocity has its figures worked out by check.
+inline constexpr float kFastestVelocity = 10000;
 // The farthest range a catalog may list, in yards.
 inline constexpr float kFarthestRange = 10000;
 

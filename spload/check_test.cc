@@ -181,6 +181,16 @@ TEST(Check, CatalogsAsTheCalculatorReadsThem) {
            "100, END, -, -, -, 0, 0\r\n",
        {"F:2:21: error: record 1: the weight 0 gr is not above 0",
         "F:3:21: error: record 2: the weight -0 gr is not above 0"}},
+      {"a weight whose figures pass single precision",
+       FileKind::catalog,
+       std::string("1, 0\r\n.308, A, 2, 2, PSP, 1e30, 2820\r\n.308, B, 2, 2, PSP, 6000, 2820\r\n") +
+           "100, END, -, -, -, 0, 0\r\n",
+       {"F:2:21: warning: record 1: a weight of 1E+30 gr is outside what firearms use (5 to "
+        "5000 gr)",
+        "F:2:21: error: record 1: the figures of this load at 0 yd pass single precision "
+        "(error 6): no figure can rate it",
+        "F:3:21: warning: record 2: a weight of 6000 gr is outside what firearms use (5 to "
+        "5000 gr)"}},
       {"a double quote inside a name",
        FileKind::catalog,
        "1, 0\r\n.308, 12\" BARREL, 2, 2, PSP, 150, 2820\r\n100, END, -, -, -, 0, 0\r\n",

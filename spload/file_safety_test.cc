@@ -156,23 +156,30 @@ TEST(FileSafety, TwentyParallelAddsKeepTwentyRecords) {
 }
 
 // A file read whole is held to 64 MB: a sparse file of 1.2 GB is refused at once, by check,
-// export and add alike, and nothing is written.
+// export, add and import alike, and nothing is written.
 TEST(FileSafety, AFileLargerThan64MbIsRefused) {
   TempDir dir;
   dir.write("HUGE.DAT", kCatalog);
+  dir.write("huge.csv", kCsv);
   const std::string huge = (dir.path() / "HUGE.DAT").string();
+  const std::string csv = (dir.path() / "huge.csv").string();
   ASSERT_EQ(truncate(huge.c_str(), 1'200'000'000), 0);
-  const std::vector<std::vector<std::string>> runs = {
-      {"check", huge},
-      {"export", huge, "--out", (dir.path() / "h.csv").string()},
-      add_args(huge, "B"),
+  ASSERT_EQ(truncate(csv.c_str(), 1'200'000'000), 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string file;
+  } runs[] = {
+      {{"check", huge}, huge},
+      {{"export", huge, "--out", (dir.path() / "h.csv").string()}, huge},
+      {add_args(huge, "B"), huge},
+      {{"import", csv, "--out", (dir.path() / "NEW.DAT").string()}, csv},
   };
-  for (const auto& args : runs) {
-    const Outcome run = spload(args);
-    EXPECT_EQ(run.status, 1) << args[0];
-    EXPECT_NE(run.err.find(huge + ": larger than 64 MB"), std::string::npos) << run.err;
+  for (const auto& r : runs) {
+    const Outcome run = spload(r.args);
+    EXPECT_EQ(run.status, 1) << r.args[0];
+    EXPECT_NE(run.err.find(r.file + ": larger than 64 MB"), std::string::npos) << run.err;
   }
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"HUGE.DAT"});
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"HUGE.DAT", "huge.csv"}));
 }
 
 // A CSV row of 25 million empty cells is refused by its count of cells, within a bounded
