@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/file_guard.h"
+#include "common/printable.h"
 #include "files/catalog_file.h"
 #include "files/file_kind.h"
 #include "spload/catalog_edit.h"
@@ -165,12 +166,14 @@ int run(const Invocation& call) {
   replace_data_file(catalog, changed);
   call.changed = true;
   if (linked) {
-    call.err << catalog << ": its other names (hard links) keep the catalog as it was\n";
+    call.err << common::printable(catalog, common::BadByteForm::hex)
+             << ": its other names (hard links) keep the catalog as it was\n";
   }
   // What check says of the catalog as it now is (the new record's weight outside what
   // firearms use, text after the end record that is never read ...).
   for (const Finding& f : findings) call.err << format_finding(catalog, f) << '\n';
-  call.out << catalog << ": record " << place + 1 << " added";
+  call.out << common::printable(catalog, common::BadByteForm::hex) << ": record " << place + 1
+           << " added";
   if (metric)
     call.out << " (" << diameter_text << " kept as " << files::number_item(record.diameter)
              << " in.)";
@@ -181,9 +184,13 @@ int run(const Invocation& call) {
 }  // namespace
 
 const Command& add_command() {
-  static const std::span<const OptionSpec> groups[] = {load_option_group(),   units_option_group(),
-                                                       powder_option_group(), air_option_group(),
-                                                       range_option_group(),  kOwn};
+  static const std::span<const OptionSpec> groups[] = {load_option_group(),
+                                                       chrono_load_group(),
+                                                       units_option_group(),
+                                                       powder_option_group(),
+                                                       air_option_group(),
+                                                       range_option_group(),
+                                                       kOwn};
   static const Command command{"add",
                                "CATALOG.DAT --name T --mv V --bc BC --weight W --diameter D",
                                "add a load to a catalog, its velocities at the catalog's ranges",

@@ -113,15 +113,12 @@ int run(const Invocation& call) {
 }  // namespace
 
 const Command& card_command() {
-  static const std::span<const OptionSpec> groups[] = {load_option_group(),
-                                                       units_option_group(),
-                                                       powder_option_group(),
-                                                       air_option_group(),
-                                                       range_option_group(kCardRanges),
-                                                       shot_option_group(),
-                                                       sight_option_group(),
-                                                       vital_option_group(),
-                                                       kOwn};
+  static const std::span<const OptionSpec> groups[] = {
+      load_option_group(),  chrono_load_group(),
+      units_option_group(), powder_option_group(),
+      air_option_group(),   range_option_group(kCardRanges),
+      shot_option_group(),  sight_option_group(),
+      vital_option_group(), kOwn};
   static const Command command{"card",
                                "--mv V --bc BC --weight W --diameter D --game NAME [options]",
                                "one load against one quarry: enough, and where to hold",

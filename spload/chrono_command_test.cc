@@ -184,6 +184,17 @@ TEST_F(ChronoFiles, DescribeChronoWritesTheFiguresIntoTheDescription) {
   EXPECT_NE(alone.err.find("--describe-chrono: needs --chrono FILE"), std::string::npos);
 }
 
+// A CSV of loads never names a file to read: --chrono is no column of import.
+TEST_F(ChronoFiles, ImportTakesNoChronographColumn) {
+  dir_.write("loads.csv",
+             "name,class,cxp,description,diameter_in,weight_gr,bc,chrono\r\n"
+             "X,2M,1.5,D,.264,140,.646,labradar-series.csv\r\n");
+  Outcome o = run_spload({"import", "loads.csv", "--out", "MINE.DAT"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("unknown column: chrono"), std::string::npos) << o.err;
+  EXPECT_FALSE(dir_.exists("MINE.DAT"));
+}
+
 // spload's CSV as rows of cells (no cell quoted).
 std::vector<std::vector<std::string>> rows_of(const std::string& csv) {
   std::vector<std::vector<std::string>> rows;

@@ -26,6 +26,19 @@ std::span<const OptionSpec> chrono_choice_group() {
   return rows;
 }
 
+std::span<const OptionSpec> chrono_load_group() {
+  static const OptionSpec rows[] = {
+      {"--chrono", "FILE", "a chronograph export: the mean of a series for --mv"},
+      {"--series", "N", kSeriesHelp},
+      {"--exclude", "N,N,...", kExcludeHelp},
+      {"", "", kExcludeMoreHelp},
+      {"--list-unit", "ft/s|m/s", kListUnitHelp},
+      {"--mv-sd", "S", "SD of the muzzle velocity, for the path spread"},
+      {"", "", "(that of the series with --chrono)"},
+  };
+  return rows;
+}
+
 std::vector<chrono::ExportFile> read_chrono_files(const std::vector<std::string>& names,
                                                   const Arguments& args) {
   chrono::ReadSettings settings;

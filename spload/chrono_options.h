@@ -31,6 +31,11 @@ inline constexpr std::string_view kListUnitHelp = "the unit of a bare list of sp
 /// --series, --exclude, --list-unit, for the commands that read chronograph files.
 std::span<const OptionSpec> chrono_choice_group();
 
+/// --chrono, with --series, --exclude and --list-unit, and --mv-sd: for the commands that
+/// compute a load (read_load reads them). A group of its own, so that import's columns,
+/// which are the rows of the load and air groups, never name a file to read.
+std::span<const OptionSpec> chrono_load_group();
+
 /// The chronograph files named, read whole: a file that cannot be read or is no export
 /// raises DataFileError "FILE:LINE: why".
 std::vector<chrono::ExportFile> read_chrono_files(const std::vector<std::string>& names,

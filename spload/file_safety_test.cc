@@ -346,6 +346,12 @@ TEST(FileSafety, MessagesEscapeControlBytes) {
     }
     EXPECT_EQ(run.err.find("\nOO.DAT"), std::string::npos) << run.err;
   }
+  // The confirmation of a change names the file escaped as well.
+  dir.write("C\x1b[2J.DAT", kCatalog);
+  const Outcome added = spload(add_args(folder + "/C\x1b[2J.DAT", "B"));
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(added.out.find('\x1b'), std::string::npos) << added.out;
+  EXPECT_NE(added.out.find("C\\x1b[2J.DAT: record 2 added"), std::string::npos) << added.out;
 }
 
 // One number grammar in every cell and option: a leading +, an exponent, a blank before
@@ -370,6 +376,20 @@ TEST(FileSafety, CellsAndOptionsReadNumbersAlike) {
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_NE(dir.read("H.DAT").find(".308, E, , , , 150, 2800, 2570\r\n"), std::string::npos)
       << dir.read("H.DAT");
+}
+
+// A catalog with a second name (a hard link): add changes the name given and says that
+// the other name keeps the catalog as it was.
+TEST(FileSafety, AddSaysAHardLinkKeepsTheOldCatalog) {
+  TempDir dir;
+  dir.write("CLUB.DAT", kCatalog);
+  fs::create_hard_link(dir.path() / "CLUB.DAT", dir.path() / "OTHER.DAT");
+  const std::string club = (dir.path() / "CLUB.DAT").string();
+  const Outcome run = spload(add_args(club, "NEW"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, club + ": its other names (hard links) keep the catalog as it was\n");
+  EXPECT_NE(dir.read("CLUB.DAT").find(", NEW, "), std::string::npos);
+  EXPECT_EQ(dir.read("OTHER.DAT"), kCatalog);
 }
 
 }  // namespace

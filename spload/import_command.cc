@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/printable.h"
 #include "common/terminal.h"
 #include "files/catalog_file.h"
 #include "files/file_kind.h"
@@ -76,7 +77,7 @@ void write_catalog(const std::string& csv, const std::string& out_name,
   if (has_errors(findings)) throw DataFileError(not_written);
   replace_data_file(out_name, bytes);
   call.changed = true;
-  out << out_name << ": " << content.records.size()
+  out << common::printable(out_name, common::BadByteForm::hex) << ": " << content.records.size()
       << (content.records.size() == 1 ? " record at " : " records at ") << content.ranges.size()
       << " ranges\n";
 }

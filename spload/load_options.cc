@@ -74,13 +74,6 @@ std::span<const OptionSpec> load_option_group() {
       {"", "", "bullet's own curve, BC from --weight and --diameter"},
       {"--weight", "W", "bullet weight, grain or g (needed for energy)"},
       {"--diameter", "D", "bullet diameter, inch or mm"},
-      {"--chrono", "FILE", "a chronograph export: the mean of a series for --mv"},
-      {"--series", "N", kSeriesHelp},
-      {"--exclude", "N,N,...", kExcludeHelp},
-      {"", "", kExcludeMoreHelp},
-      {"--list-unit", "ft/s|m/s", kListUnitHelp},
-      {"--mv-sd", "S", "SD of the muzzle velocity, for the path spread"},
-      {"", "", "(that of the series with --chrono)"},
   };
   return rows;
 }

@@ -54,8 +54,9 @@ int run(const Invocation& call) {
 
 const Command& mpbr_command() {
   static const std::span<const OptionSpec> groups[] = {
-      load_option_group(), units_option_group(), powder_option_group(), air_option_group(),
-      shot_option_group(), sight_option_group(), vital_option_group(),  kOwn};
+      load_option_group(),   chrono_load_group(),  units_option_group(),
+      powder_option_group(), air_option_group(),   shot_option_group(),
+      sight_option_group(),  vital_option_group(), kOwn};
   static const Command command{"mpbr",
                                "--mv V --bc BC --vital D [options]",
                                "the maximum point-blank range of one load",

@@ -59,8 +59,9 @@ int run(const Invocation& call) {
 
 const Command& table_command() {
   static const std::span<const OptionSpec> groups[] = {
-      load_option_group(),  units_option_group(), powder_option_group(), air_option_group(),
-      range_option_group(), shot_option_group(),  sight_option_group(),  kOwn};
+      load_option_group(),   chrono_load_group(),  units_option_group(),
+      powder_option_group(), air_option_group(),   range_option_group(),
+      shot_option_group(),   sight_option_group(), kOwn};
   static const Command command{
       "table", "--mv V --bc BC [options]", "the downrange table of one load", kAbout, groups, run};
   return command;
