@@ -56,6 +56,16 @@ GameMatch resolve_game(std::string_view text) {
   return match;
 }
 
+std::string unmatched_text(const GameMatch& match) {
+  std::string names;
+  for (std::size_t i = 0; i < match.names.size(); ++i) {
+    names += i == 0 ? "" : i + 1 == match.names.size() ? " or " : ", ";
+    names += match.names[i];
+  }
+  return match.names.size() < kQuarries.size() ? "may be " + names
+                                               : "is not a quarry of the game guide: " + names;
+}
+
 std::string class_code(int cls) {
   std::string code(kClassCodes[static_cast<std::size_t>(cls)]);
   if (code.back() == ' ') code.pop_back();

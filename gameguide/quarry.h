@@ -50,6 +50,10 @@ struct GameMatch {
 /// prefix of one name only ("ele" is the elephant, "e" is elk or elephant).
 GameMatch resolve_game(std::string_view text);
 
+/// Why a match names no one quarry, to follow the name as it was typed: "may be elk or
+/// elephant", or "is not a quarry of the game guide: rat, squirrel, ... lion or elephant".
+std::string unmatched_text(const GameMatch& match);
+
 /// The class code without the blank of the one-digit codes: "P", "1A", "2", "4H".
 std::string class_code(int cls);
 

@@ -64,6 +64,12 @@ TEST(ResolveGame, OtherwiseTheNamesThatMatchOrAll) {
     // An empty text is a prefix of every name, as a text that matches none lists them all.
     EXPECT_EQ(match.names, c.names.empty() ? all : c.names) << c.typed;
   }
+  // What both programs say after the name typed.
+  EXPECT_EQ(unmatched_text(resolve_game("e")), "may be elk or elephant");
+  EXPECT_EQ(unmatched_text(resolve_game("ra")), "may be rat, rabbit or racoon");
+  EXPECT_EQ(unmatched_text(resolve_game("gnu")),
+            "is not a quarry of the game guide: rat, squirrel, rabbit, jack rabbit, fox, racoon, "
+            "coyote, wolf, antelope, deer, bear, elk, moose, lion or elephant");
 }
 
 TEST(ClassCodes, ParsedAsClassTakesThemAndShownWithTheirQuarry) {

@@ -127,17 +127,7 @@ void set_class(Options& o, std::string_view value) {
 void set_game(Options& o, std::string_view value) {
   text(value);
   const gameguide::GameMatch match = gameguide::resolve_game(value);
-  if (!match.quarry) {
-    // "elk or elephant"; every name when it names none.
-    std::string names;
-    for (std::size_t i = 0; i < match.names.size(); ++i) {
-      names += i == 0 ? "" : i + 1 == match.names.size() ? " or " : ", ";
-      names += match.names[i];
-    }
-    refuse(value, match.names.size() < gameguide::kQuarries.size()
-                      ? "may be " + names
-                      : "is not a quarry of the game guide: " + names);
-  }
+  if (!match.quarry) refuse(value, gameguide::unmatched_text(match));
   o.cls = match.quarry->cls;
   o.game = match.quarry->name;
 }

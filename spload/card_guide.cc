@@ -133,11 +133,7 @@ int read_quarry(const Arguments& args) {
   if (!game) throw UsageError::missing("--game", "the quarry, or --class");
   const gameguide::GameMatch match = gameguide::resolve_game(*game);
   if (match.quarry) return match.quarry->cls;
-  throw UsageError("--game", quoted(*game) +
-                                 (match.names.size() < gameguide::kQuarries.size()
-                                      ? " fits more than one quarry: "
-                                      : " is no quarry of the game guide: ") +
-                                 listed(match.names));
+  throw UsageError("--game", quoted(*game) + " " + gameguide::unmatched_text(match));
 }
 
 LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_gr,

@@ -285,7 +285,9 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
   const Case cases[] = {
       {joined({"card"}, load), 2, "--game"},
       {joined({"card", "--game", "elk", "--class", "3"}, load), 2, "--class"},
-      {joined({"card", "--game", "unicorn"}, load), 2, "deer"},
+      {joined({"card", "--game", "unicorn"}, load), 2,
+       "--game: 'unicorn' is not a quarry of the game guide: rat, squirrel,"},
+      {joined({"card", "--game", "e"}, load), 2, "--game: 'e' may be elk or elephant; usage:"},
       {joined({"card", "--class", "5"}, load), 2, "--class"},
       {{"card", "--game", "deer", "--mv", "2700", "--bc", ".5", "--weight", "140"},
        2,
