@@ -72,6 +72,14 @@ TEST_F(PageLayout, BodyFitsTheWindowAndTheLoadStaysInViewWhenTheTableScrolls) {
       ASSERT_TRUE(open(c.page, width));
       EXPECT_LE(number("document.documentElement.scrollWidth"), width);
       EXPECT_LE(number("document.body.scrollWidth"), width);
+      // On a phone the narrow Load and Bullet cells wrap rather than cut their texts short,
+      // which would leave ".308 Winch..." on every row.
+      if (width == 400) {
+        EXPECT_EQ(number("Array.prototype.filter.call(document.querySelectorAll("
+                         "'td.name, td.bullet'), function (td) {"
+                         " return td.scrollWidth > td.clientWidth; }).length"),
+                  0);
+      }
       const std::string box = "document.querySelector('.scroll')";
       EXPECT_GT(number(box + ".scrollWidth"), number(box + ".clientWidth"));
       const std::string row = "document.querySelector('table.summary tbody tr')";

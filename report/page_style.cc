@@ -47,6 +47,7 @@ table.summary{border-collapse:separate;border-spacing:0;font-size:12px;--pos:cal
 .legend .cell{display:inline-block;min-width:26px;padding:0 4px;text-align:center;background:#f6e88a;font-weight:400}
 @media (max-width:600px){
 body{margin:10px 8px}table.summary{--name:92px;--bullet:64px}
+.summary td.name,.summary td.bullet{white-space:normal;overflow-wrap:anywhere;font-size:11px;line-height:1.2}
 .legend dl{grid-template-columns:minmax(0,max-content) minmax(0,1fr)}
 }
 details{margin:6px 0 10px}summary{cursor:pointer;color:#444}
