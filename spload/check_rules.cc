@@ -6,6 +6,7 @@
 #include "common/printable.h"
 #include "files/catalog_file.h"
 #include "files/text_file.h"
+#include "gameguide/quarry.h"
 #include "gameguide/rate.h"
 #include "gameguide/working.h"
 
@@ -13,11 +14,10 @@ namespace spload::check_rules {
 
 namespace {
 
+// A class with its quarry, as a reader outside the calculator's screens sees it.
 std::string class_name(int row) {
-  if (row >= kLimitRows) return "the top of class 4H";
-  std::string code(kClassCodes[row]);
-  if (code.back() == ' ') code.pop_back();  // "2 " prints with its blank on the screens
-  return "class " + code;
+  if (row >= kLimitRows) return "the top of class " + gameguide::class_text(kLimitRows - 1);
+  return "class " + gameguide::class_text(row);
 }
 
 }  // namespace
@@ -198,8 +198,8 @@ void limit_column_rules(const std::vector<Unit>& rows, const Report& report) {
       if (high.value <= low.value) {
         report(Severity::warning, high.start,
                "the " + std::string(kColumnKeys[c]) + " limits do not rise from row " + count(r) +
-                   " (" + class_name(r) + ", " + plain(low.value) + ") to row " + count(r + 1) +
-                   " (" + class_name(r + 1) + ", " + plain(high.value) + ")");
+                   " (" + class_name(r) + ": " + plain(low.value) + ") to row " + count(r + 1) +
+                   " (" + class_name(r + 1) + ": " + plain(high.value) + ")");
         break;
       }
     }

@@ -280,8 +280,8 @@ TEST(Check, ReferenceLimitAndSettingsFiles) {
       {"a column that falls",
        FileKind::limits,
        limit_file(16, 5),
-       {"F:6:9: warning: the RSP limits do not rise from row 4 (class 1D, 42) to row 5 (class 1E, "
-        "1)"}},
+       {"F:6:9: warning: the RSP limits do not rise from row 4 (class 1D fox: 42) to row 5 (class "
+        "1E racoon: 1)"}},
       {"an overflowed limit",
        FileKind::limits,
        limit_file(16).replace(limit_file(16).find("10, 11"), 2, "%123456.7"),
