@@ -140,10 +140,30 @@ std::string card_text(const Card& card, const CardGuide& guide) {
   if (widest_line(side_by_side) <= kLineWidth) {
     text += side_by_side;
   } else {
-    // Too wide with the angles and clicks: the verdict under the shot, by range.
-    std::vector<ShotColumn> below{card.columns[0]};
-    below.insert(below.end(), verdict.begin(), verdict.end());
-    text += columns_aligned(card.columns) + columns_aligned(below);
+    // Too wide with the angles, clicks or path spread: tables one under the other, each
+    // by range, with as many of the shot's columns in their order as fit, those of one unit
+    // (path and drift in mil, up and right in clicks) kept together, and the verdict's
+    // three beside the last of them when they fit there.
+    std::vector<std::vector<ShotColumn>> tables{{card.columns[0]}};
+    auto fits = [](std::vector<ShotColumn> table, const std::vector<ShotColumn>& more) {
+      table.insert(table.end(), more.begin(), more.end());
+      return widest_line(columns_aligned(table)) <= kLineWidth;
+    };
+    auto place = [&](const std::vector<ShotColumn>& group) {
+      if (tables.back().size() > 1 && !fits(tables.back(), group)) {
+        tables.push_back({card.columns[0]});
+      }
+      tables.back().insert(tables.back().end(), group.begin(), group.end());
+    };
+    for (std::size_t c = 1; c < card.columns.size();) {
+      std::vector<ShotColumn> group{card.columns[c++]};
+      while (c < card.columns.size() && card.columns[c].unit == group.front().unit) {
+        group.push_back(card.columns[c++]);
+      }
+      place(group);
+    }
+    place(verdict);
+    for (const std::vector<ShotColumn>& table : tables) text += columns_aligned(table);
   }
   const std::string notes = shot_notes(card.request.setup, card.flight);
   if (!notes.empty()) text += '\n' + notes;

@@ -265,10 +265,36 @@ TEST_F(CardProgram, MetricAsTheTableIsMetric) {
 }
 
 TEST_F(CardProgram, TextCardEndsWithTheLineAHunterReads) {
+  // However many columns are asked for, the card stays within 79 columns: tables one under
+  // the other, each by range and with every range, the verdict in the last.
+  struct Case {
+    std::vector<std::string> more;
+    std::size_t tables;
+    std::vector<std::string> heads;
+  };
+  const Case cases[] = {
+      {{}, 1, {"majority"}},
+      {{"--angles", "mil", "--click", "0.1mil"}, 2, {"clicks", "majority"}},
+      {{"--mv-sd", "10", "--angles", "mil", "--click", "0.1mil"}, 2, {"low", "clicks", "majority"}},
+  };
+  for (const Case& c : cases) {
+    ProgramResult run =
+        spload_in(dir_, joined(joined({"card", "--game", "elk"}, c.more), load_args(kLoads[2])));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::size_t tables = 0, last_rows = 0;
+    for (const std::string& line : common::testing::split_lines(run.output)) {
+      EXPECT_LE(line.size(), 79u) << line;
+      tables += line.starts_with(" range ");
+      last_rows += line.starts_with("   500 ");
+    }
+    EXPECT_EQ(tables, c.tables) << run.output;
+    EXPECT_EQ(last_rows, c.tables) << run.output;
+    for (const std::string& head : c.heads) {
+      EXPECT_NE(run.output.find(head), std::string::npos) << head << run.output;
+    }
+  }
   ProgramResult card = spload_in(dir_, joined({"card", "--game", "elk"}, load_args(kLoads[2])));
   ASSERT_EQ(card.status, 0) << card.errors;
-  const std::vector<std::string> lines = common::testing::split_lines(card.output);
-  for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
   EXPECT_NE(card.output.find("Quarry: elk, moose (class 3)"), std::string::npos) << card.output;
   EXPECT_NE(card.output.find("\nElk, moose (class 3): "), std::string::npos) << card.output;
   EXPECT_NE(card.output.find("cross wind 10 mph from the left"), std::string::npos);
