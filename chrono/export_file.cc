@@ -42,7 +42,7 @@ std::optional<Printed> Reading::summary_value(const std::string& field, int line
   if (field.empty() || upper(field) == "NAN") return std::nullopt;
   std::optional<Decimal> number = read_decimal(field);
   if (!number) fail(line, "the " + std::string(what) + " " + quoted(field) + " does not read");
-  return Printed{field, number->value(), line};
+  return Printed{field, number->value(), line, number->decimals};
 }
 
 std::optional<Decimal> Reading::speed(const std::string& field, int line) const {

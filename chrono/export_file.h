@@ -39,6 +39,7 @@ struct Printed {
   std::string text;
   double value = 0;
   int line = 0;
+  int decimals = 0;  // printed after the decimal mark
 };
 
 /// What the file says of a series itself: only a cross-check of the shot rows.

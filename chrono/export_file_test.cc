@@ -176,7 +176,10 @@ TEST(ExportFile, ALostShotIsLeftOutAndTheDevicesOwnSummaryWarnedOf) {
             "series 40: the file's own SD (sample, n-1) 0.00 is not that of its shot rows, 8.042");
 }
 
-// A summary edited by one step of its last digit is caught; within the rounding it is not.
+// A summary the device's rounding explains passes; one step beyond it is caught. The
+// LabRadar's table holds whole speeds while its stats come from finer ones, so they may lie
+// half a ft/s off the table's (a whole one for the spread, 0.5 sqrt(n / (n - 1)) for the SD);
+// its app's report of speeds to 0.01 is held to 0.01. The MagnetoSpeed's SD is up to 0.2 off.
 TEST(ExportFile, TheCrossCheckHoldsTheDevicesRoundingAndNoMore) {
   struct Case {
     const char* file;
@@ -188,16 +191,27 @@ TEST(ExportFile, TheCrossCheckHoldsTheDevicesRoundingAndNoMore) {
       {"garmin-xero-fps.csv", "STD DEV,10.3,", "STD DEV,10.5,", true},  // n-SD 10.315
       {"garmin-xero-fps.csv", "STD DEV,10.3,", "STD DEV,10.4,", false},
       {"garmin-xero-fps.csv", "SPREAD,33.6,", "SPREAD,33.8,", true},
-      {"labradar-series.csv", "Std. Dev;10.42;", "Std. Dev;10.44;", true},  // 10.416
-      {"labradar-series.csv", "Std. Dev;10.42;", "Std. Dev;10.41;", false},
-      {"labradar-series.csv", "Average;2753.40;", "Average;2753.39;", false},
-      {"labradar-series.csv", "Average;2753.40;", "Average;2753.42;", true},
+      {"garmin-xero-fps.csv", "AVERAGE SPEED,2780.8,", "AVERAGE SPEED,2780.9,", false},  // .83
+      {"garmin-xero-fps.csv", "AVERAGE SPEED,2780.8,", "AVERAGE SPEED,2781.0,", true},
+      {"labradar-series.csv", "Std. Dev;10.42;", "Std. Dev;10.90;", false},  // 10.416
+      {"labradar-series.csv", "Std. Dev;10.42;", "Std. Dev;11.00;", true},
+      {"labradar-series.csv", "Std. Dev;10.42;", "Std. Dev; 9.90;", false},
+      {"labradar-series.csv", "Std. Dev;10.42;", "Std. Dev; 9.80;", true},
+      {"labradar-series.csv", "Average;2753.40;", "Average;2753.90;", false},
+      {"labradar-series.csv", "Average;2753.40;", "Average;2754.00;", true},
+      {"labradar-series.csv", "Highest;2770.00;", "Highest;2769.50;", false},
+      {"labradar-series.csv", "Highest;2770.00;", "Highest;2769.40;", true},
+      {"labradar-series.csv", "Spread;31.00;", "Spread;30.00;", false},
+      {"labradar-series.csv", "Spread;31.00;", "Spread;29.90;", true},
+      {"labradar-app.csv", "Average;2707.13;", "Average;2707.14;", false},
       {"labradar-app.csv", "Average;2707.13;", "Average;2707.15;", true},
       {"labradar-series.csv", "shots;0010;", "shots;0011;", true},
       {"magnetospeed-series.csv", "Avg,2779 ,", "Avg,2780 ,", true},  // mean 2779.8, cut
       {"magnetospeed-series.csv", "Avg,2779 ,", "Avg,2778 ,", true},
-      {"magnetospeed-series.csv", "S-D,10.0", "S-D, 9.9", false},  // 9.987 n-1
-      {"magnetospeed-series.csv", "S-D,10.0", "S-D, 9.8", true},
+      {"magnetospeed-series.csv", "S-D,10.0", "S-D, 9.8", false},  // 9.987 n-1
+      {"magnetospeed-series.csv", "S-D,10.0", "S-D, 9.7", true},
+      {"magnetospeed-series.csv", "S-D,10.0", "S-D,10.1", false},
+      {"magnetospeed-series.csv", "S-D,10.0", "S-D,10.2", true},
       {"magnetospeed-series.csv", "Max,2794", "Max,2795", true},
       {"magnetospeed-series.csv", "ES ,  31", "ES ,  32", true},
       {"magnetospeed-series.csv", "Shots:, 5", "Shots:, 6", true},
@@ -210,6 +224,26 @@ TEST(ExportFile, TheCrossCheckHoldsTheDevicesRoundingAndNoMore) {
     ExportFile file = read_export(bytes, c.file);
     EXPECT_EQ(file.warnings.size(), c.warned ? 1u : 0u) << c.file << " " << c.to;
   }
+}
+
+// As a real unit writes it: the stats of the speeds it measured (2748.31, 2761.46, 2739.49,
+// 2755.12, 2770.48, 2744.37, 2758.22, 2750.55, 2766.41, 2742.47), the table those speeds
+// rounded to whole ft/s.
+TEST(ExportFile, ALabRadarReportOfWholeSpeedsAndFinerStatsIsNotWarnedOf) {
+  std::string bytes = sample("labradar-series.csv");
+  const std::pair<const char*, const char*> stats[] = {
+      {"Average;2753.40;", "Average;2753.69;"}, {"Highest;2770.00;", "Highest;2770.48;"},
+      {"Lowest;2739.00;", "Lowest;2739.49;"},   {"Spread;31.00;", "Spread;30.99;"},
+      {"Std. Dev;10.42;", "Std. Dev;10.43;"},
+  };
+  for (const auto& [from, to] : stats) {
+    std::size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, std::string_view(from).size(), to);
+  }
+  ExportFile file = read_export(bytes, "SR0007 Report.csv");
+  for (const Warning& warning : file.warnings) ADD_FAILURE() << warning.text;
+  EXPECT_EQ(file.series[0].summary.highest->text, "2770.48");
 }
 
 TEST(ExportFile, LineEndsNulsAndByteOrderMarksDoNotMatter) {

@@ -126,22 +126,14 @@ std::vector<Decimal> speeds_of(const Series& series) {
 
 namespace {
 
-// How far a device's summary may lie from the statistics of its own shot rows: what the
-// device rounds to, given that it works from speeds finer than it prints (Garmin prints
-// 0.1, LabRadar 0.01, MagnetoSpeed its SD to 0.1 and whole speeds exactly).
-double tolerance(Format format, bool sd) {
-  switch (format) {
-    case Format::garmin_xero:
-      return 0.1;
-    case Format::labradar:
-      return 0.01;
-    case Format::magnetospeed:
-      return sd ? 0.1 : 0;
-    case Format::speed_list:
-      break;
-  }
-  return 0;
-}
+// Which of a value's roundings a device's summary carries.
+enum class Value { mean, extreme, spread, sample_sd, population_sd };
+
+// What the MagnetoSpeed's own arithmetic leaves its SD off from that of its whole speeds,
+// beyond its rounding to 0.1: up to 0.15 in the logs seen.
+constexpr double kMagnetoSpeedSdArithmetic = 0.15;
+
+double step_of(int decimals) { return 1 / static_cast<double>(power_of_ten(decimals)); }
 
 // What a double comparison may lose.
 constexpr double kSlack = 1e-9;
@@ -149,13 +141,40 @@ constexpr double kSlack = 1e-9;
 class Checker {
  public:
   Checker(const ExportFile& file, const Series& series, const std::vector<Decimal>& speeds)
-      : file_(file), series_(series), stats_(speeds, file.unit, file.unit) {}
+      : file_(file), series_(series), stats_(speeds, file.unit, file.unit) {
+    for (const Decimal& speed : speeds) finest_ = std::max(finest_, speed.decimals);
+  }
 
   void check(const std::optional<Printed>& printed, double computed, std::string_view what,
-             int decimals, bool sd = false) {
+             int decimals, Value value) {
     if (!printed) return;
-    if (std::fabs(printed->value - computed) <= tolerance(file_.format, sd) + kSlack) return;
+    if (std::fabs(printed->value - computed) <= tolerance(*printed, value) + kSlack) return;
     disagree(*printed, what, Fixed{std::llround(computed * std::pow(10.0, decimals)), decimals});
+  }
+
+  // How far the printed value may lie from that of the shot rows by the device's rounding.
+  double tolerance(const Printed& printed, Value value) const {
+    double own = step_of(printed.decimals) / 2;
+    if (file_.format == Format::magnetospeed) {
+      // Its mean, extremes and spread are those of the whole speeds it prints.
+      bool sd = value == Value::sample_sd || value == Value::population_sd;
+      return sd ? own + kMagnetoSpeedSdArithmetic : own;
+    }
+    if (file_.format != Format::garmin_xero && file_.format != Format::labradar) return own;
+    // Each row rounded to its step moves a speed by up to half of it.
+    double half_row = step_of(finest_) / 2;
+    double n = stats_.count();
+    switch (value) {
+      case Value::mean:
+      case Value::extreme:
+      case Value::population_sd:
+        return own + half_row;
+      case Value::spread:
+        return own + 2 * half_row;
+      case Value::sample_sd:
+        break;
+    }
+    return own + half_row * std::sqrt(n / (n - 1));
   }
 
   void run() {
@@ -169,16 +188,19 @@ class Checker {
                  stats_.mean(kMeanDecimals));
       }
     } else {
-      check(summary.mean, stats_.mean_value(), "average", kMeanDecimals);
+      check(summary.mean, stats_.mean_value(), "average", kMeanDecimals, Value::mean);
     }
-    check(summary.lowest, stats_.lowest_value(), "lowest speed", kSpreadDecimals);
-    check(summary.highest, stats_.highest_value(), "highest speed", kSpreadDecimals);
+    check(summary.lowest, stats_.lowest_value(), "lowest speed", kSpreadDecimals, Value::extreme);
+    check(summary.highest, stats_.highest_value(), "highest speed", kSpreadDecimals,
+          Value::extreme);
     if (stats_.count() >= 2) {
-      check(summary.spread, stats_.spread_value(), "extreme spread", kSpreadDecimals);
+      check(summary.spread, stats_.spread_value(), "extreme spread", kSpreadDecimals,
+            Value::spread);
       if (summary.sd_kind == DeviceSd::population) {
-        check(summary.sd, stats_.population_sd_value(), "SD (population, n)", kSdDecimals, true);
+        check(summary.sd, stats_.population_sd_value(), "SD (population, n)", kSdDecimals,
+              Value::population_sd);
       } else {
-        check(summary.sd, stats_.sd_value(), "SD (sample, n-1)", kSdDecimals, true);
+        check(summary.sd, stats_.sd_value(), "SD (sample, n-1)", kSdDecimals, Value::sample_sd);
       }
     }
     if (summary.shot_count && *summary.shot_count != static_cast<int>(series_.shots.size())) {
@@ -201,6 +223,7 @@ class Checker {
   const ExportFile& file_;
   const Series& series_;
   Statistics stats_;
+  int finest_ = 0;  // decimals of the rows' speeds
 };
 
 }  // namespace

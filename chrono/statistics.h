@@ -72,10 +72,15 @@ inline constexpr int kSpreadDecimals = 1;
 /// The speeds of a series' shots that have one.
 std::vector<Decimal> speeds_of(const Series& series);
 
-/// The file's own summary of a series against its shot rows, within what the device rounds
-/// to: Garmin 0.1 (its SD is the population SD), LabRadar 0.01, MagnetoSpeed 0.1 on the SD,
-/// its average the mean cut to a whole number and its whole speeds exact. One warning per
-/// value that disagrees, and for a shot count other than the rows'.
+/// The file's own summary of a series against its shot rows, within the device's own
+/// rounding: half a step of the value as printed, and, where the device works from speeds
+/// finer than its rows show (Garmin, LabRadar), what rounding the rows to their step can
+/// move the value (half a step for the mean and the extremes, a step for the spread, half a
+/// step times sqrt(n / (n - 1)) for the sample SD). So Garmin's mean and population SD are
+/// held to 0.1, a LabRadar report of whole speeds to about half a ft/s and one of speeds to
+/// 0.01 to 0.01; MagnetoSpeed's average is the mean cut to a whole number, its extremes and
+/// spread exact, and its SD, which its own arithmetic leaves up to 0.15 off, to 0.2. One
+/// warning per value that disagrees, and for a shot count other than the rows'.
 std::vector<Warning> cross_check(const ExportFile& file, const Series& series);
 
 }  // namespace chrono

@@ -1,6 +1,7 @@
 #include "spload/card_command.h"
 
 #include <string>
+#include <vector>
 
 #include "ballistics/units.h"
 #include "files/file_kind.h"
@@ -81,8 +82,13 @@ int run(const Invocation& call) {
   }
   const GuideFiles sources = guide_files(args);
   if (html && *html != "-") {
-    files::check_output(std::string(*html), files::FileKind::none, {sources.lvl, sources.dft},
-                        false);
+    // Never over a file the card reads: the game guide, the chronograph export, the drag
+    // table.
+    std::vector<std::string> inputs{sources.lvl, sources.dft};
+    if (std::optional<std::string_view> chrono = args.value("--chrono"))
+      inputs.emplace_back(*chrono);
+    if (!load.drag_file.empty()) inputs.push_back(load.drag_file);
+    files::check_output(std::string(*html), files::FileKind::none, inputs, false);
   }
   const LoadedGuide guide = load_guide(sources, static_cast<float>(*load.diameter_in),
                                        static_cast<float>(*load.weight_gr), call.err);

@@ -37,6 +37,8 @@ svg{width:100%;height:auto;max-width:600px;display:block}
 svg text{font:11px system-ui,sans-serif;fill:#333}
 .band{fill:#f3d9a4}.sight{stroke:#555;stroke-dasharray:4 3}.path{fill:none;stroke:#1d4e89;stroke-width:2}
 .dot{fill:#1d4e89}.bar-yes{fill:#3b8a3e}.bar-no{fill:#b9b9b9}.half{stroke:#111;stroke-dasharray:3 3}
+@media screen{table.card th:first-child,table.card td:first-child{position:sticky;left:0;background:#fff}
+table.card tr.yes td:first-child{background:#e3f2e1}}
 @media (max-width:480px){body{padding:6px;font-size:13px}th,td{padding:2px 3px}th{font-size:11px}
 td.class{white-space:normal}}
 @media print{body{padding:0;font-size:9pt;line-height:1.25}td.class{white-space:normal}

@@ -75,6 +75,19 @@ TEST_F(CardPageInChromium, NoSidewaysScrollOnAPhoneNorOnAWideScreenNorInPrint) {
                   width);
       }
       EXPECT_EQ(number("document.querySelectorAll('table.card tbody tr').length"), 21);
+      // Where the table scrolls in its box, the range stays in view beside the columns.
+      if (std::string(media) == "screen" && width == 400) {
+        const std::string box = "document.querySelector('.scroll')";
+        const std::string range =
+            "document.querySelector('table.card tbody tr').cells[0].getBoundingClientRect().left";
+        const std::string next =
+            "document.querySelector('table.card tbody tr').cells[1].getBoundingClientRect().left";
+        const int before = number(range), next_before = number(next);
+        browser_->evaluate(box + ".scrollLeft = " + box + ".scrollWidth");
+        EXPECT_GT(number(box + ".scrollLeft"), 0);
+        EXPECT_EQ(number(range), before);
+        EXPECT_LT(number(next), next_before);
+      }
       EXPECT_EQ(number("document.querySelectorAll('svg').length"), 2);
     }
   }

@@ -323,15 +323,30 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
       {joined({"card", "--game", "deer", "--html", "DEFAULT.LVL"}, load), 2, "DEFAULT.LVL"},
       {joined({"card", "--game", "deer", "--lvl", "\x1b[2J.LVL"}, load), 1, "\\x1b[2J.LVL"},
       {joined({"card", "--game", "deer", "--html", "-", "--csv"}, load), 2, "--html"},
+      // The page never goes over a file the card reads.
+      {{"card", "--game", "deer", "--chrono", "SPEEDS.TXT", "--bc", ".5", "--weight", "140",
+        "--diameter", ".264", "--html", "SPEEDS.TXT"},
+       2,
+       "SPEEDS.TXT: is also read"},
+      {{"card", "--game", "deer", "--mv", "2700", "--drag", "DRAG.CSV", "--weight", "140",
+        "--diameter", ".264", "--html", "./DRAG.CSV"},
+       2,
+       "DRAG.CSV: is also read"},
   };
+  const std::string speeds = "2700\n2712\n2695\n";
+  const std::string drag = "mach,cd\n0,0.2\n1,0.4\n2,0.3\n5,0.2\n";
+  dir_.write("SPEEDS.TXT", speeds);
+  dir_.write("DRAG.CSV", drag);
   for (const Case& c : cases) {
     ProgramResult run = spload_in(dir_, c.args);
     EXPECT_EQ(run.status, c.status) << c.says << ": " << run.errors;
     EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
     EXPECT_EQ(run.output, "") << c.says;
   }
-  // The page is left alone by the refusal.
+  // The files are left alone by the refusals.
   EXPECT_EQ(dir_.read("DEFAULT.LVL"), common::testing::shipped_file("DEFAULT.LVL"));
+  EXPECT_EQ(dir_.read("SPEEDS.TXT"), speeds);
+  EXPECT_EQ(dir_.read("DRAG.CSV"), drag);
 }
 
 // A folder without the game guide, and none installed: the message says where the card
