@@ -167,6 +167,23 @@ TEST_F(ChronoFiles, AddStoresTheMeanRoundedAsEveryCatalogVelocity) {
   EXPECT_EQ(added.out, typed.out);  // 2779.8 stored as 2780
 }
 
+// Four shots of whole speeds often average to a half: 2700.50 is 2701 in the table's
+// heading, in its first row and in the catalog, half up as every velocity is.
+TEST_F(ChronoFiles, AMeanOfAHalfIsRoundedUpAlike) {
+  dir_.write("half.txt", "2699\n2700\n2701\n2702\n");
+  Outcome table = run_spload({"table", "--chrono", "half.txt", "--bc", ".45"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_TRUE(table.out.starts_with("Load:  2701 ft/s, G1 BC 0.45\n")) << table.out;
+  EXPECT_NE(table.out.find("\n     0      2701 "), std::string::npos) << table.out;
+  Outcome typed = run_spload({"table", "--mv", "2700.5", "--bc", ".45"});
+  EXPECT_TRUE(typed.out.starts_with("Load:  2701 ft/s,")) << typed.out;
+  dir_.write("MINE.DAT", common::testing::shipped_file("BRITISH.DAT"));
+  Outcome added = run_spload({"add", "MINE.DAT", "--chrono", "half.txt", "--bc", ".45", "--weight",
+                              "140", "--diameter", ".264", "--name", "X", "--dry-run"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_NE(added.out.find(", 140, 2701, "), std::string::npos) << added.out;
+}
+
 TEST_F(ChronoFiles, DescribeChronoWritesTheFiguresIntoTheDescription) {
   dir_.write("MINE.DAT", common::testing::shipped_file("BRITISH.DAT"));
   Outcome added = run_spload({"add", "MINE.DAT", "--chrono", "labradar-series.csv", "--bc", ".45",

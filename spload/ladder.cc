@@ -81,7 +81,8 @@ Ladder work_out(std::vector<Rung> rungs, bool metric) {
 std::optional<std::size_t> flattest(const Ladder& ladder) {
   std::optional<std::size_t> best;
   for (std::size_t i = 0; i < ladder.bands.size(); ++i) {
-    if (!best || ladder.bands[i].gain < ladder.bands[*best].gain) best = i;
+    // The velocity that moves least, up or down.
+    if (!best || std::fabs(ladder.bands[i].gain) < std::fabs(ladder.bands[*best].gain)) best = i;
   }
   return best;
 }

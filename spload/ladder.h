@@ -55,7 +55,7 @@ struct Ladder {
 /// (taken of at least kFewestPairs pairs).
 Ladder work_out(std::vector<Rung> rungs, bool metric);
 
-/// The flattest band: the one of least gain.
+/// The flattest band: the one whose gain is nearest to none (a band may lose velocity).
 std::optional<std::size_t> flattest(const Ladder& ladder);
 
 /// The step a band's middle stands on (the lower of two middles).

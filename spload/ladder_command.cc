@@ -35,7 +35,8 @@ constexpr std::string_view kAbout =
     "is a pair of neighbouring charges whose gain is less than half the median gain\n"
     "of all pairs (3 pairs at least); there small changes of charge or temperature\n"
     "matter least. The text ends with the 'spload add' command that puts the\n"
-    "flattest band's middle charge in a catalog.\n";
+    "flattest band's middle charge (of two, the lower) in a catalog, with the\n"
+    "shots the ladder left out of it.\n";
 
 constexpr double kGramsPerGrain = 0.06479891;
 
@@ -185,6 +186,21 @@ std::string shell_word(std::string_view text) {
   return word + "'";
 }
 
+// The --chrono of spload add that takes the shots this series gave the ladder: its file and
+// series, the shots left out, and the unit of a bare list given one.
+std::string add_choice(const chrono::ChosenSeries& chosen) {
+  std::string text = shell_word(chosen.file->name) + " --series " + shell_word(chosen.series->name);
+  if (!chosen.excluded.empty()) {
+    std::string shots;
+    for (int shot : chosen.excluded) shots += (shots.empty() ? "" : ",") + std::to_string(shot);
+    text += " --exclude " + shots;
+  }
+  if (chosen.file->format == chrono::Format::speed_list && !chosen.file->unit_assumed) {
+    text += " --list-unit " + std::string(chrono::unit_name(chosen.file->unit));
+  }
+  return text;
+}
+
 std::string text_of(const std::optional<chrono::Fixed>& value) {
   return value ? value->text() : "";
 }
@@ -239,8 +255,7 @@ std::string aligned(const Ladder& ladder, const std::string& powder,
     text += "\nTo put the flattest band's " + std::string(which) + " charge, " +
             s.rung.charge_text + " " + mass +
             ", in a catalog:\n  spload add CATALOG.DAT --name NAME --bc BC --weight W " +
-            "--diameter D \\\n      --chrono " + shell_word(s.rung.series.file->name) +
-            " --series " + shell_word(s.rung.series.series->name) + "\n";
+            "--diameter D \\\n      --chrono " + add_choice(s.rung.series) + "\n";
   }
   return text;
 }

@@ -110,6 +110,58 @@ TEST_F(Ladders, FewPairsOneShotSeriesAndExclusions) {
   EXPECT_EQ(three.out.find("spload add"), std::string::npos);
 }
 
+// The add command the ladder ends with takes the very shots of the ladder's row: the shots
+// left out, and a bare list's unit.
+TEST_F(Ladders, TheAddHintTakesTheShotsOfTheLaddersRow) {
+  Outcome o = run_spload({"ladder", "ladder-magnetospeed.csv", "--charges",
+                          "40.0,40.5,41.0,41.5,42.0", "--exclude", "2/4,4/1"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("    40.5      3   2758.33"), std::string::npos) << o.out;
+  const std::string hint = "--chrono ladder-magnetospeed.csv --series 2 --exclude 4\n";
+  ASSERT_TRUE(o.out.ends_with(hint)) << o.out;
+  Outcome add = run_spload({"add", "MINE.DAT", "--create", "--ranges", "0,100", "--name", "X",
+                            "--bc", ".5", "--weight", "140", "--diameter", ".264", "--chrono",
+                            "ladder-magnetospeed.csv", "--series", "2", "--exclude", "4"});
+  ASSERT_EQ(add.status, 0) << add.err;
+  EXPECT_NE(dir_.read("MINE.DAT").find(", 140, 2758, "), std::string::npos)
+      << dir_.read("MINE.DAT");
+
+  // Bare lists in m/s: the hint says so, else add would read them as ft/s.
+  const char* lists[] = {"800\n802\n", "830\n832\n", "833\n835\n", "860\n862\n"};
+  std::vector<std::string> args = {"ladder"};
+  for (int i = 0; i < 4; ++i) {
+    dir_.write("l" + std::to_string(i) + ".txt", lists[i]);
+    args.push_back("l" + std::to_string(i) + ".txt");
+  }
+  args.insert(args.end(), {"--charges", "40,40.5,41,41.5", "--list-unit", "m/s"});
+  Outcome metric = run_spload(args);
+  ASSERT_EQ(metric.status, 0) << metric.err;
+  EXPECT_TRUE(metric.out.ends_with("--chrono l1.txt --series 1 --list-unit m/s\n")) << metric.out;
+}
+
+// A band that loses velocity is below half the median too, but the flattest band is the one
+// whose velocity moves least: gains of +200, -100, +200, +10, +200 ft/s per grain.
+TEST_F(Ladders, TheFlattestBandIsTheOneThatMovesLeast) {
+  const char* lists[] = {"2699\n2701\n", "2799\n2801\n", "2749\n2751\n",
+                         "2849\n2851\n", "2854\n2856\n", "2954\n2956\n"};
+  std::vector<std::string> args = {"ladder"};
+  for (int i = 0; i < 6; ++i) {
+    dir_.write("s" + std::to_string(i) + ".txt", lists[i]);
+    args.push_back("s" + std::to_string(i) + ".txt");
+  }
+  args.insert(args.end(), {"--charges", "40,40.5,41,41.5,42,42.5"});
+  Outcome o = run_spload(args);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("  40.5-41.0 gr: -100 ft/s per grain, against a median of +200\n"
+                       "  41.5-42.0 gr: +10 ft/s per grain, against a median of +200\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("To put the flattest band's lower charge, 41.5 gr, in a catalog:"),
+            std::string::npos)
+      << o.out;
+  EXPECT_TRUE(o.out.ends_with("--chrono s3.txt --series 1\n")) << o.out;
+}
+
 TEST_F(Ladders, RefusalsWriteNothing) {
   struct Case {
     std::vector<std::string> args;

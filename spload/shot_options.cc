@@ -75,7 +75,8 @@ ballistics::Click click_of(std::string_view text) {
   throw UsageError(quoted(text) + " is not a click size: 0.25moa, 0.25in, 0.1mil or 1cm");
 }
 
-std::string whole_text(double value) { return fixed(value, 0); }
+// Half away from zero, as the table's rows round.
+std::string whole_text(double value) { return fixed(std::round(value), 0); }
 
 // A length in the system's unit: in with 2 places, or cm with 1.
 std::string length_text(double inches, UnitSystem units) {
