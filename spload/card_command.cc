@@ -77,6 +77,7 @@ int run(const Invocation& call) {
   default_wind(request.setup.shot);
   request.quarry = read_quarry(args);
   const std::optional<std::string_view> html = args.value("--html");
+  if (html && html->empty()) throw UsageError("--html", "names no file");
   if (html && *html == "-" && args.has("--csv")) {
     throw UsageError("--html", "- (the standard output) not together with --csv");
   }

@@ -323,6 +323,7 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
       {joined({"card", "--game", "deer", "--html", "DEFAULT.LVL"}, load), 2, "DEFAULT.LVL"},
       {joined({"card", "--game", "deer", "--lvl", "\x1b[2J.LVL"}, load), 1, "\\x1b[2J.LVL"},
       {joined({"card", "--game", "deer", "--html", "-", "--csv"}, load), 2, "--html"},
+      {joined({"card", "--game", "deer", "--html", ""}, load), 2, "--html: names no file"},
       // The page never goes over a file the card reads.
       {{"card", "--game", "deer", "--chrono", "SPEEDS.TXT", "--bc", ".5", "--weight", "140",
         "--diameter", ".264", "--html", "SPEEDS.TXT"},

@@ -24,7 +24,8 @@ constexpr std::string_view kAbout =
     "velocities are computed at --ranges as 'spload table' computes them. Columns\n"
     "diameter_in, name and weight_gr are needed; class, cxp and description may\n"
     "be left out. An unknown column or a bad cell is an error that names it, and\n"
-    "nothing is written.\n"
+    "nothing is written. A plain number in a load or air cell is read in the unit\n"
+    "of --units (850 is m/s under metric); the catalog keeps yards and ft/s.\n"
     "--out is never the CSV itself (through any name or link), nor a\n"
     "write-protected file; it replaces a file of the suite of another kind (a CSV\n"
     "of loads, *.LVL, *.CHK, DEFAULT.DFT) only with --force (status 2).\n";
@@ -93,6 +94,7 @@ int run(const Invocation& call) {
   settings.ranges_given =
       call.args.has("--ranges") || call.args.has("--to") || call.args.has("--step");
   for (int range : read_ranges(call.args)) settings.ranges.push_back(static_cast<float>(range));
+  unit_system(call.args);   // a bad --units is a usage error before any row is read
   read_weather(call.args);  // a bad air option is a usage error before any row is read
   settings.model = [&call](const std::map<std::string, std::string>& cells,
                            const std::vector<float>& ranges) {
@@ -114,8 +116,8 @@ const Command& import_command() {
       {"--force", "", "let --out replace a CSV of loads or other suite file"},
       {"--drag", "G1|G7", drag},
   };
-  static const std::span<const OptionSpec> groups[] = {own, air_option_group(),
-                                                       range_option_group()};
+  static const std::span<const OptionSpec> groups[] = {own, units_option_group(),
+                                                       air_option_group(), range_option_group()};
   static const Command command{"import",
                                "FILE.csv --out CATALOG.DAT [options]",
                                "write a catalog from a CSV",

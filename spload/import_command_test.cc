@@ -76,5 +76,30 @@ TEST_F(ImportCommand, ALoadCellsFaultIsNamedAtItsCell) {
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "L.DAT"));
 }
 
+// Under --units metric the plain numbers of the load and air cells are metric, as the
+// same cells with their units are; the catalog still holds yards and ft/s.
+TEST_F(ImportCommand, MetricPlainCellsReadAsTheirUnitsSay) {
+  const std::string header = "name,diameter_in,weight_gr,mv,bc,temperature,pressure\r\n";
+  dir_.write("plain.csv", header + "A,.308,150,850,.45,5,950\r\n");
+  dir_.write("units.csv", header + "A,.308,150,850 m/s,.45,5C,950hPa\r\n");
+  Outcome plain =
+      run_spload({"import", at("plain.csv"), "--out", at("P.DAT"), "--units", "metric"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  Outcome units = run_spload({"import", at("units.csv"), "--out", at("U.DAT")});
+  ASSERT_EQ(units.status, 0) << units.err;
+  EXPECT_EQ(dir_.read("P.DAT"), dir_.read("U.DAT"));
+  EXPECT_NE(dir_.read("P.DAT").find(".308, A, , , , 150, 2789, "), std::string::npos)
+      << dir_.read("P.DAT");
+  // Read as imperial, 950 is no air pressure in inHg: the cell is refused, with the hint.
+  Outcome imperial = run_spload({"import", at("plain.csv"), "--out", at("I.DAT")});
+  EXPECT_EQ(imperial.status, 1);
+  EXPECT_NE(imperial.err.find("(pressure): 950 inHg is not an air pressure; did you mean 950hPa?"),
+            std::string::npos)
+      << imperial.err;
+  Outcome bad = run_spload({"import", at("plain.csv"), "--out", at("B.DAT"), "--units", "si"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "B.DAT"));
+}
+
 }  // namespace
 }  // namespace spload

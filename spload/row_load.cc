@@ -56,8 +56,14 @@ std::vector<float> row_velocities(const std::map<std::string, std::string>& cell
       words.emplace_back(*given);
     }
   }
+  // --units says how the plain numbers of every row are read (850 is m/s under metric).
+  if (std::optional<std::string_view> units = command_line.value("--units")) {
+    words.emplace_back("--units");
+    words.emplace_back(*units);
+  }
   std::vector<std::string_view> views(words.begin(), words.end());
-  const std::span<const OptionSpec> groups[] = {load_option_group(), air_option_group()};
+  const std::span<const OptionSpec> groups[] = {load_option_group(), air_option_group(),
+                                                units_option_group()};
   try {
     Arguments row(views, groups);
     LoadOptions load = read_load(row);
