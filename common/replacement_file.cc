@@ -131,17 +131,8 @@ bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// TARGET.XXXXXX.tmp beside the target, the target's own name shortened where the whole
-// would pass the longest name a folder holds.
 std::string temporary_template(const std::string& target) {
-  constexpr std::string_view kSuffix = ".XXXXXX.tmp";
-  const std::size_t slash = target.rfind('/');
-  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  std::string name = target;
-  if (name.size() - start + kSuffix.size() > NAME_MAX) {
-    name.resize(start + NAME_MAX - kSuffix.size());
-  }
-  return name.append(kSuffix);
+  return name_beside(target, ".XXXXXX.tmp");
 }
 
 bool is_standard_output(const struct stat& info) {
@@ -150,6 +141,16 @@ bool is_standard_output(const struct stat& info) {
 }
 
 }  // namespace
+
+std::string name_beside(const std::string& target, std::string_view suffix) {
+  const std::size_t slash = target.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::string name = target;
+  if (name.size() - start + suffix.size() > NAME_MAX) {
+    name.resize(start + (suffix.size() < NAME_MAX ? NAME_MAX - suffix.size() : 0));
+  }
+  return name.append(suffix);
+}
 
 FileWriteError::FileWriteError(ErrorCode code, int system_error)
     : ProgramError(code), system_error_(system_error) {}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "common/error.h"
 
@@ -20,6 +21,10 @@ class FileWriteError : public ProgramError {
  private:
   int system_error_;
 };
+
+/// TARGET followed by SUFFIX, the target's own last name shortened where the whole would
+/// pass the longest name a folder holds (NAME_MAX): a name for a file kept beside it.
+std::string name_beside(const std::string& target, std::string_view suffix);
 
 /// The new content of a file, written beside the one it replaces. It takes the place of the
 /// old file only when commit() is called; otherwise it is removed and the old file stays as

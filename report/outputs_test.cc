@@ -25,35 +25,39 @@ std::set<std::string> names_in(const TempDir& dir) {
 // The second file cannot take its place (a folder has appeared at its name meanwhile):
 // the first is put back as it was, or removed when there was none before, and nothing is
 // left behind.
+// A first name as long as a folder allows keeps its old file under a name that fits too.
 TEST(Outputs, AFailedSecondFilePutsTheFirstBack) {
-  for (bool old_first : {true, false}) {
-    SCOPED_TRACE(old_first ? "an old first file" : "no first file before");
-    TempDir dir;
-    const std::string first = (dir.path() / "r.csv").string();
-    const std::string second = (dir.path() / "PAGE").string();
-    if (old_first) dir.write("r.csv", "old\r\n");
-    std::ostringstream standard_output;
-    try {
-      Outputs outputs(standard_output);
-      outputs.write(outputs.add(first), "new CSV\r\n");
-      outputs.write(outputs.add(second), "<html>");
-      outputs.write(outputs.add("-"), "to standard output");
-      std::filesystem::create_directory(second);
-      outputs.commit();
-      ADD_FAILURE() << "committed";
-    } catch (const DataError& error) {
-      const std::string message = error.what();
-      EXPECT_EQ(message.rfind(second + ": cannot be written: the new file cannot replace it", 0),
-                0u)
-          << message;
-    }
-    std::set<std::string> names = names_in(dir);
-    for (const std::string& name : names) {
-      EXPECT_TRUE(name == "r.csv" || name == "PAGE") << "left behind: " << name;
-    }
-    EXPECT_EQ(dir.exists("r.csv"), old_first);
-    if (old_first) {
-      EXPECT_EQ(dir.read("r.csv"), "old\r\n");
+  for (const std::string& first_name : {std::string("r.csv"), std::string(250, 'r') + ".csv"}) {
+    for (bool old_first : {true, false}) {
+      SCOPED_TRACE((old_first ? "an old first file, " : "no first file before, ") +
+                   std::to_string(first_name.size()) + " bytes");
+      TempDir dir;
+      const std::string first = (dir.path() / first_name).string();
+      const std::string second = (dir.path() / "PAGE").string();
+      if (old_first) dir.write(first_name, "old\r\n");
+      std::ostringstream standard_output;
+      try {
+        Outputs outputs(standard_output);
+        outputs.write(outputs.add(first), "new CSV\r\n");
+        outputs.write(outputs.add(second), "<html>");
+        outputs.write(outputs.add("-"), "to standard output");
+        std::filesystem::create_directory(second);
+        outputs.commit();
+        ADD_FAILURE() << "committed";
+      } catch (const DataError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind(second + ": cannot be written: the new file cannot replace it", 0),
+                  0u)
+            << message;
+      }
+      std::set<std::string> names = names_in(dir);
+      for (const std::string& name : names) {
+        EXPECT_TRUE(name == first_name || name == "PAGE") << "left behind: " << name;
+      }
+      EXPECT_EQ(dir.exists(first_name), old_first);
+      if (old_first) {
+        EXPECT_EQ(dir.read(first_name), "old\r\n");
+      }
     }
   }
 }
