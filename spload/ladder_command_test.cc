@@ -238,6 +238,13 @@ TEST_F(Ladders, ThePageHoldsEverythingItShows) {
                    "++up;return up;})()"),
             4);
   EXPECT_GT(number("document.querySelector('svg.ladder').getBoundingClientRect().width"), 300);
+  // On a phone the page does not scroll sideways: the plot shrinks, the table scrolls in
+  // its own box.
+  ASSERT_TRUE(browser.open(dir_.path() / "ladder.html", 400, 800));
+  EXPECT_EQ(number("window.innerWidth"), 400);
+  EXPECT_LE(number("document.documentElement.scrollWidth"), 400);
+  EXPECT_LE(number("document.querySelector('svg.ladder').getBoundingClientRect().right"), 400);
+  EXPECT_EQ(number("document.querySelectorAll('table.ladder tbody tr').length"), 5);
   EXPECT_EQ(browser.messages(), std::vector<std::string>{});
 }
 

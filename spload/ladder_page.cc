@@ -40,7 +40,11 @@ constexpr const char* kStyle =
     "svg text{font-size:12px;fill:#222}"
     "table.ladder{border-collapse:collapse;margin-top:1em}"
     "table.ladder th,table.ladder td{border:1px solid #bbb;padding:0.2em 0.6em;"
-    "text-align:right}tr.flat td{background:#cfe8cf}";
+    "text-align:right}tr.flat td{background:#cfe8cf}"
+    // On a phone the table scrolls in its own box, not the page.
+    ".scroll{overflow-x:auto;max-width:100%}"
+    "@media (max-width:480px){body{margin:0.5em}"
+    "table.ladder th,table.ladder td{padding:0.15em 0.3em;font-size:13px}}";
 
 }  // namespace
 
@@ -115,8 +119,8 @@ std::string ladder_page(const Ladder& ladder, const std::string& powder,
   }
   svg += "</svg>\n";
 
-  std::string table = "<table class=\"ladder\">\n<thead><tr><th>charge, " + mass +
-                      "</th><th>series</th><th>shots</th><th>mean, " + speed +
+  std::string table = "<div class=\"scroll\"><table class=\"ladder\">\n<thead><tr><th>charge, " +
+                      mass + "</th><th>series</th><th>shots</th><th>mean, " + speed +
                       "</th><th>SD (n-1)</th><th>ES</th><th>gain, " + speed + " per " +
                       (metric ? "gram" : "grain") + "</th><th>flat</th></tr></thead>\n<tbody>\n";
   for (std::size_t i = 0; i < ladder.steps.size(); ++i) {
@@ -130,8 +134,9 @@ std::string ladder_page(const Ladder& ladder, const std::string& powder,
              "</td><td>" + (s.gain ? gain_text(*s.gain) : "") + "</td><td>" +
              (s.flat ? "yes" : "") + "</td></tr>\n";
   }
-  table += "</tbody>\n</table>\n";
-  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+  table += "</tbody>\n</table></div>\n";
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
          escaped(title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<h1>" +
          escaped(title) + "</h1>\n" + svg + table + "</body>\n</html>\n";
 }

@@ -15,8 +15,8 @@ table fails, so that a new part gets its line.
 
 Some parts also forbid headers and names of the parts they may include, in every file of
 theirs, tests as well: the game guide prints nothing, so no file under gameguide/ includes
-the console, the terminal or the key codes, or names common::Console (not even in a
-forward declaration).
+the console, a terminal header (the suite's or the system's: termios.h, curses.h ...) or
+the key codes, or names common::Console (not even in a forward declaration).
 """
 
 import argparse
@@ -49,21 +49,25 @@ RULES = {
     "fuzz": [ANY],
 }
 
-# Part: headers of the parts it may include that its files still may not include.
+# Part: headers of the parts it may include that its files still may not include; a name
+# in angle brackets is a system header.
 FORBIDDEN_HEADERS = {
-    "gameguide": ["common/console.h", "common/terminal.h", "common/key_codes.h"],
+    "gameguide": ["common/console.h", "common/terminal.h", "common/key_codes.h",
+                  "common/testing/scripted_terminal.h", "common/testing/tmux_session.h",
+                  "<termios.h>", "<sys/ioctl.h>", "<term.h>", "<curses.h>", "<ncurses.h>"],
 }
 
 # Part: names its files may not write, with what they stand for.
 FORBIDDEN_NAMES = {
     "gameguide": [(re.compile(r"\bcommon\s*::\s*Console\b"), "common::Console"),
-                  (re.compile(r"\bnamespace\s+common\s*\{[^}]*\bclass\s+Console\b"),
+                  (re.compile(r"\bnamespace\s+common\s*\{[^}]*\b(class|struct)\s+Console\b"),
                    "common::Console (a forward declaration)")],
 }
 
 SOURCE = re.compile(r".*\.(cc|h)$")
 TEST_FILE = re.compile(r"(^|/)(testing/.*|[^/]*_test\.cc|[^/]*_fixtures?\.h)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+(<[^>]+>)')
 SKIPPED_FOLDERS = re.compile(r"^(\.|build)")  # .git, build/, build-sanitize/ ...
 
 
@@ -92,6 +96,11 @@ def include_faults(path, part, text):
     forbidden = FORBIDDEN_HEADERS.get(part, [])
     free = ANY in allowed or TEST_FILE.search(path)
     for number, line in enumerate(text.splitlines(), 1):
+        system = SYSTEM_INCLUDE.match(line)
+        if system and system.group(1) in forbidden:
+            found.append(f"{path}:{number}: {part}/ may not include {system.group(1)} (it prints "
+                         f"nothing; its forbidden headers are {', '.join(forbidden)})")
+            continue
         match = INCLUDE.match(line)
         if not match:
             continue
@@ -155,12 +164,18 @@ SELF_TEST_TREE = {
     "gameguide/g2.h": ("common/terminal.h", True),
     "gameguide/g3.cc": ("common/key_codes.h", True),
     "gameguide/g4_test.cc": ("common/console.h", True),    # tests too
+    "gameguide/g6_test.cc": ("common/testing/scripted_terminal.h", True),
+    "gameguide/g7.cc": ("<termios.h>", True),              # the system's terminal
+    "gameguide/g8.h": ("<curses.h>", True),
+    "gameguide/g9.cc": ("<cmath>", False),
     "gameguide/g5_test.cc": ("spcalc/screens/screen_fixture.h", False),
     "gameguide/h.h": ("common/mask.h", True, "void show(common::Console& console);\n"),
     "gameguide/h2.h": ("common/mask.h", True, "namespace common {\nclass Console;\n}\n"),
     "gameguide/h3.h": ("common/mask.h", False, "// The console prints what rate() gives.\n"),
+    "gameguide/h4.h": ("common/mask.h", True, "namespace common {\nstruct Console;\n}\n"),
     "spcalc/screens/i.cc": ("gameguide/classify.h", False),
     "spcalc/screens/i2.cc": ("common/console.h", False),   # only the game guide forbids it
+    "common/i3.cc": ("<termios.h>", False),
     "spcalc/screens/j.cc": ("spcalc/spine/session.h", True),
     "report/k.cc": ("spcalc/spine/catalog.h", True),
     "report/k2.cc": ("spcalc/screens/screens.h", True),    # no part outside spcalc/
@@ -183,7 +198,8 @@ def self_test():
         for path, (target, _, *code) in SELF_TEST_TREE.items():
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), "w") as f:
-                f.write(f'#include <vector>\n\n#include "{target}"\n\n{"".join(code)}')
+                header = target if target.startswith("<") else f'"{target}"'
+                f.write(f'#include <vector>\n\n#include {header}\n\n{"".join(code)}')
         reported = {message.split(":")[0] for message in faults(root)}
     expected = {path for path, (_, forbidden, *_) in SELF_TEST_TREE.items() if forbidden}
     ok = True
