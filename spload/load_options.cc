@@ -223,8 +223,13 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
   }
   if (!(*mv > 0)) throw UsageError("--mv", "the muzzle velocity must be above 0");
   if (*mv > kFastestMuzzleVelocity) {
+    // 5000 under metric is 16404 ft/s: the hint says that 5000ft/s is a muzzle velocity.
+    const std::string hint = chrono
+                                 ? ""
+                                 : unit_hint(parse_measure(*args.value("--mv"), kVelocity, system),
+                                             kVelocity, kMuzzleVelocity);
     throw UsageError("--mv",
-                     "above " + whole(kFastestMuzzleVelocity) + " ft/s, beyond any firearm");
+                     "above " + whole(kFastestMuzzleVelocity) + " ft/s, beyond any firearm" + hint);
   }
   possible_option(args, "--mv", kVelocity, kMuzzleVelocity);
   LoadOptions load{ballistics::Load{*mv, ballistics::BallisticCoefficient(1), kDefaultDrag},

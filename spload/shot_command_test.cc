@@ -99,6 +99,8 @@ TEST(ShotOptions, EveryConflictIsOneLineNamingBothOptions) {
       {{"table", "--twist", "1:30", "--length", "1.5"},
        "--twist: stability SG 0.13: the bullet is not stable"},
       {{"table", "--mv", "50"}, "--mv: 50 ft/s is not a muzzle velocity; did you mean 50m/s?"},
+      {{"table", "--mv", "5000", "--units", "metric"},
+       "--mv: above 10000 ft/s, beyond any firearm; did you mean 5000ft/s?"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

@@ -156,12 +156,7 @@ double parse_quantity(std::string_view text, const Quantity& quantity, UnitSyste
   return parse_measure(text, quantity, system).value;
 }
 
-double parse_possible(std::string_view text, const Quantity& quantity, UnitSystem system,
-                      const Possible& possible) {
-  const Measure m = parse_measure(text, quantity, system);
-  if (m.value >= possible.lowest && m.value <= possible.highest) return m.value;
-  std::string message = std::string(m.number) + " " + std::string(m.unit->name) + " is not " +
-                        std::string(possible.noun);
+std::string unit_hint(const Measure& m, const Quantity& quantity, const Possible& possible) {
   double number = 0;
   std::string_view digits = m.number.starts_with('+') ? m.number.substr(1) : m.number;
   std::from_chars(digits.data(), digits.data() + digits.size(), number);
@@ -169,11 +164,18 @@ double parse_possible(std::string_view text, const Quantity& quantity, UnitSyste
     if (&shown(quantity, unit) != &unit || &unit == m.unit) continue;
     const double value = number * unit.scale + unit.offset;
     if (value >= possible.lowest && value <= possible.highest) {
-      message += "; did you mean " + std::string(m.number) + std::string(unit.name) + "?";
-      break;
+      return "; did you mean " + std::string(m.number) + std::string(unit.name) + "?";
     }
   }
-  throw UsageError(message);
+  return "";
+}
+
+double parse_possible(std::string_view text, const Quantity& quantity, UnitSystem system,
+                      const Possible& possible) {
+  const Measure m = parse_measure(text, quantity, system);
+  if (m.value >= possible.lowest && m.value <= possible.highest) return m.value;
+  throw UsageError(std::string(m.number) + " " + std::string(m.unit->name) + " is not " +
+                   std::string(possible.noun) + unit_hint(m, quantity, possible));
 }
 
 int parse_range(std::string_view text, UnitSystem system) {

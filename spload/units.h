@@ -81,6 +81,9 @@ inline constexpr Possible kAirTemperature{-80, 150, "an air temperature"};      
 inline constexpr Possible kPowderTemperature{-80, 150, "a powder temperature"};  // F
 inline constexpr Possible kMuzzleVelocity{100, 10000, "a muzzle velocity"};      // ft/s
 
+/// "; did you mean 5000ft/s?" when the number of `m` is `possible` in another unit, else "".
+std::string unit_hint(const Measure& m, const Quantity& quantity, const Possible& possible);
+
 /// parse_quantity, then a value outside `possible` is refused, with a hint at the unit in
 /// which the same number would fit: "1013 inHg is not an air pressure; did you mean
 /// 1013hPa?".
