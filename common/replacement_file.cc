@@ -283,7 +283,11 @@ void ReplacementFile::flush() {
   if (!*stream_) fail(buffer_->failure() != 0 ? buffer_->failure() : EIO);
 }
 
-void ReplacementFile::commit() {
+void ReplacementFile::commit() { finish(true); }
+
+void ReplacementFile::commit_new() { finish(false); }
+
+void ReplacementFile::finish(bool replace) {
   flush();
   if (in_place_) {
     close(fd_);
@@ -304,8 +308,17 @@ void ReplacementFile::commit() {
     fail(errno);
   }
   fd_ = -1;
-  if (rename(name_.c_str(), target_.c_str()) != 0) {
-    throw FileWriteError(ErrorCode::device_io_error, errno);
+  if (replace) {
+    if (rename(name_.c_str(), target_.c_str()) != 0) {
+      throw FileWriteError(ErrorCode::device_io_error, errno);
+    }
+  } else {
+    // link() never replaces what stands at the target: a file another program has made
+    // there meanwhile stays, and this one is removed with the temporary.
+    if (link(name_.c_str(), target_.c_str()) != 0) {
+      throw FileWriteError(ErrorCode::device_io_error, errno);
+    }
+    unlink(name_.c_str());
   }
   unregister_temporary(slot_);
   slot_ = -1;

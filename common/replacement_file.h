@@ -70,10 +70,16 @@ class ReplacementFile {
   /// the old one (a failure raises 57).
   void commit();
 
+  /// As commit(), for a target that must not exist yet: the new file is put at the name only
+  /// when nothing stands there; else 57 (FileWriteError with EEXIST), the other file left as
+  /// it is.
+  void commit_new();
+
  private:
   class Buffer;
 
   void discard();
+  void finish(bool replace);
 
   std::string target_;
   std::string name_;

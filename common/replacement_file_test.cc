@@ -42,6 +42,27 @@ TEST(ReplacementFile, TakesThePlaceOfTheOldFileOnlyOnCommit) {
   EXPECT_EQ(dir.names(), std::vector<std::string>{"A.LVL"});
 }
 
+// A new file goes in only where nothing stands: one made at the name meanwhile is kept.
+TEST(ReplacementFile, CommitNewNeverReplaces) {
+  TempDir dir;
+  const std::string target = (dir.path() / "NEW.DAT").string();
+  {
+    ReplacementFile file(target);
+    file.stream() << "first";
+    file.commit_new();
+  }
+  EXPECT_EQ(dir.read("NEW.DAT"), "first");
+  ReplacementFile file(target);
+  file.stream() << "second";
+  try {
+    file.commit_new();
+    ADD_FAILURE() << "replaced";
+  } catch (const FileWriteError& error) {
+    EXPECT_EQ(error.system_error(), EEXIST);
+  }
+  EXPECT_EQ(dir.read("NEW.DAT"), "first");
+}
+
 TEST(ReplacementFile, TwoAtOnceGetNamesOfTheirOwn) {
   TempDir dir;
   const std::string target = (dir.path() / "B.CSV").string();

@@ -163,7 +163,11 @@ int run(const Invocation& call) {
   }
   struct stat before {};
   const bool linked = ::stat(catalog.c_str(), &before) == 0 && before.st_nlink > 1;
-  replace_data_file(catalog, changed);
+  if (create) {
+    create_data_file(catalog, changed);
+  } else {
+    replace_data_file(catalog, changed);
+  }
   call.changed = true;
   if (linked) {
     call.err << common::printable(catalog, common::BadByteForm::hex)

@@ -107,14 +107,22 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
   return card;
 }
 
-std::string card_heading(const Card& card, const CardGuide& guide) {
+namespace {
+
+// "Quarry: elk, moose (class 3), by the figures of DEFAULT.LVL"
+std::string quarry_line(const Card& card, const CardGuide& guide) {
   const CardRequest& r = card.request;
-  std::string text = shot_heading(r.setup);
-  text += "Quarry: " + guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) + "), ";
+  std::string quarry =
+      "Quarry: " + guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) + "), ";
   const std::string limits = common::printable(r.guide_name, common::BadByteForm::mark);
-  text += r.figure_name.empty() ? "by the figures of " + limits
-                                : "by " + r.figure_name + " of " + limits;
-  return text + '\n';
+  return quarry + (r.figure_name.empty() ? "by the figures of " + limits
+                                         : "by " + r.figure_name + " of " + limits);
+}
+
+}  // namespace
+
+std::string card_heading(const Card& card, const CardGuide& guide) {
+  return shot_heading(card.request.setup) + quarry_line(card, guide) + '\n';
 }
 
 std::vector<ShotColumn> verdict_columns(const Card& card, const CardGuide& guide) {
@@ -132,7 +140,8 @@ std::vector<ShotColumn> verdict_columns(const Card& card, const CardGuide& guide
 }
 
 std::string card_text(const Card& card, const CardGuide& guide) {
-  std::string text = card_heading(card, guide);
+  // The installed limit file's long name goes on a line of its own.
+  std::string text = shot_heading(card.request.setup) + wrapped(quarry_line(card, guide));
   std::vector<ShotColumn> all = card.columns;
   const std::vector<ShotColumn> verdict = verdict_columns(card, guide);
   all.insert(all.end(), verdict.begin(), verdict.end());

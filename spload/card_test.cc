@@ -104,6 +104,11 @@ TEST(Card, TextFitsEightyColumnsAndEndsWithTheClosingLine) {
     const std::string text = card_text(card, fake_guide());
     const std::vector<std::string> lines = common::testing::split_lines(text);
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+    // The installed limit file, by its whole name, too.
+    Card installed = card;
+    installed.request.guide_name = "/usr/local/share/stopcalc/data/DEFAULT.LVL";
+    for (const std::string& line : common::testing::split_lines(card_text(installed, fake_guide())))
+      EXPECT_LE(line.size(), 79u) << line;
     ASSERT_GE(lines.size(), 21u + 7u);
     EXPECT_NE(text.find("Quarry: quarry 3 (class C3), by the figures of DEFAULT.LVL\n"),
               std::string::npos)

@@ -43,12 +43,19 @@ std::string kind_of_file(mode_t mode) {
   return "is not a regular file";
 }
 
-void write_replacement(const std::string& name, std::string_view bytes) {
+void write_replacement(const std::string& name, std::string_view bytes, bool replace = true) {
   try {
     common::ReplacementFile file(name);
     file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.commit();
+    if (replace) {
+      file.commit();
+    } else {
+      file.commit_new();
+    }
   } catch (const common::FileWriteError& error) {
+    if (!replace && error.system_error() == EEXIST) {
+      fail(name, "exists already; --create starts a new catalog only");
+    }
     fail(name, std::string("cannot be written: ") + std::strerror(error.system_error()));
   } catch (const common::ProgramError& error) {
     fail(name, "cannot be written (error " + std::to_string(error.number()) + ")");
@@ -103,6 +110,10 @@ void replace_data_file(const std::string& name, std::string_view bytes) {
     target = resolved.string();
   }
   write_replacement(target, bytes);
+}
+
+void create_data_file(const std::string& name, std::string_view bytes) {
+  write_replacement(name, bytes, false);
 }
 
 void write_output_file(const std::string& name, std::string_view bytes) {

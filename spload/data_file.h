@@ -26,6 +26,12 @@ std::string read_data_file(const std::string& name);
 /// DataFileError, as does a failed write; the old file then stays as it was.
 void replace_data_file(const std::string& name, std::string_view bytes);
 
+/// Makes a new file of `bytes` at a name where nothing stands: written beside it and put in
+/// place only if the name is still free ("NAME: exists already ..." otherwise, the file
+/// that stands there left as it is), so that two programs starting the same new file at
+/// once never both report success.
+void create_data_file(const std::string& name, std::string_view bytes);
+
 /// Writes `bytes` to a file named on the command line: "-" is the standard output, a
 /// device, FIFO or socket is written in place, a regular file is replaced as above.
 void write_output_file(const std::string& name, std::string_view bytes);

@@ -118,23 +118,21 @@ TEST(FileSafety, AWriteProtectedFileIsNotReplaced) {
   EXPECT_EQ(dir.read("out.csv"), "old");
 }
 
-// Twenty adds at once, each a process of its own: all twenty records are kept.
-TEST(FileSafety, TwentyParallelAddsKeepTwentyRecords) {
-  TempDir dir;
-  dir.write("CLUB.DAT", kCatalog);
+// Runs spload once for each list of arguments, all at once, each a process of its own with
+// its output in a file of the folder; returns their exit statuses (-1 for a signal).
+std::vector<int> spload_at_once(const TempDir& dir,
+                                const std::vector<std::vector<std::string>>& runs) {
   const std::string program = common::testing::program_path("spload").string();
-  const std::string catalog = (dir.path() / "CLUB.DAT").string();
   std::vector<pid_t> children;
-  for (int i = 0; i < 20; ++i) {
-    const std::string name = "LOAD " + std::to_string(i);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) break;
     if (child == 0) {
       const int out = open((dir.path() / ("out" + std::to_string(i))).c_str(),
                            O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(out, 2);
-      std::vector<std::string> args = add_args(catalog, name);
+      std::vector<std::string> args = runs[i];
       std::vector<char*> argv{const_cast<char*>(program.c_str())};
       for (std::string& arg : args) argv.push_back(arg.data());
       argv.push_back(nullptr);
@@ -143,16 +141,60 @@ TEST(FileSafety, TwentyParallelAddsKeepTwentyRecords) {
     }
     children.push_back(child);
   }
+  std::vector<int> statuses;
   for (pid_t child : children) {
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (waitpid(child, &status, 0) != child) status = -1;
+    statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   }
+  return statuses;
+}
+
+// Twenty adds at once, each a process of its own: all twenty records are kept.
+TEST(FileSafety, TwentyParallelAddsKeepTwentyRecords) {
+  TempDir dir;
+  dir.write("CLUB.DAT", kCatalog);
+  const std::string catalog = (dir.path() / "CLUB.DAT").string();
+  std::vector<std::vector<std::string>> runs;
+  for (int i = 0; i < 20; ++i) runs.push_back(add_args(catalog, "LOAD " + std::to_string(i)));
+  EXPECT_EQ(spload_at_once(dir, runs), std::vector<int>(20, 0));
   const std::string result = dir.read("CLUB.DAT");
   for (int i = 0; i < 20; ++i) {
     EXPECT_NE(result.find(", LOAD " + std::to_string(i) + ", "), std::string::npos) << i;
   }
   EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 23);
+}
+
+// Ten adds that start the same new catalog at once: one makes it, the others are told it
+// exists already; none reports a record that the file then lacks.
+TEST(FileSafety, ParallelCreatesStartOneCatalog) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir dir;
+    const std::string catalog = (dir.path() / "NEW.DAT").string();
+    std::vector<std::vector<std::string>> runs;
+    for (int i = 0; i < 10; ++i) {
+      runs.push_back(add_args(catalog, "LOAD " + std::to_string(i)));
+      runs.back().push_back("--create");
+    }
+    const std::vector<int> statuses = spload_at_once(dir, runs);
+    ASSERT_EQ(statuses.size(), 10u);
+    const std::string result = dir.read("NEW.DAT");
+    int made = 0;
+    for (int i = 0; i < 10; ++i) {
+      const std::string out = dir.read("out" + std::to_string(i));
+      if (statuses[static_cast<std::size_t>(i)] == 0) {
+        ++made;
+        EXPECT_NE(result.find(", LOAD " + std::to_string(i) + ", "), std::string::npos) << out;
+      } else {
+        EXPECT_EQ(statuses[static_cast<std::size_t>(i)], 1);
+        EXPECT_NE(out.find("NEW.DAT: exists already"), std::string::npos) << out;
+      }
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 3) << result;
+    EXPECT_EQ(dir.names().size(), 11u);  // the catalog and the ten outputs, no temporary
+  }
 }
 
 // A file read whole is held to 64 MB: a sparse file of 1.2 GB is refused at once, by check,
