@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <list>
 
 #include "ballistics/drag_table.h"
@@ -267,13 +268,21 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
       }
     }
   }
+  // A catalog holds both in single precision, as ggreport reads them.
+  constexpr double kLargestFloat = std::numeric_limits<float>::max();
   load.weight_gr = quantity_option(args, "--weight", kWeight);
   if (load.weight_gr && !(*load.weight_gr > 0)) {
     throw UsageError("--weight", "the weight must be above 0");
   }
+  if (load.weight_gr && *load.weight_gr > kLargestFloat) {
+    throw UsageError("--weight", "beyond single precision");
+  }
   load.diameter_in = quantity_option(args, "--diameter", kDiameter);
   if (load.diameter_in && !(*load.diameter_in > 0)) {
     throw UsageError("--diameter", "the diameter must be above 0");
+  }
+  if (load.diameter_in && *load.diameter_in > kLargestFloat) {
+    throw UsageError("--diameter", "beyond single precision");
   }
   if (std::optional<std::string_view> bc = args.value("--bc")) {
     try {

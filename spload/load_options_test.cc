@@ -53,6 +53,8 @@ TEST(ReadLoad, TakesUnitsAndRefusesImpossibleValues) {
       {{"--mv", "2700", "--bc", "3"}, "--bc: above 2, beyond any bullet"},
       {{"--mv", "2700", "--bc", ".5", "--drag", "G2"}, "--drag: 'G2' is not G1 or G7"},
       {{"--mv", "2700", "--bc", ".5", "--weight", "0"}, "--weight: the weight must be above 0"},
+      {{"--mv", "2700", "--bc", ".5", "--weight", "1e39"}, "--weight: beyond single precision"},
+      {{"--mv", "2700", "--bc", ".5", "--diameter", "4e38"}, "--diameter: beyond single precision"},
       {{"--mv", "2700", "--bc", ".5", "--diameter", "-1"},
        "--diameter: the diameter must be above 0"},
       {{"--mv", "2700fs", "--bc", ".5"}, "--mv: '2700fs': unknown unit 'fs'"},
