@@ -28,7 +28,7 @@ void check_statistics(const chrono::Statistics& stats) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The whole input is the file, so that the samples seed it as they are; its length
+  // The whole input is the file, so that the samples start its corpus as they are; its length
   // chooses the unit of a bare list.
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   chrono::ReadSettings settings;

@@ -6,11 +6,12 @@
 
 A test source is a test or fixture of a part (*_test.cc, *_fixture.h, *_fixtures.h,
 testing/ folders) or any file under tests/. None may name the data folder beside the
-repository (../shared): a user's clone has no such folder, so the data a test compares with
-is copied into the project (tests/data/). None of the C++ ones may name one of the
-machine's device nodes (/dev/null, /dev/full, /dev/zero, /dev/stdout ...): a test that
-needs a device makes one with mknod in its scratch folder (common/testing/scratch_nodes.h),
-so that a fault in the code under test cannot touch the machine's own.
+repository (the folder "shared" one level up): a user's clone has no such folder, so the
+data a test compares with is copied into the project (tests/data/). None of the C++ ones
+may name one of the machine's device nodes (/dev/null, /dev/full, /dev/zero, /dev/stdout
+...): a test that needs a device makes one with mknod in its scratch folder
+(common/testing/scratch_nodes.h), so that a fault in the code under test cannot touch the
+machine's own.
 """
 
 import argparse
@@ -22,7 +23,9 @@ import tempfile
 TEST_SOURCE = re.compile(r"(^tests/.*|(^|/)(testing/.*|[^/]*_test\.(cc|sh|py)|[^/]*_fixtures?\.h))$")
 CPP = re.compile(r".*\.(cc|h)$")
 SKIPPED_FOLDERS = re.compile(r"^(\.|build)")  # .git, build/, build-sanitize/ ...
-OUTSIDE = re.compile(r"\.\./shared\b")
+# The folder beside the repository, written in two pieces so that this file does not name it.
+NEIGHBOUR = "../" + "shared"
+OUTSIDE = re.compile(re.escape(NEIGHBOUR) + r"\b")
 DEVICE = re.compile(r'"/dev/(null|full|zero|random|urandom|stdin|stdout|stderr|tty\w*|fd/)')
 THIS_FILE = "tests/test_sources.py"
 
@@ -37,13 +40,13 @@ def files(root):
 
 
 def faults(root):
-    """One message per line that names ../shared or a device node of the machine."""
+    """One message per line that names the folder beside the repository or a device node."""
     found = []
     for path in files(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 if OUTSIDE.search(line):
-                    found.append(f"{path}:{number}: names ../shared, which a clone of the "
+                    found.append(f"{path}:{number}: names {NEIGHBOUR}, which a clone of the "
                                  f"repository does not have; copy the file into tests/data/")
                 if CPP.match(path) and DEVICE.search(line):
                     found.append(f"{path}:{number}: names a device node of the machine; make "
@@ -53,13 +56,13 @@ def faults(root):
 
 # A small tree: each file holds one line; those that must be reported are marked.
 SELF_TEST_TREE = {
-    "ballistics/drag_test.cc": ('source_path("../shared/data/g1-drag.tsv")', True),
+    "ballistics/drag_test.cc": (f'source_path("{NEIGHBOUR}/data/g1-drag.tsv")', True),
     "ballistics/drag_other_test.cc": ('source_path("tests/data/g1-drag.tsv")', False),
     "report/report_fixtures.h": ('open("/dev/null", O_RDONLY)', True),
     "common/testing/run.cc": ('std::ofstream out("/dev/full");', True),
-    "tests/reliability/soak.py": ('data = "../shared/data"', True),
+    "tests/reliability/soak.py": (f'data = "{NEIGHBOUR}/data"', True),
     "tests/install_test.sh": ("command -v groff >/dev/null", False),  # the harness's own
-    "spload/check.cc": ('"../shared" is no test', False),
+    "spload/check.cc": (f'"{NEIGHBOUR}" is no test', False),
     "common/replacement_file.h": ('/// A device (/dev/null) is written in place', False),
 }
 
