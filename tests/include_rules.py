@@ -19,11 +19,12 @@ the console, a terminal header (the suite's or the system's: termios.h, curses.h
 the key codes, or names common::Console (not even in a forward declaration).
 """
 
-import argparse
 import os
 import re
 import sys
 import tempfile
+
+import tree_check
 
 ANY = "*"
 
@@ -202,34 +203,14 @@ def self_test():
                 f.write(f'#include <vector>\n\n#include {header}\n\n{"".join(code)}')
         reported = {message.split(":")[0] for message in faults(root)}
     expected = {path for path, (_, forbidden, *_) in SELF_TEST_TREE.items() if forbidden}
-    ok = True
-    for path in sorted(expected - reported):
-        print(f"self-test: the fault of {path} was not reported")
-        ok = False
-    for path in sorted(reported - expected):
-        print(f"self-test: the allowed file {path} was reported")
-        ok = False
-    if ok:
-        print(f"self-test: {len(expected)} faults reported, "
-              f"{len(SELF_TEST_TREE) - len(expected)} allowed files not")
-    return ok
+    return tree_check.self_test_verdict(expected, reported, len(SELF_TEST_TREE), "allowed")
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."))
-    parser.add_argument("--self-test", action="store_true")
-    args = parser.parse_args()
-    if args.self_test:
-        return 0 if self_test() else 1
-    found = faults(os.path.abspath(args.root))
-    for message in found:
-        print(message)
-    if found:
-        print(f"{len(found)} include(s) or name(s) against the layout; see README, Layout")
-        return 1
-    print("every include keeps to the layout")
-    return 0
+    return tree_check.main(
+        __doc__, faults, self_test,
+        lambda n: f"{n} include(s) or name(s) against the layout; see README, Layout",
+        "every include keeps to the layout")
 
 
 if __name__ == "__main__":

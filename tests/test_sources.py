@@ -14,11 +14,12 @@ may name one of the machine's device nodes (/dev/null, /dev/full, /dev/zero, /de
 machine's own.
 """
 
-import argparse
 import os
 import re
 import sys
 import tempfile
+
+import tree_check
 
 TEST_SOURCE = re.compile(r"(^tests/.*|(^|/)(testing/.*|[^/]*_test\.(cc|sh|py)|[^/]*_fixtures?\.h))$")
 CPP = re.compile(r".*\.(cc|h)$")
@@ -75,35 +76,14 @@ def self_test():
                 f.write(line + "\n")
         reported = {message.split(":")[0] for message in faults(root)}
     expected = {path for path, (_, fault) in SELF_TEST_TREE.items() if fault}
-    ok = True
-    for path in sorted(expected - reported):
-        print(f"self-test: the fault of {path} was not reported")
-        ok = False
-    for path in sorted(reported - expected):
-        print(f"self-test: {path} was reported without a fault")
-        ok = False
-    if ok:
-        print(f"self-test: {len(expected)} faults reported, "
-              f"{len(SELF_TEST_TREE) - len(expected)} sound files not")
-    return ok
+    return tree_check.self_test_verdict(expected, reported, len(SELF_TEST_TREE), "sound")
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."))
-    parser.add_argument("--self-test", action="store_true")
-    args = parser.parse_args()
-    if args.self_test:
-        return 0 if self_test() else 1
-    found = faults(os.path.abspath(args.root))
-    for message in found:
-        print(message)
-    if found:
-        print(f"{len(found)} line(s) of the tests reach outside the repository or the "
-              f"scratch folder")
-        return 1
-    print("the tests need nothing outside the repository and name no device of the machine")
-    return 0
+    return tree_check.main(
+        __doc__, faults, self_test,
+        lambda n: f"{n} line(s) of the tests reach outside the repository or the scratch folder",
+        "the tests need nothing outside the repository and name no device of the machine")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,48 @@
+"""What the tree checks of tests/ share: the self-test's verdict and the command line.
+
+A check is a function from a folder to one message per fault, each message beginning with
+the path of its file; its self-test writes a small tree of files that must be reported and
+files that must not, and compares.
+"""
+
+import argparse
+import os
+
+
+def self_test_verdict(expected, reported, total, kind):
+    """Prints what the self-test found wrong, or how many faults it saw; True when sound.
+
+    `expected` and `reported` are sets of paths, `total` the number of files written,
+    `kind` the word for a file that must not be reported ("allowed", "sound")."""
+    ok = True
+    for path in sorted(expected - reported):
+        print(f"self-test: the fault of {path} was not reported")
+        ok = False
+    for path in sorted(reported - expected):
+        print(f"self-test: the {kind} file {path} was reported")
+        ok = False
+    if ok:
+        print(f"self-test: {len(expected)} faults reported, "
+              f"{total - len(expected)} {kind} files not")
+    return ok
+
+
+def main(doc, faults, self_test, found_line, clean_line):
+    """The command line of a check: [--root DIR] or --self-test; the exit status.
+
+    `found_line(n)` is the last line printed after n faults, `clean_line` the one line of
+    a tree without any."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."))
+    parser.add_argument("--self-test", action="store_true")
+    args = parser.parse_args()
+    if args.self_test:
+        return 0 if self_test() else 1
+    found = faults(os.path.abspath(args.root))
+    for message in found:
+        print(message)
+    if found:
+        print(found_line(len(found)))
+        return 1
+    print(clean_line)
+    return 0
