@@ -1,7 +1,7 @@
 #include "common/file_guard.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +18,44 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
+
+// A child process that takes the lock of `name`, runs `while_held` and ends with status 0
+// when the lock was held; wait_until_locked() returns once the child holds it, finish()
+// gives the child's status.
+class LockingChild {
+ public:
+  template <class Action>
+  LockingChild(const std::string& name, Action while_held) {
+    if (pipe(ready_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      FileLock lock(name);
+      char c = 'l';
+      [[maybe_unused]] ssize_t w = write(ready_[1], &c, 1);
+      while_held();
+      _exit(lock.held() ? 0 : 1);
+    }
+  }
+  bool wait_until_locked() {
+    char c;
+    return pid_ > 0 && read(ready_[0], &c, 1) == 1;
+  }
+  int finish() {
+    int status = -1;
+    if (pid_ > 0) waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+  ~LockingChild() {
+    finish();
+    close(ready_[0]);
+    close(ready_[1]);
+  }
+
+ private:
+  int ready_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
 
 TEST(SameFile, ThroughAnyNameOrLink) {
   TempDir dir;
@@ -38,19 +76,8 @@ TEST(FileLock, WaitsForAnotherHolderThenGivesUp) {
   TempDir dir;
   dir.write("A.DAT", "x");
   const std::string name = (dir.path() / "A.DAT").string();
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    FileLock lock(name);
-    char c = 'l';
-    [[maybe_unused]] ssize_t w = write(ready[1], &c, 1);
-    usleep(300 * 1000);
-    _exit(lock.held() ? 0 : 1);
-  }
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  LockingChild child(name, [] { usleep(300 * 1000); });
+  ASSERT_TRUE(child.wait_until_locked());
   const auto start = std::chrono::steady_clock::now();
   try {
     FileLock lock(name, std::chrono::milliseconds(50));
@@ -63,11 +90,7 @@ TEST(FileLock, WaitsForAnotherHolderThenGivesUp) {
     EXPECT_TRUE(lock.held());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
   }
-  int status;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(status, 0);
-  close(ready[0]);
-  close(ready[1]);
+  EXPECT_EQ(child.finish(), 0);
 }
 
 // The holder renames a new file over the name before it lets go: the waiter then locks the
@@ -76,22 +99,13 @@ TEST(FileLock, AfterARenameLocksTheFileTheNameStandsFor) {
   TempDir dir;
   dir.write("A.DAT", "old");
   const std::string name = (dir.path() / "A.DAT").string();
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    FileLock lock(name);
-    char c = 'l';
-    [[maybe_unused]] ssize_t w = write(ready[1], &c, 1);
+  LockingChild child(name, [&] {
     usleep(100 * 1000);
     dir.write("A.new", "new");
     std::rename((dir.path() / "A.new").c_str(), name.c_str());
     usleep(100 * 1000);
-    _exit(0);
-  }
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  });
+  ASSERT_TRUE(child.wait_until_locked());
   FileLock lock(name);
   ASSERT_TRUE(lock.held());
   EXPECT_EQ(dir.read("A.DAT"), "new");
@@ -99,10 +113,7 @@ TEST(FileLock, AfterARenameLocksTheFileTheNameStandsFor) {
   const int other = open(name.c_str(), O_RDONLY);
   EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
   close(other);
-  int status;
-  waitpid(child, &status, 0);
-  close(ready[0]);
-  close(ready[1]);
+  EXPECT_EQ(child.finish(), 0);
 }
 
 TEST(FileLock, AMissingNameIsNotLocked) {
