@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
 .PHONY: all build run test test-sanitize bench clean install uninstall data fuzz fuzz-replay \
-	soak soak-short
+	soak soak-short golden
 
 all: build
 
@@ -31,6 +31,14 @@ test: build
 # by running ogwtab and spcalc; the script builds what it runs.
 data:
 	BUILD_DIR="$(abspath $(BUILD))" tools/make_data.sh
+
+# The numbers of spload's CSV outputs (table, mpbr, card) for the benchmarks' loads under a
+# dozen sets of options, into tests/golden/outputs.golden; `make test` compares the outputs
+# of the build with it. Written again, in a commit of its own, when a column changes.
+golden: $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) --target golden_write -j $(JOBS)
+	$(BUILD)/bin/golden_write "$(CURDIR)" tests/golden/outputs.golden
 
 $(SAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON

@@ -4,29 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/shot_loads.h"
 #include "spload/spload.h"
 
 namespace {
 
-// Loads from a slow carbine to a fast magnum, always the same.
-std::vector<std::pair<std::string, std::string>> loads(int count) {
-  std::mt19937 random(20261226);
-  std::uniform_real_distribution<double> velocity(1500, 3400);
-  std::uniform_real_distribution<double> bc(0.2, 0.7);
-  std::vector<std::pair<std::string, std::string>> out;
-  for (int i = 0; i < count; ++i) {
-    out.push_back({std::to_string(static_cast<int>(velocity(random))), std::to_string(bc(random))});
-  }
-  return out;
-}
-
 void run_command(benchmark::State& state, std::vector<std::string> extra, const char* command) {
-  const auto all = loads(256);
+  const auto all = bench::shot_loads(256);
   std::size_t i = 0;
   std::ostringstream out, err;
   for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "common/file_guard.h"
 #include "files/text_file.h"
@@ -18,7 +19,7 @@ namespace {
 
 // Enough of a file to know its kind: a catalog header and its first record, the 28 keys
 // of a limit file, the 44 numbers of DEFAULT.DFT.
-constexpr std::size_t kHead = 4096;
+constexpr std::size_t kHead = kKindHeadBytes;
 constexpr std::size_t kSettingsNumbers = 44;
 constexpr int kMostRanges = 11;
 constexpr std::size_t kReferenceItems = 8;
@@ -71,6 +72,21 @@ bool all_numbers(const std::vector<std::string_view>& items, std::size_t from, s
   return true;
 }
 
+// How messages name each kind, in the order of FileKind.
+struct KindWords {
+  std::string_view name;  // beside a file's name: "is DEFAULT.DFT"
+  std::string_view noun;  // beside another kind: "a catalog, not a limit file"
+};
+constexpr KindWords kKindWords[] = {
+    {"no suite file", "no suite file"},
+    {"a catalog", "a catalog"},
+    {"a *.CHK file", "a reference-cartridge file"},
+    {"a *.LVL file", "a limit file"},
+    {"DEFAULT.DFT", "a settings file"},
+    {"a CSV of loads", "a CSV of loads"},
+};
+static_assert(std::size(kKindWords) == static_cast<std::size_t>(FileKind::loads_csv) + 1);
+
 // The base name of a path, for the name rules.
 std::string_view base_name(std::string_view path) {
   const std::size_t slash = path.rfind('/');
@@ -80,30 +96,29 @@ std::string_view base_name(std::string_view path) {
 }  // namespace
 
 std::string_view kind_name(FileKind kind) {
-  switch (kind) {
-    case FileKind::catalog:
-      return "a catalog";
-    case FileKind::reference:
-      return "a *.CHK file";
-    case FileKind::limits:
-      return "a *.LVL file";
-    case FileKind::settings:
-      return "DEFAULT.DFT";
-    case FileKind::loads_csv:
-      return "a CSV of loads";
-    case FileKind::none:
-      break;
-  }
-  return "no suite file";
+  return kKindWords[static_cast<std::size_t>(kind)].name;
 }
 
-std::optional<FileKind> kind_by_name(std::string_view path) {
+std::string_view kind_noun(FileKind kind) {
+  return kKindWords[static_cast<std::size_t>(kind)].noun;
+}
+
+std::optional<FileKind> kind_by_suffix(std::string_view path) {
   const std::string_view name = base_name(path);
   if (ends_with_no_case(name, ".DAT")) return FileKind::catalog;
   if (ends_with_no_case(name, ".CHK")) return FileKind::reference;
   if (ends_with_no_case(name, ".LVL")) return FileKind::limits;
-  if (name.size() == 11 && ends_with_no_case(name, "DEFAULT.DFT")) return FileKind::settings;
+  if (ends_with_no_case(name, ".DFT")) return FileKind::settings;
   return std::nullopt;
+}
+
+std::optional<FileKind> kind_by_name(std::string_view path) {
+  const std::optional<FileKind> kind = kind_by_suffix(path);
+  if (kind == FileKind::settings) {
+    const std::string_view name = base_name(path);
+    if (name.size() != 11 || !ends_with_no_case(name, "DEFAULT.DFT")) return std::nullopt;
+  }
+  return kind;
 }
 
 FileKind kind_by_content(std::string_view head) {
@@ -136,12 +151,11 @@ FileKind kind_by_content(std::string_view head) {
   return FileKind::none;
 }
 
-FileKind kind_of_file(const std::string& path) {
-  if (std::optional<FileKind> by_name = kind_by_name(path)) return *by_name;
-  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return FileKind::none;
-  struct stat info;
+std::string file_head(const std::string& path) {
   std::string head;
+  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return head;
+  struct stat info;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     head.resize(kHead + 1);
     std::size_t got = 0;
@@ -154,7 +168,22 @@ FileKind kind_of_file(const std::string& path) {
     head.resize(got);
   }
   close(fd);
+  return head;
+}
+
+FileKind kind_of(std::string_view path, std::string_view head) {
+  if (std::optional<FileKind> by_name = kind_by_name(path)) return *by_name;
   return kind_by_content(head);
+}
+
+FileKind kind_of_file(const std::string& path) {
+  if (std::optional<FileKind> by_name = kind_by_name(path)) return *by_name;
+  return kind_by_content(file_head(path));
+}
+
+FileKind kind_to_read(const std::string& path) {
+  if (std::optional<FileKind> by_suffix = kind_by_suffix(path)) return *by_suffix;
+  return kind_by_content(file_head(path));
 }
 
 OutputProblem output_problem(const std::string& target, FileKind writing,

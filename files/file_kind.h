@@ -1,6 +1,7 @@
 #ifndef FILES_FILE_KIND_H_
 #define FILES_FILE_KIND_H_
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,16 +10,28 @@
 
 namespace files {
 
-/// The suite's own kinds of file, and `none` for any other file (a report, a text).
+/// The suite's own kinds of file, and `none` for any other file (a report, a text). This
+/// file is the one place that knows them, by name and by content: every reader that must
+/// tell a file's kind asks it.
 enum class FileKind { none, catalog, reference, limits, settings, loads_csv };
 
 /// How a message names a kind: "a catalog", "a *.CHK file", "a *.LVL file",
 /// "DEFAULT.DFT", "a CSV of loads", "no suite file".
 std::string_view kind_name(FileKind kind);
 
-/// The kind a name gives, without regard to case and whatever the file holds: *.DAT a
-/// catalog, *.CHK a reference-cartridge file, *.LVL a limit file, DEFAULT.DFT the
-/// settings. Only the last part of a path counts; any other name gives nothing.
+/// The kind in words, for a message that sets two kinds side by side ("is a catalog, not
+/// a limit file"): "a catalog", "a reference-cartridge file", "a limit file", "a settings
+/// file", "a CSV of loads", "no suite file".
+std::string_view kind_noun(FileKind kind);
+
+/// The kind a name's suffix tells, without regard to case and whatever the file holds:
+/// *.DAT a catalog, *.CHK a reference-cartridge file, *.LVL a limit file, *.DFT a
+/// settings file (under any name, as a reader that is given one by name takes it). Only
+/// the last part of a path counts; any other name gives nothing.
+std::optional<FileKind> kind_by_suffix(std::string_view path);
+
+/// The kind a name gives whatever the file holds, as the output rule counts it: the
+/// suffixes of kind_by_suffix, but a settings file only under the name DEFAULT.DFT.
 std::optional<FileKind> kind_by_name(std::string_view path);
 
 /// The kind the first bytes of a file show: a limit file's header (TLR first), a CSV of
@@ -28,9 +41,26 @@ std::optional<FileKind> kind_by_name(std::string_view path);
 /// Anything else, an empty file included, is `none`.
 FileKind kind_by_content(std::string_view head);
 
-/// The kind of an existing file: by its name, else by the first bytes of its content
-/// (`none` for a file that cannot be read or is not a regular file).
+/// How many first bytes kind_by_content looks at; file_head reads one more, so that it
+/// can tell a whole file from a cut one.
+inline constexpr std::size_t kKindHeadBytes = 4096;
+
+/// The first kKindHeadBytes + 1 bytes of a regular file, for the recognisers of kinds;
+/// empty for a file that cannot be read or is not a regular file (a fifo or a device is
+/// never read).
+std::string file_head(const std::string& path);
+
+/// A recogniser of the output rule: the kind from a file's name (kind_by_name), else from
+/// its first bytes (as file_head gives them).
+FileKind kind_of(std::string_view path, std::string_view head);
+
+/// The kind of an existing file: kind_of with its first bytes (`none` for a file that
+/// cannot be read or is not a regular file).
 FileKind kind_of_file(const std::string& path);
+
+/// The kind of a file that a reader is told to read whatever its kind (spload check): by
+/// its suffix (kind_by_suffix), else by its first bytes.
+FileKind kind_to_read(const std::string& path);
 
 /// A target that an output may not replace; the message names it and says why.
 class OutputRefused : public std::runtime_error {

@@ -60,6 +60,59 @@ TEST(FileKind, NameCountsWhateverTheFileHolds) {
   EXPECT_EQ(kind_of_file((dir.path() / "missing.txt").string()), FileKind::none);
 }
 
+TEST(FileKind, ASuffixTellsTheKindAReaderIsGivenAnyName) {
+  // A reader given a file by name (spload check, --dft) takes *.DFT as settings; the
+  // output rule only DEFAULT.DFT. Bytes above 127 in a name are no letters of a suffix.
+  const struct {
+    std::string_view name;
+    std::optional<FileKind> by_suffix, by_name;
+  } cases[] = {
+      {"MY.DFT", FileKind::settings, std::nullopt},
+      {"dir/default.Dft", FileKind::settings, FileKind::settings},
+      {"XDEFAULT.DFT", FileKind::settings, std::nullopt},
+      {"\xe9t\xe9.dat", FileKind::catalog, FileKind::catalog},
+      {"x.D\xc1T", std::nullopt, std::nullopt},
+      {"x.\xc4"
+       "AT",
+       std::nullopt, std::nullopt},
+      {"lvl/x", std::nullopt, std::nullopt},
+      {"loads.csv", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(kind_by_suffix(c.name), c.by_suffix) << c.name;
+    EXPECT_EQ(kind_by_name(c.name), c.by_name) << c.name;
+  }
+
+  TempDir dir;
+  const std::string catalog = "1, 0\r\n100, END, -, -, -, 0, 0\r\n";
+  dir.write("MY.DFT", catalog);
+  dir.write("notes", catalog);
+  const std::string mine = (dir.path() / "MY.DFT").string();
+  const std::string notes = (dir.path() / "notes").string();
+  EXPECT_EQ(kind_to_read(mine), FileKind::settings);
+  EXPECT_EQ(kind_of_file(mine), FileKind::catalog);
+  EXPECT_EQ(kind_to_read(notes), FileKind::catalog);
+  EXPECT_EQ(file_head(notes), catalog);
+  EXPECT_EQ(kind_of(notes, file_head(notes)), FileKind::catalog);
+  EXPECT_EQ(kind_of("RIFLE.DAT", ""), FileKind::catalog);
+  EXPECT_EQ(kind_of("x.txt", "    TLR,    TRN\r\n"), FileKind::limits);
+  EXPECT_EQ(file_head((dir.path() / "missing").string()), "");
+  EXPECT_EQ(file_head(dir.path().string()), "");  // a folder is not read
+
+  // A head cut at the limit: one byte more than kind_by_content looks at.
+  dir.write("long.txt", std::string(2 * kKindHeadBytes, 'x'));
+  EXPECT_EQ(file_head((dir.path() / "long.txt").string()).size(), kKindHeadBytes + 1);
+}
+
+TEST(FileKind, NamesInWords) {
+  EXPECT_EQ(std::string(kind_noun(FileKind::catalog)) + ", not " +
+                std::string(kind_noun(FileKind::limits)),
+            "a catalog, not a limit file");
+  EXPECT_EQ(kind_noun(FileKind::settings), "a settings file");
+  EXPECT_EQ(kind_noun(FileKind::reference), "a reference-cartridge file");
+  EXPECT_EQ(kind_noun(FileKind::none), "no suite file");
+}
+
 std::string refusal(const std::string& target, FileKind writing,
                     const std::vector<std::string>& inputs, bool force = false) {
   try {

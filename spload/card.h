@@ -49,17 +49,19 @@ struct CardLine {
   ballistics::RangePoint shot;  // time, path and drift of the shot
   int velocity_fps = 0;         // the catalog velocity: bore level, no wind, whole ft/s
   Verdict verdict;
+  /// What the shot's columns show: the shot, its velocity and energy the catalog's.
+  ShotLine table;
 };
 
 /// A load against a quarry at each range.
 struct Card {
   CardRequest request;
-  ballistics::Trajectory flight;    // the shot
-  std::vector<CardLine> lines;      // the ranges reached
-  std::vector<ShotColumn> columns;  // the shot's columns, velocity and energy the catalog's
-  std::string unit;                 // of the ranges: "yd" or "m"
-  std::string closing;              // the verdict line
-  std::string spread;               // the path spread in words, with --chrono or --mv-sd
+  ballistics::Trajectory flight;  // the shot
+  std::vector<CardLine> lines;    // the ranges reached
+  bool spread_columns = false;    // the path's spread shows (lines' table.low_in, high_in)
+  std::string unit;               // of the ranges: "yd" or "m"
+  std::string closing;            // the verdict line
+  std::string spread;             // the path spread in words, with --chrono or --mv-sd
 };
 
 /// Works out a card. The ranges past the point where the bullet is given up have no line.
@@ -69,9 +71,22 @@ Card make_card(const CardRequest& request, const CardGuide& guide);
 /// and the quarry.
 std::string card_heading(const Card& card, const CardGuide& guide);
 
-/// The verdict columns: "figures" (33/61), "enough" (yes/no) and "majority" ("2M bear"),
-/// for the aligned table and the page.
-std::vector<ShotColumn> verdict_columns(const Card& card, const CardGuide& guide);
+/// What the card's columns are shown for.
+struct CardTable {
+  const Card* card = nullptr;
+  const CardGuide* guide = nullptr;
+  ShotTable shot;
+};
+
+using CardRow = ColumnRow<CardTable, CardLine>;
+
+/// The card's columns, in their order: those of the shot (shot_rows()), then the verdict:
+/// for the text and the page "figures" (33/61), "enough" (yes/no) and "majority" ("2M
+/// bear"); in CSV figures_reaching, figures_rated, enough and majority_class (the code).
+std::span<const CardRow> card_rows();
+
+/// The columns of card_rows() that show on the card for `printer`.
+std::vector<ShotColumn> card_columns(const Card& card, const CardGuide& guide, Printer printer);
 
 /// The card as aligned text: the heading, the range table, the notes of the flight, the
 /// closing line (within 79 columns) and, with a vital zone, the point-blank lines.

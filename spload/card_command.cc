@@ -100,10 +100,12 @@ int run(const Invocation& call) {
   request.guide_name = sources.lvl;
   Card card = make_card(request, guide.card);
   if (std::optional<double> sd = spread_sd(args, card.request.setup)) {
-    PathSpread spread = path_spread(card.request.setup, card.flight, *sd);
-    spread.low_in.resize(card.lines.size());
-    spread.high_in.resize(card.lines.size());
-    add_spread_columns(card.request.setup, spread, card.columns);
+    const PathSpread spread = path_spread(card.request.setup, card.flight, *sd);
+    for (std::size_t i = 0; i < card.lines.size(); ++i) {
+      card.lines[i].table.low_in = spread.low_in[i];
+      card.lines[i].table.high_in = spread.high_in[i];
+    }
+    card.spread_columns = true;
     card.spread = spread_words(card.request.setup, card.flight, spread);
   }
   report_chrono(call.err, load.chrono.get());

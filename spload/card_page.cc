@@ -154,22 +154,18 @@ std::string verdict_picture(const Card& card) {
 }
 
 std::string table(const Card& card, const CardGuide& guide) {
-  std::vector<ShotColumn> columns = card.columns;
-  const std::vector<ShotColumn> verdict = verdict_columns(card, guide);
-  columns.insert(columns.end(), verdict.begin(), verdict.end());
+  const std::vector<ShotColumn> columns = card_columns(card, guide, kPagePrinter);
   std::string html = "<div class=\"scroll\"><table class=\"card\"><thead><tr>";
   for (const ShotColumn& c : columns) {
-    const bool last = &c == &columns.back();
-    html += std::string(last ? "<th class=\"class\">" : "<th>") + html_escaped(c.head) +
+    html += std::string(c.words ? "<th class=\"class\">" : "<th>") + html_escaped(c.head) +
             (c.unit.empty() ? "" : "<br>" + html_escaped(c.unit)) + "</th>";
   }
   html += "</tr></thead><tbody>";
   for (std::size_t i = 0; i < card.lines.size(); ++i) {
     html += std::string("<tr class=\"") + (card.lines[i].verdict.enough ? "yes" : "no") + "\">";
     for (const ShotColumn& c : columns) {
-      const bool last = &c == &columns.back();
       const std::string& cell = c.cells[i].empty() ? c.none : c.cells[i];
-      html += std::string(last ? "<td class=\"class\">" : "<td>") + html_escaped(cell) + "</td>";
+      html += std::string(c.words ? "<td class=\"class\">" : "<td>") + html_escaped(cell) + "</td>";
     }
     html += "</tr>";
   }

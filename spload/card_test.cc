@@ -51,7 +51,8 @@ TEST(Card, RatesTheCatalogVelocityAndKeepsThePathOfTheShot) {
     const CardLine& line = card.lines[i];
     EXPECT_EQ(line.velocity_fps, catalog[i]);
     // The velocity shown is the catalog's, not that of the uphill shot.
-    EXPECT_EQ(card.columns[1].cells[i], std::to_string(catalog[i]));
+    EXPECT_EQ(card_columns(card, fake_guide(), kCsvPrinter)[1].cells[i],
+              std::to_string(catalog[i]));
     EXPECT_EQ(line.shot.path_in, shot.points[i].path_in);
     EXPECT_EQ(line.shot.drift_in, shot.points[i].drift_in);
     fake_guide().rate(static_cast<float>(catalog[i]), classes);

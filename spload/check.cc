@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <streambuf>
 
 #include "common/error.h"
@@ -72,6 +73,9 @@ class Checker {
         case FileKind::settings:
           settings_file();
           break;
+        case FileKind::none:
+        case FileKind::loads_csv:
+          break;  // refused by check_bytes
       }
     } catch (const StopReading&) {
     }
@@ -521,37 +525,18 @@ class Checker {
   };
 };
 
-bool ends_with_no_case(std::string_view name, std::string_view suffix) {
-  if (name.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
-                    [](char a, char b) { return std::toupper(a) == std::toupper(b); });
-}
-
 }  // namespace
 
 std::optional<FileKind> kind_of(std::string_view name) {
-  if (ends_with_no_case(name, ".DAT")) return FileKind::catalog;
-  if (ends_with_no_case(name, ".CHK")) return FileKind::reference;
-  if (ends_with_no_case(name, ".LVL")) return FileKind::limits;
-  if (ends_with_no_case(name, ".DFT")) return FileKind::settings;
-  // Any other name: what the file's first bytes show, as the output rule tells kinds.
-  switch (files::kind_of_file(std::string(name))) {
-    case files::FileKind::catalog:
-      return FileKind::catalog;
-    case files::FileKind::reference:
-      return FileKind::reference;
-    case files::FileKind::limits:
-      return FileKind::limits;
-    case files::FileKind::settings:
-      return FileKind::settings;
-    case files::FileKind::loads_csv:
-    case files::FileKind::none:
-      break;
-  }
-  return std::nullopt;
+  const FileKind kind = files::kind_to_read(std::string(name));
+  if (kind == FileKind::none || kind == FileKind::loads_csv) return std::nullopt;
+  return kind;
 }
 
 std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind, CatalogLayout* layout) {
+  if (kind == FileKind::none || kind == FileKind::loads_csv) {
+    throw std::invalid_argument("check reads no file of this kind");
+  }
   Checker checker(bytes, kind);
   std::vector<Finding> findings = checker.run();
   if (layout) *layout = checker.layout();

@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "files/catalog_file.h"
+#include "files/file_kind.h"
 
 namespace spload {
 
-/// The files that check knows, told apart by their names, else by their content.
-enum class FileKind { catalog, reference, limits, settings };
+/// The suite's kinds of file; check reads a catalog, a reference file, a limit file and a
+/// settings file.
+using FileKind = files::FileKind;
 
-/// *.DAT is a catalog, *.CHK a reference file, *.LVL a limit file and *.DFT the settings
-/// file, without regard to case; any other name has the kind its file's first bytes show
-/// (files::kind_of_file), or none.
+/// The kind check reads `name` as: what its suffix tells (*.DAT, *.CHK, *.LVL, *.DFT),
+/// else what its first bytes show (files::kind_to_read); nothing for any other file, a
+/// CSV of loads included.
 std::optional<FileKind> kind_of(std::string_view name);
 
 enum class Severity { warning, error };
@@ -46,7 +48,8 @@ struct CatalogLayout {
 
 /// Reads a file's bytes item by item as the calculator reads them and reports what it
 /// would stumble on (errors) or what looks wrong (warnings), in file order. For a catalog
-/// without errors, `layout` (when given) tells where its parts stand.
+/// without errors, `layout` (when given) tells where its parts stand. `kind` is one that
+/// kind_of gives (std::invalid_argument for another).
 std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind,
                                  CatalogLayout* layout = nullptr);
 

@@ -260,6 +260,32 @@ TEST_F(UserCatalog, ErrorOtherThanMissingFileIsUnhandled) {
   EXPECT_EQ(count_lines(result.output, "\fError 62"), 1) << result.output;
 }
 
+// The name not found is answered before any header is read, so the catalog opened after
+// it starts from the main menu's cleared ranges, not from those of the catalog browsed
+// before.
+TEST_F(UserCatalog, NameNotFoundAfterALongerCatalogKeepsTheClearedRanges) {
+  dir_.write("PISTOL.DAT",
+             "11, 0, 25, 75, 100, 150, 200, 250, 300, 350, 400, 450\r\n"
+             ".452, 45 ACP, 2, 2, FMJ, 230, 850, 840, 830, 820, 810, 800, 790, 780, 770, 760, "
+             "750\r\n"
+             "100, END, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n");
+  dir_.write("RIFLE.DAT",
+             "2,0,300\r\n"
+             ".308, 308 WIN, 2, 2, PSP, 150, 2900, 2400\r\n"
+             "100, END, 0, 0, 0, 0, 0, 0\r\n");
+  Lines after;
+  for (const char* names : {"nothere\nRIFLE.DAT\n", "RIFLE.DAT\n"}) {
+    SCOPED_TRACE(names);
+    auto result = run(std::string("1\n2\n.1\nq\n\n4\n") + names + ".1\nq\n");
+    EXPECT_EQ(result.status, 0);
+    Lines shown = cartridge_screens(result.output);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(words_of_line(shown[1], "RANGE="), (Lines{"RANGE=", "0", "300", "0", "YARDS"}));
+    after.push_back(body_of(shown[1]));
+  }
+  EXPECT_EQ(after[0], after[1]);
+}
+
 class TypedIn : public Browser {};
 
 TEST_F(TypedIn, QuestionsShowTheExampleThenThePreviousEntries) {

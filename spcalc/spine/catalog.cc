@@ -55,7 +55,10 @@ void CatalogFile::read_into_working(bool with_header, Step step) {
   exchange_items(c, record_);
   record_.velocities.assign(c.v.begin(), c.v.end());
   // The header is read again from its start: ranges read before an error are kept, the
-  // range count only when the whole header was read.
+  // range count only when the whole header was read. The reader's header still holds the
+  // ranges of the file read before; emptied first, a file that cannot be opened brings
+  // none of them back.
+  if (with_header) header_.ranges.clear();
   auto copy_back = [&](bool header_read) {
     exchange_items(c, record_);
     std::copy(record_.velocities.begin(), record_.velocities.end(), c.v.begin());

@@ -25,7 +25,8 @@ class CatalogFile {
 
   /// Opens a catalog as file 1 and reads its header into the range list; a *.CHK file
   /// has no header and shows only range 0, which is set to 0 yd. Forgets the record
-  /// positions of the file opened before.
+  /// positions of the file opened before. A file that cannot be opened leaves the ranges
+  /// as they were; a header cut short by an error leaves the ranges it read.
   void open(int kind, const std::string& name);
 
   /// Reads the next record into the current cartridge: diameter, the four texts, weight,
@@ -33,7 +34,8 @@ class CatalogFile {
   void read_record();
 
   /// Closes and reopens the file (the header is read again) and leaves it where reading
-  /// and discarding `skip` records would have left it (none when skip is below 1).
+  /// and discarding `skip` records would have left it (none when skip is below 1). The
+  /// ranges are kept or replaced as by open.
   void rewind(int skip);
 
   /// Records read since the file was last opened or rewound, skipped ones included.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "common/error.h"
@@ -148,6 +150,62 @@ TEST_F(Catalog, CheckFileHasNoHeaderAndEightItemsARecord) {
 
 TEST_F(Catalog, MissingFileIsErrorFiftyThree) {
   EXPECT_ERROR(catalog_.open(1, path("NONE.DAT")), common::ErrorCode::file_not_found);
+}
+
+// A longer catalog read before must not come back through an open or a reverse step that
+// fails before the header: the ranges stay what they were just before the failing step
+// (after a catalog, the main menu's cleared slots 1 to 6).
+TEST_F(Catalog, FileThatCannotBeOpenedLeavesTheRangesAsTheyWere) {
+  dir_.write("LONG.DAT", "11, 5, 25, 75, 100, 150, 200, 250, 300, 350, 400, 450\r\n");
+  struct Case {
+    const char* what;
+    int kind;
+    const char* opened;  // opened before the failing step, or null
+    bool rewind;         // the failing step is the reverse step of `opened`, else an open
+  };
+  const Case cases[] = {{"user catalog not found", 4, nullptr, false},
+                        {"built-in catalog not found", 1, nullptr, false},
+                        {"*.CHK file not found", 5, nullptr, false},
+                        {"catalog gone at the reverse step", 4, "C.DAT", true},
+                        {"*.CHK file gone at the reverse step", 5, "REF.CHK", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.write("C.DAT", six_records());
+    dir_.write("REF.CHK", ".224, REF A, 1B, 2, SP, 55, 3000, 1.56\r\n");
+    catalog_.open(2, path("LONG.DAT"));
+    if (c.opened != nullptr) catalog_.open(c.kind, path(c.opened));
+    std::fill(w_.header.rng.begin() + 1, w_.header.rng.begin() + 7, 0.0f);
+    w_.header.rng[0] = 1;  // set after the last header read, so a restored range shows
+    const CatalogHeader before = w_.header;
+    if (c.rewind) {
+      std::filesystem::remove(path(c.opened));
+      EXPECT_ERROR(catalog_.rewind(0), common::ErrorCode::file_not_found);
+    } else {
+      EXPECT_ERROR(catalog_.open(c.kind, path("NONE.DAT")), common::ErrorCode::file_not_found);
+    }
+    EXPECT_EQ(w_.header.nrng, before.nrng);
+    EXPECT_EQ(w_.header.rng, before.rng);
+  }
+}
+
+TEST_F(Catalog, HeaderCutShortKeepsTheRangesItRead) {
+  dir_.write("LONG.DAT", "11, 5, 25, 75, 100, 150, 200, 250, 300, 350, 400, 450\r\n");
+  dir_.write("SHORT.DAT", "4, 0, 300\r\n");
+  catalog_.open(2, path("LONG.DAT"));
+  std::fill(w_.header.rng.begin() + 1, w_.header.rng.begin() + 7, 0.0f);
+  EXPECT_ERROR(catalog_.open(4, path("SHORT.DAT")), common::ErrorCode::input_past_end);
+  EXPECT_EQ(w_.header.nrng, 11);  // the count only comes with the whole header
+  EXPECT_EQ(w_.header.rng[0], 0);
+  EXPECT_EQ(w_.header.rng[1], 300);
+  EXPECT_EQ(w_.header.rng[2], 0);
+  EXPECT_EQ(w_.header.rng[7], 300);
+  // At the reverse step the same: the file now holds a shorter header than when opened.
+  catalog_.open(1, path("C.DAT"));
+  dir_.write("C.DAT", "3, 7\r\n");
+  EXPECT_ERROR(catalog_.rewind(2), common::ErrorCode::input_past_end);
+  EXPECT_EQ(w_.header.rng[0], 7);
+  EXPECT_EQ(w_.header.rng[1], 100);
+  EXPECT_EQ(w_.header.rng[2], 200);
 }
 
 }  // namespace
