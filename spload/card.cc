@@ -94,8 +94,9 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
     card.lines.push_back(line);
   }
   if (!verdicts.empty()) {
-    card.closing = closing_line(verdicts, ClosingText{request.quarry, ranges, request.figure_name,
-                                                      guide.quarry_of, guide.code_of});
+    card.closing = closing_line(
+        verdicts, ClosingText{request.quarry, ranges, request.figure_name, guide.quarry_of,
+                              guide.code_of, setup.ranges.front().yd == 0});
   }
   return card;
 }
