@@ -50,9 +50,18 @@ struct CatalogRecord {
   float weight = 0;               // grain
   std::vector<float> velocities;  // ft/s, one per range of the header (a *.CHK file: one)
   float game_weight = 0;          // lb, *.CHK records only
+
+  bool operator==(const CatalogRecord&) const = default;
 };
 
 inline bool is_end_record(const CatalogRecord& record) { return record.diameter == kEndDiameter; }
+
+/// How a search text answers a record, as ggreport's --name and spload's choice of a
+/// record look: `equals` when the record's name or description is the text, `contains` when
+/// one holds it, both without regard to case (ASCII letters), else `none`. An empty text is
+/// contained in every record.
+enum class NameMatch { none, contains, equals };
+NameMatch match_name(std::string_view name, std::string_view description, std::string_view text);
 
 /// Reads a catalog or *.CHK file as one numbered file of a file table, record by record.
 /// It remembers where each record read so far starts, so that stepping back costs the same

@@ -9,15 +9,16 @@
 #include "spload/import_command.h"
 #include "spload/ladder_command.h"
 #include "spload/mpbr_command.h"
+#include "spload/remove_command.h"
 #include "spload/table_command.h"
 
 namespace spload {
 
 std::span<const Command> commands() {
   // One row per command, in the order of the help; each is defined in its own file.
-  static const Command table[] = {table_command(), mpbr_command(),   card_command(),
-                                  add_command(),   chrono_command(), ladder_command(),
-                                  check_command(), export_command(), import_command()};
+  static const Command table[] = {
+      table_command(),  mpbr_command(),   card_command(),  add_command(),    remove_command(),
+      chrono_command(), ladder_command(), check_command(), export_command(), import_command()};
   return table;
 }
 
