@@ -7,14 +7,9 @@
 // A caller reads the game guide once, as the calculator does, and rates a load at each
 // range it wants:
 //
-//   files::FileTable files;
 //   gameguide::Working w;  // the settings at their start values
-//   files.open_read(1, "DEFAULT.DFT");
-//   gameguide::dft_read(files.reader(1), w.settings, w.guide);
-//   files.close(1);
-//   files.open_read(2, "DEFAULT.LVL");
-//   gameguide::lvl_read(files.reader(2), w.guide);
-//   files.close(2);
+//   gameguide::read_guide({"DEFAULT.LVL", "DEFAULT.DFT"}, open_file, std::nullopt,
+//                         w.settings, w.guide);  // gameguide/guide_reader.h
 //   // a catalog record's velocity at one of its ranges, or one worked out and rounded
 //   gameguide::Load load{record.diameter, record.weight, record.velocities[slot]};
 //   for (const gameguide::RatedFigure& f : gameguide::rate(load, w.guide, w.settings))

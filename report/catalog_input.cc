@@ -62,7 +62,7 @@ CatalogReader::CatalogReader(const ReportInput& input) {
   frame_.input = input;
   gameguide::Working& w = frame_.working;
   files_ = std::make_unique<Files>(frame_.ranges, input.catalog);
-  read_inputs(files_->table, input, w);
+  read_inputs(input, w);
   frame_.figures = report_figures(w.guide);
   NumberItems& numbers = files_->numbers;
   files_->catalog.set_number_check(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameguide/guide_reader.h"
 #include "gameguide/quarry.h"
 #include "report/legend.h"
 #include "report/page_style.h"
@@ -53,9 +54,9 @@ std::string settings_text(const Report& report) {
          s.limit;
 }
 
-std::string class_weights(const gameguide::LimitTable& ggw, int k) {
-  const std::string lower = k == 0 ? "0" : plain(ggw[k]);
-  return lower + "-" + plain(ggw[k + 1]) + " lb";
+std::string class_weights(const gameguide::GameGuide& guide, int k) {
+  const gameguide::WeightBand band = gameguide::class_weight_band(guide, k);
+  return plain(band.lower) + "-" + plain(band.upper) + " lb";
 }
 
 void write_head(std::string& out, const Report& report, int cls, const PageNotice& notice) {
@@ -68,7 +69,6 @@ void write_head(std::string& out, const Report& report, int cls, const PageNotic
 }
 
 void write_intro(std::string& out, const Report& report, int cls, const PageNotice& notice) {
-  const gameguide::LimitTable& ggw = report.working.guide.ggw;
   out += "<h1>" + e(report_title(report, notice.game)) + "</h1>\n";
   write_notice(out, report, cls, notice);
   out +=
@@ -79,7 +79,8 @@ void write_intro(std::string& out, const Report& report, int cls, const PageNoti
   out += "<p>Classes, their quarry and their game weights:</p>\n<ul class=\"classes\">";
   for (int k = 0; k <= 15; ++k) {
     out += "<li class=\"c" + whole(k) + (k == cls ? " goal" : "") + "\"><b>" + e(class_code(k)) +
-           "</b> " + e(gameguide::quarry_names(k)) + " " + class_weights(ggw, k) + "</li>";
+           "</b> " + e(gameguide::quarry_names(k)) + " " + class_weights(report.working.guide, k) +
+           "</li>";
   }
   out += "</ul>\n";
 }
@@ -108,7 +109,7 @@ void write_summary(std::string& out, const Report& report, int cls, const PageNo
   const std::string goal = e(goal_text(cls, notice.game));
   const std::string asked = notice.game.empty() ? "" : e(notice.game) + ": ";
   out += "<h2>How far each load reaches " + asked + "class " + e(gameguide::class_text(cls)) +
-         " (" + class_weights(report.working.guide.ggw, cls) + ")</h2>\n";
+         " (" + class_weights(report.working.guide, cls) + ")</h2>\n";
   out += "<p>Each cell gives the longest range in yards out to which the load reaches " + goal +
          " or a higher class by that figure, at every listed range from the first on; the legend "
          "under the table says what the marks, the colours and the column names mean. Click a "
