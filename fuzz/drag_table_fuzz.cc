@@ -9,7 +9,7 @@
 #include "ballistics/drag_table.h"
 #include "ballistics/trajectory.h"
 #include "fuzz/fuzz_support.h"
-#include "spload/units.h"
+#include "spload/quantity_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -11,9 +11,9 @@
 
 namespace probul {
 
-using common::Console;
 using common::format_masked;
 using common::to_single;
+using console::Console;
 
 double SteadyClock::now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

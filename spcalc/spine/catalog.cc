@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "common/console.h"
 #include "common/error.h"
+#include "console/console.h"
 #include "files/text_file.h"
 #include "spcalc/screens/screens.h"
 #include "spcalc/spine/session.h"

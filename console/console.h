@@ -1,14 +1,14 @@
-#ifndef COMMON_CONSOLE_H_
-#define COMMON_CONSOLE_H_
+#ifndef CONSOLE_CONSOLE_H_
+#define CONSOLE_CONSOLE_H_
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "common/mask.h"
-#include "common/terminal.h"
+#include "console/terminal.h"
 
-namespace common {
+namespace console {
 
 /// The 80-column screen: tracks the cursor column from what it writes (it never asks the
 /// terminal), applies the fit rule, tabs, blanks and print zones, and reads lines and
@@ -34,7 +34,7 @@ class Console {
   /// A value in the double-precision plain number form, under the fit rule.
   void print_number_double(double value);
   /// A value through a mask, printed as one text item under the fit rule.
-  void print_formatted(double value, const Mask& mask);
+  void print_formatted(double value, const common::Mask& mask);
   void print_formatted(double value, std::string_view mask);
 
   /// Tab to column n: a column left of the cursor ends the line first.
@@ -97,6 +97,6 @@ int run_program(std::string_view name, const std::function<int(Console& console)
 /// then "Error N" and a line end.
 void report_unhandled(Console& console, int number);
 
-}  // namespace common
+}  // namespace console
 
-#endif  // COMMON_CONSOLE_H_
+#endif  // CONSOLE_CONSOLE_H_
