@@ -18,6 +18,9 @@ namespace ggreport {
 /// the page of any catalog under 8 MB.
 inline constexpr std::size_t kDefaultMaxLoads = 60;
 inline constexpr std::size_t kMostLoads = 100;
+/// Loads the summary on standard output (neither --csv nor --html) shows when --max-loads
+/// does not say.
+inline constexpr std::size_t kDefaultTextLoads = 20;
 
 /// Everything the command line asks for.
 struct Options {
@@ -30,6 +33,7 @@ struct Options {
   std::string html;           // "" when not asked for, "-" standard output
   Filters filters;
   std::size_t max_loads = kDefaultMaxLoads;  // loads the page shows at most
+  bool max_loads_given = false;              // --max-loads (the text summary has its own)
   std::string sort;                          // the figure that ranks them, "" the default
   std::optional<float> range;                // --range: the range that ranks them, yd
   bool force = false;                        // --force: an output may replace a suite file

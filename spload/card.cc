@@ -94,8 +94,9 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
     card.lines.push_back(line);
   }
   if (!verdicts.empty()) {
-    card.closing = closing_line(verdicts, ClosingText{request.quarry, ranges, request.figure_name,
-                                                      guide.quarry_of, guide.code_of});
+    card.closing = closing_line(
+        verdicts, ClosingText{request.quarry, ranges, request.figure_name, guide.quarry_of,
+                              guide.code_of, setup.ranges.front().yd == 0});
   }
   return card;
 }
@@ -214,7 +215,13 @@ std::string card_text(const Card& card, const CardGuide& guide) {
   if (!card.closing.empty()) text += '\n' + wrapped(card.closing);
   if (!card.spread.empty()) text += wrapped(card.spread.substr(0, card.spread.size() - 1));
   if (const std::optional<PointBlankRange>& pbr = card.request.point_blank) {
-    text += point_blank_text(card.request.setup, *pbr);
+    const std::string zone = zone_lines(card.request.setup, *pbr, card.request.best_zero);
+    text += '\n';
+    for (std::size_t start = 0; start < zone.size();) {
+      const std::size_t end = zone.find('\n', start);
+      text += wrapped(zone.substr(start, end - start));
+      start = end + 1;
+    }
   }
   return text;
 }

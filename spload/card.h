@@ -41,6 +41,7 @@ struct CardRequest {
   /// With --vital: the zone and its point-blank range.
   std::optional<double> vital_in;
   std::optional<PointBlankRange> point_blank;
+  bool best_zero = false;  // sighted at the point-blank range's zero: no zero was given
 };
 
 /// One range of a card.
@@ -89,7 +90,7 @@ std::span<const CardRow> card_rows();
 std::vector<ShotColumn> card_columns(const Card& card, const CardGuide& guide, Printer printer);
 
 /// The card as aligned text: the heading, the range table, the notes of the flight, the
-/// closing line (within 79 columns) and, with a vital zone, the point-blank lines.
+/// closing line (within 79 columns) and, with a vital zone, the zone's lines (zone_lines()).
 std::string card_text(const Card& card, const CardGuide& guide);
 
 /// The card as CSV: the columns of `spload table` for the shot, then

@@ -73,6 +73,7 @@ int run(const Invocation& call) {
   if (!load.diameter_in) throw UsageError::missing("--diameter", "bullet diameter");
   request.vital_in = quantity_option(args, "--vital", kPathLength);
   if (request.vital_in) request.point_blank = point_blank_range(request.setup, *request.vital_in);
+  request.best_zero = request.point_blank && !request.setup.shot.path();
   default_zero(request);
   default_wind(request.setup.shot);
   request.quarry = read_quarry(args);

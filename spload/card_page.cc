@@ -184,7 +184,7 @@ std::string card_page(const Card& card, const CardGuide& guide) {
       "</title>\n<style>" + std::string(kStyle) + "</style></head>\n<body><main>\n";
   html += "<p class=\"verdict\">" + html_escaped(card.closing) + "</p>\n";
   if (const std::optional<PointBlankRange>& pbr = r.point_blank) {
-    const std::string lines = point_blank_text(r.setup, *pbr);
+    const std::string lines = zone_lines(r.setup, *pbr, r.best_zero);
     for (std::size_t start = 0; start < lines.size();) {
       const std::size_t end = lines.find('\n', start);
       html +=

@@ -216,24 +216,44 @@ TEST_F(CardProgram, PathAndDriftAreThoseOfTheTable) {
   }
 }
 
-// With a vital zone the card is zeroed at the point-blank range's zero and ends with the
-// lines of spload mpbr; its path is that of spload table zeroed there.
+// The last range of a table's CSV (by 1 yd or 1 m) from which on the path has been within
+// half the zone, from where it first rose into it: the far limit as a 1 yd table reads it.
+int far_limit(const Rows& table, const std::string& path_column, double half) {
+  const std::size_t p = column(table[0], path_column);
+  int last = -1;
+  for (std::size_t r = 1; r < table.size(); ++r) {
+    const double h = std::stod(table[r][p]);
+    if (h > half || (h < -half && last >= 0)) break;
+    if (h >= -half) last = std::stoi(table[r][0]);
+  }
+  return last;
+}
+
+// With a vital zone and no zero the card is zeroed at the point-blank range's zero and says
+// so once; with the rifle's own zero it ends with two lines: how far that zero keeps the
+// path in the zone, and the best zero, both as spload mpbr and a 1 yd table find them.
 TEST_F(CardProgram, VitalZoneGivesThePointBlankRangeOfMpbr) {
   const std::vector<std::string> zone = {"--vital", "8", "--sight-height", "1.8"};
-  ProgramResult mpbr = spload_in(dir_, joined(joined({"mpbr"}, load_args(kLoads[2])), zone));
-  ASSERT_EQ(mpbr.status, 0) << mpbr.errors;
-  const std::string lines = mpbr.output.substr(mpbr.output.find("Vital zone"));
-  ProgramResult card =
-      spload_in(dir_, joined(joined({"card", "--game", "deer"}, load_args(kLoads[2])), zone));
-  ASSERT_EQ(card.status, 0) << card.errors;
-  EXPECT_TRUE(card.output.ends_with("\n\n" + lines)) << card.output << "\n--\n" << lines;
   ProgramResult csv =
       spload_in(dir_, joined(joined({"mpbr", "--csv"}, load_args(kLoads[2])), zone));
   const Rows pbr = cells(csv.output);
   ASSERT_EQ(pbr.size(), 2u);
   const std::string zero = pbr[1][column(pbr[0], "zero_yd")];
+  const std::string mpbr = pbr[1][column(pbr[0], "mpbr_yd")];
+  ProgramResult card =
+      spload_in(dir_, joined(joined({"card", "--game", "deer"}, load_args(kLoads[2])), zone));
+  ASSERT_EQ(card.status, 0) << card.errors;
+  std::string unwrapped = card.output;  // lines go on indented by two
+  for (std::size_t at; (at = unwrapped.find("\n  ")) != std::string::npos;) {
+    unwrapped.replace(at, 3, " ");
+  }
+  EXPECT_TRUE(unwrapped.ends_with(
+      "\n\nSighted at the best zero for an 8 in zone: no more than 4 in high or low out to " +
+      mpbr + " yd\n"))
+      << card.output;
   EXPECT_NE(card.output.find("Sight: zero " + zero + " yd, 1.8 in"), std::string::npos)
       << card.output;
+  EXPECT_EQ(card.output.find("zero at"), std::string::npos) << "one zero: " << card.output;
   // The path comes down through the line of sight at the zero (shown to the whole yard).
   ProgramResult path =
       spload_in(dir_, joined(joined({"card", "--csv", "--game", "deer", "--ranges",
@@ -246,6 +266,84 @@ TEST_F(CardProgram, VitalZoneGivesThePointBlankRangeOfMpbr) {
   const std::size_t p = column(at[0], "path_in");
   EXPECT_GE(std::stod(at[2][p]), 0);
   EXPECT_LE(std::stod(at[3][p]), 0);
+
+  // The rifle's own zero, the sight-in, and metric; a zero that leaves the zone over the top
+  // (100 yd, 2 in zone: 1 in above at its top), and one that starts the path below the zone
+  // (a 2.5 in sight over a 4 in zone).
+  struct Case {
+    std::vector<std::string> shot;
+    std::string vital;
+    std::string first;  // the first line up to its range
+    std::string unit;
+    double half;  // in the table's unit
+  };
+  const Case cases[] = {
+      {{"--zero", "200"},
+       "8",
+       "With the 200 yd zero: no more than 4 in high or low out to ",
+       "yd",
+       4},
+      {{"--zero", "250"},
+       "2",
+       "With the 250 yd zero: no more than 1 in high or low from ",
+       "yd",
+       1},
+      {{"--zero", "150", "--sight-height", "2.5"},
+       "4",
+       "With the 150 yd zero: no more than 2 in high or low from ",
+       "yd",
+       2},
+      {{"--sight-in", "3in@100"},
+       "10",
+       "With the sight-in at 100 yd: no more than 5 in high or low out to ",
+       "yd",
+       5},
+      {{"--units", "metric", "--zero", "200"},
+       "20",
+       "With the 200 m zero: no more than 10 cm high or low out to ",
+       "m",
+       10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    ProgramResult run = spload_in(
+        dir_, joined(joined({"card", "--game", "deer", "--vital", c.vital}, load_args(kLoads[2])),
+                     c.shot));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> lines = common::testing::split_lines(run.output);
+    ASSERT_GE(lines.size(), 3u);
+    const std::string& own = lines[lines.size() - 2];
+    const std::string& best = lines.back();
+    EXPECT_EQ(lines[lines.size() - 3], "") << run.output;
+    ASSERT_TRUE(own.starts_with(c.first)) << own;
+    ASSERT_TRUE(own.ends_with(" " + c.unit)) << own;
+    const int r = std::stoi(own.substr(own.rfind("out to ") + 7));
+    // The same shot by 1 yd (or 1 m) in spload table.
+    ProgramResult table = spload_in(
+        dir_, joined(joined({"table", "--csv", "--to", "600", "--step", "1"}, load_args(kLoads[2])),
+                     c.shot));
+    ASSERT_EQ(table.status, 0) << table.errors;
+    const int stepped =
+        far_limit(cells(table.output), c.unit == "m" ? "path_cm" : "path_in", c.half);
+    EXPECT_LE(std::abs(r - stepped), 2) << own << " against " << stepped;
+    // The best zero: mpbr's figures for the same sight and zone.
+    std::vector<std::string> sight = {"--vital", c.vital};
+    for (std::size_t i = 0; i < c.shot.size(); i += 2) {
+      if (c.shot[i] == "--units" || c.shot[i] == "--sight-height") {
+        sight.insert(sight.end(), {c.shot[i], c.shot[i + 1]});
+      }
+    }
+    ProgramResult mpbr_csv =
+        spload_in(dir_, joined(joined({"mpbr", "--csv"}, load_args(kLoads[2])), sight));
+    ASSERT_EQ(mpbr_csv.status, 0) << mpbr_csv.errors;
+    const Rows m = cells(mpbr_csv.output);
+    const std::string& u = c.unit;
+    EXPECT_TRUE(best.starts_with("Best zero for a")) << best;
+    EXPECT_NE(best.find(": " + m[1][column(m[0], "zero_" + u)] + " " + u + ", "), std::string::npos)
+        << best;
+    EXPECT_TRUE(best.ends_with("out to " + m[1][column(m[0], "mpbr_" + u)] + " " + u)) << best;
+    EXPECT_EQ(run.output.find("zero at"), std::string::npos) << run.output;
+  }
 }
 
 TEST_F(CardProgram, MetricAsTheTableIsMetric) {

@@ -64,7 +64,11 @@ TEST(Card, RatesTheCatalogVelocityAndKeepsThePathOfTheShot) {
   // At 2700 ft/s six figures reach class 12 or more; the load slows below it on the way.
   EXPECT_TRUE(card.lines.front().verdict.enough);
   EXPECT_FALSE(card.lines.back().verdict.enough);
-  EXPECT_TRUE(card.closing.starts_with("Quarry 12 (class C12): enough out to ")) << card.closing;
+  // Enough at 0 yd and not at 100: at the muzzle only, never "out to 0 yd".
+  EXPECT_TRUE(
+      card.closing.starts_with("Quarry 12 (class C12): enough only at the muzzle (6 of 10 "
+                               "figures at 0 yd); at 500 yd: C2"))
+      << card.closing;
 }
 
 TEST(Card, CsvHasOneRowPerRangeWithTheVerdictColumns) {
