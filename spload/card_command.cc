@@ -64,7 +64,7 @@ void default_wind(ShotOptions& shot) {
   shot.shot.cross_wind_fps = kDefaultWindMph * ballistics::kFpsPerMph;
 }
 
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   const Arguments& args = call.args;
   args.no_operands();
   CardRequest request(read_setup(args, kCardRanges, true));
