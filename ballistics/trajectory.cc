@@ -91,6 +91,12 @@ class Flight {
         const double x0 = x;
         const State k1 = step(s, h);
         x = previous * 3.0 + (i + 1) * h;
+        // A state gone to infinity or to no number (a coefficient far too small): given up
+        // where the step began, before anything looks at it.
+        if (!finite(s) || !(s.vx > 0)) {
+          result.given_up_at_yd = x0 / 3;
+          return result;
+        }
         const double air = air_speed(s);
         if (!result.subsonic_at_yd && air < speed_of_sound_) {
           result.subsonic_at_yd = crossing(air_speed(before), air, speed_of_sound_, x0, x) / 3;
@@ -98,10 +104,6 @@ class Flight {
         if (!result.outside_drag_at_yd && !inside_drag(s)) result.outside_drag_at_yd = x / 3;
         const double now = std::sqrt(s.vx * s.vx + s.vy * s.vy + s.vz * s.vz);
         const double fall = s.vy - steepest * s.vx;
-        if (!finite(s) || !(s.vx > 0)) {
-          result.given_up_at_yd = x0 / 3;
-          return result;
-        }
         if (now > speed || fall < 0) {
           // Given up within this step: the range at its end is not reached. Where the speed
           // stopped falling, from its rate of change at the step's ends.

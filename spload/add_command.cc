@@ -76,7 +76,7 @@ std::string chrono_description(const ChronoVelocity& chrono) {
 // The texts that the catalogs fill and that add leaves empty when their options are not
 // given.
 void warn_of_empty_texts(std::ostream& err, const files::CatalogRecord& record) {
-  if (record.sel.empty()) {
+  if (record.guide_class.empty()) {
     report(err,
            "add: warning: no --class: the record's game-guide class is left empty "
            "(the shipped catalogs give one, such as 2M)");

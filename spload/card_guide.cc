@@ -92,7 +92,6 @@ struct GuideState {
   gameguide::Rater rater;
   float diameter = 0;
   float weight = 0;
-  std::vector<gameguide::RatedFigure> rated;  // reused from range to range
 };
 
 }  // namespace
@@ -150,25 +149,25 @@ LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_
   } catch (const gameguide::GuideFileError& error) {
     throw DataFileError(error.what());
   }
+  auto state = std::make_shared<GuideState>(w.guide, w.settings, diameter_in, weight_gr);
   LoadedGuide loaded;
-  for (const gameguide::Figure& figure : gameguide::figure_list(w.guide)) {
+  for (const gameguide::Figure& figure : state->rater.figures()) {
     if (figure.rated()) loaded.figures.push_back(figure.key);
   }
-  loaded.card.rate =
-      [s = std::make_shared<GuideState>(w.guide, w.settings, diameter_in, weight_gr)](
-          float velocity, std::vector<int>& classes) {
-        classes.clear();
-        try {
-          s->rater.rate({s->diameter, s->weight, velocity}, s->rated);
-        } catch (const common::ProgramError& error) {
-          throw DataFileError("the figures of the load cannot be worked out at " +
-                              std::to_string(static_cast<long>(velocity)) + " ft/s (error " +
-                              std::to_string(error.number()) + ")");
-        }
-        for (const gameguide::RatedFigure& f : s->rated) {
-          if (f.rated) classes.push_back(f.cls);
-        }
-      };
+  loaded.card.rate = [s = std::move(state)](float velocity, std::vector<int>& classes) {
+    classes.clear();
+    const std::vector<gameguide::RatedFigure>* rated = nullptr;
+    try {
+      rated = &s->rater.rate({s->diameter, s->weight, velocity});
+    } catch (const common::ProgramError& error) {
+      throw DataFileError("the figures of the load cannot be worked out at " +
+                          std::to_string(static_cast<long>(velocity)) + " ft/s (error " +
+                          std::to_string(error.number()) + ")");
+    }
+    for (const gameguide::RatedFigure& f : *rated) {
+      if (f.rated) classes.push_back(f.cls);
+    }
+  };
   loaded.card.quarry_of = [](int cls) { return gameguide::quarry_names(cls); };
   loaded.card.code_of = [](int cls) { return gameguide::class_code(cls); };
   return loaded;
