@@ -198,16 +198,19 @@ TEST(Table, AnOutputThatCannotBeWrittenIsStatusOne) {
 TEST(Program, TheFunnelTurnsEveryExceptionIntoOneLineAndStatusOne) {
   struct Case {
     const char* name;
-    int (*run)(const Invocation&);
+    CommandResult (*run)(const Invocation&);
     std::string err;
   };
   const Case cases[] = {
-      {"record", [](const Invocation&) -> int { throw RecordError("the name holds a tab"); },
+      {"record",
+       [](const Invocation&) -> CommandResult { throw RecordError("the name holds a tab"); },
        "spload: probe: the name holds a tab; nothing is written\n"},
       {"library",
-       [](const Invocation&) -> int { throw std::invalid_argument("ranges must rise from 0"); },
+       [](const Invocation&) -> CommandResult {
+         throw std::invalid_argument("ranges must rise from 0");
+       },
        "spload: probe: internal error: ranges must rise from 0; nothing is written\n"},
-      {"other", [](const Invocation&) -> int { throw 7; },
+      {"other", [](const Invocation&) -> CommandResult { throw 7; },
        "spload: probe: internal error; nothing is written\n"},
   };
   for (const Case& c : cases) {

@@ -106,14 +106,9 @@ int run_command(const Command& command, const std::vector<std::string_view>& arg
   bool changed = false;
   try {
     Arguments parsed(args, command.options);
-    const Invocation call{parsed, out, err};
-    try {
-      status = command.run(call);
-    } catch (...) {
-      changed = call.changed;
-      throw;
-    }
-    changed = call.changed;
+    const CommandResult result = command.run(Invocation{parsed, out, err});
+    status = result.status;
+    changed = result.changed;
   } catch (const UsageError& e) {
     return usage_error(err, name + ": " + e.what(), &command);
   } catch (const files::OutputRefused& e) {
