@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,9 +74,11 @@ TEST(OutputFiles, ReportWritesDevicesInPlace) {
 TEST(OutputFiles, LimitFileOnADeviceIsWrittenInPlace) {
   TempDir dir;
   write_shipped(dir);
-  const fs::path node = dir.path() / "DEFAULT.LVL";
-  fs::remove(node);
-  ASSERT_EQ(mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << "mknod needs root";
+  fs::remove(dir.path() / "DEFAULT.LVL");
+  std::string why;
+  const auto made = make_device_node(dir.path(), "DEFAULT.LVL", Device::null, why);
+  if (!made) GTEST_SKIP() << why;
+  const fs::path node = *made;
   const struct stat before = stat_of(node);
   auto run = run_program("spcalc", dir.path(), "6\ny\ny\n8\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output.substr(run.output.size() - 300);
