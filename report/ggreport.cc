@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "common/file_notice.h"
 #include "files/file_kind.h"
 #include "report/catalog_report.h"
 #include "report/csv_table.h"
@@ -147,6 +148,9 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     }
     return line.status;
   }
+  // What the writers have to say about the user's files (a temporary a killed run left).
+  common::FileNotices notices("ggreport", err, false);
+  const common::ProgramFileNotices program_notices(notices);
   return guarded(err, [&] { return make_report(line.options, out); });
 }
 

@@ -7,6 +7,7 @@
 #include "common/command_line.h"
 #include "common/error.h"
 #include "common/file_guard.h"
+#include "common/file_notice.h"
 #include "common/printable.h"
 #include "common/program_info.h"
 #include "files/file_kind.h"
@@ -104,6 +105,9 @@ int run_command(const Command& command, const std::vector<std::string_view>& arg
   const std::string name(command.name);
   int status = 0;
   bool changed = false;
+  // What the writers have to say about the user's files (a temporary a killed run left).
+  common::FileNotices notices(kName, err, false);
+  const common::ProgramFileNotices program_notices(notices);
   try {
     Arguments parsed(args, command.options);
     const CommandResult result = command.run(Invocation{parsed, out, err});
