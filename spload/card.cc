@@ -84,10 +84,14 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
     line.range = range_text(setup.ranges[i], setup.shot.units);
     line.shot = card.flight.points[i];
     line.table = shot[i];
-    // Velocity and energy are the catalog's.
-    line.table.velocity_fps = bore_level.points[i].velocity_fps;
-    line.velocity_fps = ballistics::whole_fps(bore_level.points[i].velocity_fps);
-    guide.rate(static_cast<float>(line.velocity_fps), classes);
+    // Velocity and energy are the catalog's: a record's own (--from), else those a catalog
+    // gets for the load; the figures are rated at that velocity, as ggreport rates it.
+    const std::optional<float> own =
+        setup.record ? setup.record->velocity_at(setup.ranges[i].yd) : std::nullopt;
+    const double velocity = own ? *own : bore_level.points[i].velocity_fps;
+    line.table.velocity_fps = velocity;
+    line.velocity_fps = ballistics::whole_fps(velocity);
+    guide.rate(own ? *own : static_cast<float>(line.velocity_fps), classes);
     line.verdict = judge(classes, request.quarry, request.figure);
     verdicts.push_back(line.verdict);
     ranges.push_back(line.range + " " + card.unit);
