@@ -261,11 +261,12 @@ int run_and_report(std::string_view name, Console& console,
 }  // namespace
 
 int run_program(std::string_view name, const std::function<int(Console& console)>& body) {
-  common::begin_file_notes(name);
+  common::FileNotices notices(name);
   int status;
   {
     std::unique_ptr<Terminal> terminal = make_standard_terminal();
     Console console(*terminal);
+    console.set_file_notices(&notices);
     try {
       status = run_and_report(name, console, body);
       // What is still buffered is checked here, and not left to the end of the process.
@@ -276,7 +277,7 @@ int run_program(std::string_view name, const std::function<int(Console& console)
     }
   }
   // After the terminal is given back: the notes kept off the screen.
-  common::end_file_notes();
+  notices.end();
   return status;
 }
 

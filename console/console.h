@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_notice.h"
 #include "common/mask.h"
 #include "console/terminal.h"
 
@@ -23,6 +24,11 @@ class Console {
   /// The cursor column, 1 to 80.
   int column() const { return column_; }
   Terminal& terminal() { return terminal_; }
+
+  /// Where the program's readers note a data file that cannot be opened (run_program sets
+  /// it for the program it runs); null for none.
+  common::FileNotices* file_notices() const { return file_notices_; }
+  void set_file_notices(common::FileNotices* notices) { file_notices_ = notices; }
 
   /// A text item under the fit rule. On a terminal, control characters are shown as "?":
   /// C0 controls, DEL, U+0080 to U+009F in UTF-8 (one "?" for the character) and bytes
@@ -78,6 +84,7 @@ class Console {
   int column_ = 1;
   bool shows_controls_as_marks_;
   std::string marked_;  // reused buffer for shown()
+  common::FileNotices* file_notices_ = nullptr;
   std::string number_;  // reused buffer for a number's text
 };
 

@@ -23,7 +23,7 @@ void write_line(ItemWriter& out, const std::vector<std::string>& items) {
 
 std::vector<std::string> record_items(const CatalogRecord& record) {
   std::vector<std::string> items{number_item(record.diameter),  text_item(record.name),
-                                 text_item(record.sel),         text_item(record.cxp),
+                                 text_item(record.guide_class), text_item(record.cxp),
                                  text_item(record.description), number_item(record.weight)};
   for (float v : record.velocities) items.push_back(number_item(v));
   return items;

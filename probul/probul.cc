@@ -164,7 +164,7 @@ int show_table(Console& console, Clock& clock, const std::vector<float>& diamete
 
 int run(Console& console, Clock& clock) {
   console.clear_screen();
-  files::FileTable files;
+  files::FileTable files(console.file_notices());
   files.open_read(1, std::string(kDataFile));
   std::string problem;
   const std::vector<float> diameters = read_diameters(files.reader(1), &problem);

@@ -70,7 +70,7 @@ std::size_t range_slot(const Report& frame, float range) {
 
 int make_report(const Options& o, std::ostream& out) {
   check_outputs(o);
-  CatalogReader reader(o.input);
+  CatalogInput reader(o.input);
   const Report& frame = reader.frame();
   Ranking ranking{o.cls, std::nullopt, std::nullopt};
   if (!o.sort.empty()) ranking.figure = sort_figure(frame.figures, o.sort);

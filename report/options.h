@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/command_line.h"
+#include "gameguide/classes.h"
 #include "report/catalog_report.h"
 #include "report/selection.h"
 
@@ -24,11 +25,12 @@ inline constexpr std::size_t kDefaultTextLoads = 20;
 /// Everything the command line asks for.
 struct Options {
   ReportInput input;
-  int cls = 9;               // the quarry class of the summary, "2" unless --class or --game says
-  bool class_given = false;  // --class
-  std::string game;          // --game: the quarry's name as the help gives it, "elk"
-  std::string csv;           // "" when not asked for, "-" standard output
-  std::string html;          // "" when not asked for, "-" standard output
+  int cls =
+      gameguide::kDeerClass;  // the quarry class of the summary, "2" unless --class or --game says
+  bool class_given = false;   // --class
+  std::string game;           // --game: the quarry's name as the help gives it, "elk"
+  std::string csv;            // "" when not asked for, "-" standard output
+  std::string html;           // "" when not asked for, "-" standard output
   Filters filters;
   std::size_t max_loads = kDefaultMaxLoads;  // loads the page shows at most
   bool max_loads_given = false;              // --max-loads (the text summary has its own)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ballistics/units.h"
 #include "common/printable.h"
 #include "spload/columns.h"
 
@@ -70,8 +71,8 @@ std::size_t widest_line(const std::string& text) {
 
 Card make_card(const CardRequest& request, const CardGuide& guide) {
   const Setup& setup = request.setup;
-  Card card{request, fly(setup), {}, false, setup.shot.units == UnitSystem::metric ? "m" : "yd",
-            {},      {}};
+  Card card{request, fly(setup)};
+  card.unit = std::string(range_unit(setup.shot.units));
   const Setup catalog = level(setup);
   const ballistics::Trajectory bore_level = fly(catalog);
   const std::size_t reached = std::min(bore_level.points.size(), card.flight.points.size());
@@ -97,6 +98,7 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
     ranges.push_back(line.range + " " + card.unit);
     card.lines.push_back(line);
   }
+  if (request.at) card.hold = hold_line(card);
   if (!verdicts.empty()) {
     card.closing = closing_line(
         verdicts, ClosingText{request.quarry, ranges, request.figure_name, guide.quarry_of,
@@ -168,6 +170,91 @@ std::vector<ShotColumn> card_columns(const Card& card, const CardGuide& guide, P
 
 namespace {
 
+// One side of a hold: up and down, or right and left.
+struct Side {
+  double inches;              // where the bullet strikes: + high, + right
+  std::string plus, minus;    // "high", "low"
+  std::string toward, away;   // the hold for a strike on the minus side, and on the plus
+  std::string angle, clicks;  // the cells of the columns: "-2.68", "11"; "" for none
+};
+
+// A length to 0.1 in or 1 cm, half away from zero, without its sign.
+std::string hold_length(double inches, UnitSystem units) {
+  const double value = std::abs(inches);
+  if (units == UnitSystem::metric) {
+    return fixed(std::round(value * ballistics::kCentimetresPerInch), 0) + " cm";
+  }
+  return fixed(std::round(value * 10) / 10, 1) + " in";
+}
+
+std::string joined(const std::vector<std::string>& parts, const std::string& between) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : between) + part;
+  return text;
+}
+
+}  // namespace
+
+std::string hold_line(const Card& card) {
+  const Setup& setup = card.request.setup;
+  const UnitSystem units = setup.shot.units;
+  const GivenRange at = *card.request.at;
+  std::string line = "At " + range_text(at, units) + " " + card.unit + ": ";
+  std::size_t i = 0;
+  while (i < card.lines.size() && setup.ranges[i].yd != at.yd) ++i;
+  if (i == card.lines.size()) return line + "the bullet is given up before it.";
+  const ShotLine& l = card.lines[i].table;
+  const ShotTable table{&setup, card.spread_columns};
+  std::vector<Side> sides;
+  if (setup.shot.path()) {
+    sides.push_back({l.point.path_in, "high", "low", "up", "down",
+                     setup.shot.angles ? path_angle(table, l) : "",
+                     setup.shot.click ? up_clicks(table, l) : ""});
+  }
+  if (setup.shot.drift()) {
+    sides.push_back({l.point.drift_in, "right", "left", "right", "left",
+                     setup.shot.angles ? drift_angle(table, l) : "",
+                     setup.shot.click ? right_clicks(table, l) : ""});
+  }
+  std::vector<std::string> strikes, holds, angles, dials;
+  for (const Side& side : sides) {
+    const std::string length = hold_length(side.inches, units);
+    if (length.find_first_not_of("0. cmin") == std::string::npos) continue;  // on the aim
+    const bool plus = side.inches > 0;
+    strikes.push_back(length + " " + (plus ? side.plus : side.minus));
+    holds.push_back(length + " " + (plus ? side.minus : side.plus));
+    if (!side.angle.empty() && side.angle.find_first_not_of("-0.") != std::string::npos) {
+      const bool below = side.angle.starts_with('-');
+      angles.push_back(
+          (below ? side.angle.substr(1) : side.angle) + " " +
+          std::string(setup.shot.angles == ballistics::AngleUnit::mil ? "mil" : "moa") + " " +
+          (below ? side.toward : side.away));
+    }
+    if (!side.clicks.empty() && side.clicks != "0") {
+      const bool back = side.clicks.starts_with('-');
+      const std::string count = back ? side.clicks.substr(1) : side.clicks;
+      const std::string unit = count == "1" ? " click " : " clicks ";
+      dials.push_back(count + (dials.empty() ? unit : " ") + (back ? side.away : side.toward));
+    }
+  }
+  if (strikes.empty()) return line + "the bullet strikes where aimed: no hold.";
+  line += "the bullet strikes " + joined(strikes, " and ") + ": hold " + joined(holds, " and ");
+  if (!angles.empty()) line += " (" + joined(angles, ", ") + ")";
+  if (!dials.empty()) line += ", or dial " + joined(dials, " and ");
+  return line + ".";
+}
+
+std::string sign_words(const Setup& setup) {
+  std::string words;
+  if (setup.shot.path() || setup.shot.drift()) {
+    words = "Path and drift: where the bullet strikes, + high and + right";
+  }
+  if (setup.shot.click) words += "; clicks: the turn that brings it to the aim, + up and + right";
+  return words.empty() ? words : words + ".";
+}
+
+namespace {
+
 // "Quarry: elk, moose (class 3), by the figures of DEFAULT.LVL"
 std::string quarry_line(const Card& card, const CardGuide& guide) {
   const CardRequest& r = card.request;
@@ -214,9 +301,13 @@ std::string card_text(const Card& card, const CardGuide& guide) {
     }
     for (const std::vector<ShotColumn>& table : tables) text += columns_aligned(table);
   }
+  if (const std::string signs = sign_words(card.request.setup); !signs.empty()) {
+    text += wrapped(signs);
+  }
   const std::string notes = shot_notes(card.request.setup, card.flight);
   if (!notes.empty()) text += '\n' + notes;
   if (!card.closing.empty()) text += '\n' + wrapped(card.closing);
+  if (!card.hold.empty()) text += wrapped(card.hold);
   if (!card.spread.empty()) text += wrapped(card.spread.substr(0, card.spread.size() - 1));
   if (const std::optional<PointBlankRange>& pbr = card.request.point_blank) {
     const std::string zone = zone_lines(card.request.setup, *pbr, card.request.best_zero);

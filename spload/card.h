@@ -41,7 +41,8 @@ struct CardRequest {
   /// With --vital: the zone and its point-blank range.
   std::optional<double> vital_in;
   std::optional<PointBlankRange> point_blank;
-  bool best_zero = false;  // sighted at the point-blank range's zero: no zero was given
+  bool best_zero = false;        // sighted at the point-blank range's zero: no zero was given
+  std::optional<GivenRange> at;  // --at: where to hold (one of the setup's ranges)
 };
 
 /// One range of a card.
@@ -57,16 +58,28 @@ struct CardLine {
 /// A load against a quarry at each range.
 struct Card {
   CardRequest request;
-  ballistics::Trajectory flight;  // the shot
-  std::vector<CardLine> lines;    // the ranges reached
-  bool spread_columns = false;    // the path's spread shows (lines' table.low_in, high_in)
-  std::string unit;               // of the ranges: "yd" or "m"
-  std::string closing;            // the verdict line
-  std::string spread;             // the path spread in words, with --chrono or --mv-sd
+  ballistics::Trajectory flight;     // the shot
+  std::vector<CardLine> lines = {};  // the ranges reached
+  bool spread_columns = false;       // the path's spread shows (lines' table.low_in, high_in)
+  std::string unit = {};             // of the ranges: "yd" or "m"
+  std::string closing = {};          // the verdict line
+  std::string hold = {};             // with --at: where the bullet strikes and where to hold
+  std::string spread = {};           // the path spread in words, with --chrono or --mv-sd
 };
 
 /// Works out a card. The ranges past the point where the bullet is given up have no line.
 Card make_card(const CardRequest& request, const CardGuide& guide);
+
+/// The line of --at: "At 300 yd: the bullet strikes 8.4 in low and 7.0 in right: hold 8.4 in
+/// high and 7.0 in left (2.68 moa up, 2.22 moa left), or dial 11 clicks up and 9 left." The
+/// hold is minus the path and drift, to 0.1 in (1 cm); the angles and clicks are the cells of
+/// the card's columns at that range (with --angles, --click); a side that rounds to nothing is
+/// left out.
+std::string hold_line(const Card& card);
+
+/// What the signs of the columns mean, for the foot of the table and the page: path and
+/// drift, and with --click the clicks.
+std::string sign_words(const Setup& setup);
 
 /// The heading lines of a card, each ended: those of the table (load, air, sight, wind),
 /// and the quarry.

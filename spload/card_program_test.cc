@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,12 @@ TEST_F(CardProgram, PathAndDriftAreThoseOfTheTable) {
   }
 }
 
+// The card's text with its lines that go on (indented by two) joined to the line before.
+std::string unwrapped(std::string text) {
+  for (std::size_t at; (at = text.find("\n  ")) != std::string::npos;) text.replace(at, 3, " ");
+  return text;
+}
+
 // The last range of a table's CSV (by 1 yd or 1 m) from which on the path has been within
 // half the zone, from where it first rose into it: the far limit as a 1 yd table reads it.
 int far_limit(const Rows& table, const std::string& path_column, double half) {
@@ -243,13 +250,10 @@ TEST_F(CardProgram, VitalZoneGivesThePointBlankRangeOfMpbr) {
   ProgramResult card =
       spload_in(dir_, joined(joined({"card", "--game", "deer"}, load_args(kLoads[2])), zone));
   ASSERT_EQ(card.status, 0) << card.errors;
-  std::string unwrapped = card.output;  // lines go on indented by two
-  for (std::size_t at; (at = unwrapped.find("\n  ")) != std::string::npos;) {
-    unwrapped.replace(at, 3, " ");
-  }
-  EXPECT_TRUE(unwrapped.ends_with(
-      "\n\nSighted at the best zero for an 8 in zone: no more than 4 in high or low out to " +
-      mpbr + " yd\n"))
+  EXPECT_TRUE(unwrapped(card.output)
+                  .ends_with("\n\nSighted at the best zero for an 8 in zone: no more than 4 in "
+                             "high or low out to " +
+                             mpbr + " yd\n"))
       << card.output;
   EXPECT_NE(card.output.find("Sight: zero " + zero + " yd, 1.8 in"), std::string::npos)
       << card.output;
@@ -346,6 +350,106 @@ TEST_F(CardProgram, VitalZoneGivesThePointBlankRangeOfMpbr) {
   }
 }
 
+// --at R: the strike is the path and drift of the card's row at R, the hold minus them, the
+// angles and clicks those of the row's columns, whether R is one of the ranges or not.
+TEST_F(CardProgram, AtARangeTheHoldIsMinusThePathAndDrift) {
+  const std::vector<std::string> load = {"--mv",     "2700", "--bc",       ".48",
+                                         "--weight", "180",  "--diameter", ".308"};
+  ProgramResult example = spload_in(
+      dir_, joined(joined({"card", "--game", "elk"}, load),
+                   {"--zero", "200", "--angles", "moa", "--click", "0.25moa", "--at", "300"}));
+  ASSERT_EQ(example.status, 0) << example.errors;
+  EXPECT_NE(unwrapped(example.output)
+                .find("\nAt 300 yd: the bullet strikes 8.4 in low and 7.0 in right: hold 8.4 in "
+                      "high and 7.0 in left (2.68 moa up, 2.22 moa left), or dial 11 clicks up "
+                      "and 9 left.\n"),
+            std::string::npos)
+      << example.output;
+  const std::vector<std::vector<std::string>> cases = {
+      {"--zero", "200", "--angles", "moa", "--click", "0.25moa", "--at", "300"},
+      {"--units", "metric", "--zero", "100", "--angles", "mil", "--click", "0.1mil", "--at", "275"},
+      {"--sight-in", "3in@100", "--slope", "-20", "--angles", "mil", "--click", "0.1mil", "--at",
+       "350"},
+      {"--zero", "300", "--wind", "-8", "--at", "150"},
+      {"--zero", "200", "--angles", "mil", "--at", "425", "--ranges", "0,100,200"},
+  };
+  const std::regex line(
+      R"(\nAt (\d+) (yd|m): the bullet strikes ([\d.]+) (in|cm) (low|high) and ([\d.]+) (?:in|cm) )"
+      R"((left|right): hold ([\d.]+) (?:in|cm) (high|low) and ([\d.]+) (?:in|cm) (right|left))"
+      R"((?: \(([\d.]+) (?:moa|mil) (up|down), ([\d.]+) (?:moa|mil) (left|right)\))?)"
+      R"((?:, or dial (\d+) clicks? (up|down) and (\d+) (left|right))?\.\n)");
+  for (const std::vector<std::string>& c : cases) {
+    SCOPED_TRACE(c[c.size() - 1] + " " + c[1]);
+    const std::vector<std::string> args = joined(joined({"card", "--game", "elk"}, load), c);
+    ProgramResult text = spload_in(dir_, args);
+    ASSERT_EQ(text.status, 0) << text.errors;
+    ProgramResult csv = spload_in(dir_, joined(args, {"--csv"}));
+    ASSERT_EQ(csv.status, 0) << csv.errors;
+    std::smatch m;
+    const std::string card = unwrapped(text.output);
+    ASSERT_TRUE(std::regex_search(card, m, line)) << text.output;
+    const Rows rows = cells(csv.output);
+    const std::vector<std::string>* row = nullptr;
+    for (const std::vector<std::string>& r : rows) {
+      if (r[0] == m[1].str()) row = &r;
+    }
+    ASSERT_NE(row, nullptr) << "no row at " << m[1] << ": " << csv.output;
+    const bool metric = m[2] == "m";
+    const std::string len = metric ? "cm" : "in";
+    auto cell = [&](const std::string& name) { return std::stod((*row)[column(rows[0], name)]); };
+    const double path = cell("path_" + len), drift = cell("drift_" + len);
+    const double rounding = metric ? 0.55 : 0.055;  // to 1 cm or 0.1 in from the cell's digits
+    EXPECT_NEAR(std::stod(m[3]), std::abs(path), rounding);
+    EXPECT_EQ(m[5], path < 0 ? "low" : "high");
+    EXPECT_NEAR(std::stod(m[6]), std::abs(drift), rounding);
+    EXPECT_EQ(m[7], drift < 0 ? "left" : "right");
+    // The hold: the same lengths the other way.
+    EXPECT_EQ(m[8], m[3]);
+    EXPECT_EQ(m[9], path < 0 ? "high" : "low");
+    EXPECT_EQ(m[10], m[6]);
+    EXPECT_EQ(m[11], drift < 0 ? "right" : "left");
+    const bool angles = std::find(c.begin(), c.end(), "--angles") != c.end();
+    const bool clicks = std::find(c.begin(), c.end(), "--click") != c.end();
+    EXPECT_EQ(m[12].matched, angles);
+    EXPECT_EQ(m[16].matched, clicks);
+    if (angles) {
+      const std::string unit =
+          c[static_cast<std::size_t>(std::find(c.begin(), c.end(), "--angles") - c.begin() + 1)];
+      const std::string up = (*row)[column(rows[0], "path_" + unit)];
+      const std::string right = (*row)[column(rows[0], "drift_" + unit)];
+      EXPECT_EQ(m[12], up.starts_with('-') ? up.substr(1) : up);
+      EXPECT_EQ(m[13], up.starts_with('-') ? "up" : "down");
+      EXPECT_EQ(m[14], right.starts_with('-') ? right.substr(1) : right);
+      EXPECT_EQ(m[15], right.starts_with('-') ? "right" : "left");
+    }
+    if (clicks) {
+      const int up = static_cast<int>(cell("up_clicks"));
+      const int right = static_cast<int>(cell("right_clicks"));
+      EXPECT_EQ(std::stoi(m[16]), std::abs(up));
+      EXPECT_EQ(m[17], up > 0 ? "up" : "down");
+      EXPECT_EQ(std::stoi(m[18]), std::abs(right));
+      EXPECT_EQ(m[19], right > 0 ? "right" : "left");
+    }
+    // The foot says what the signs mean.
+    EXPECT_NE(card.find("\nPath and drift: where the bullet strikes, + high and + right" +
+                        std::string(clicks ? "; clicks: the turn that brings it to the aim, + up "
+                                             "and + right.\n"
+                                           : ".\n")),
+              std::string::npos)
+        << text.output;
+  }
+  // A range past where the bullet is given up, and one that is not a range.
+  ProgramResult far =
+      spload_in(dir_, {"card", "--game", "elk", "--mv", "900", "--bc", ".05", "--weight", "150",
+                       "--diameter", ".308", "--zero", "50", "--at", "3000"});
+  ASSERT_EQ(far.status, 0) << far.errors;
+  EXPECT_NE(far.output.find("\nAt 3000 yd: the bullet is given up before it.\n"), std::string::npos)
+      << far.output;
+  ProgramResult bad = spload_in(dir_, joined({"card", "--game", "elk", "--at", "far"}, load));
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.errors.find("--at"), std::string::npos) << bad.errors;
+}
+
 TEST_F(CardProgram, MetricAsTheTableIsMetric) {
   ProgramResult card =
       spload_in(dir_, {"card", "--csv", "--units", "metric", "--game", "elk", "--mv", "823", "--bc",
@@ -397,6 +501,17 @@ TEST_F(CardProgram, TextCardEndsWithTheLineAHunterReads) {
   EXPECT_NE(card.output.find("\nElk, moose (class 3): "), std::string::npos) << card.output;
   EXPECT_NE(card.output.find("cross wind 10 mph from the left"), std::string::npos);
   EXPECT_NE(card.output.find("zero 200 yd"), std::string::npos);
+  // A load enough at the muzzle and not at the next range: never "out to 0 yd".
+  ProgramResult muzzle =
+      spload_in(dir_, {"card", "--game", "elk", "--mv", "2700", "--bc", ".48", "--weight", "180",
+                       "--diameter", ".308", "--ranges", "0,100,200,300"});
+  ASSERT_EQ(muzzle.status, 0) << muzzle.errors;
+  EXPECT_NE(unwrapped(muzzle.output)
+                .find("\nElk, moose (class 3): enough only at the muzzle (38 of 61 figures at 0 "
+                      "yd); at 300 yd: 2M, bear\n"),
+            std::string::npos)
+      << muzzle.output;
+  EXPECT_EQ(unwrapped(muzzle.output).find("out to 0 yd"), std::string::npos);
 }
 
 TEST_F(CardProgram, BadArgumentsAndMissingFiles) {

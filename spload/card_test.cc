@@ -150,6 +150,17 @@ TEST(CardPage, OnePageWithTheClosingLineFirstAndBothPictures) {
   EXPECT_NE(page.find("&lt;b&gt;&amp;.LVL"), std::string::npos);
   EXPECT_EQ(page.find("<b>&"), std::string::npos);
   EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("<p class=\"hold\">"), std::string::npos);
+  EXPECT_NE(page.find("<p class=\"signs\">Path and drift: where the bullet strikes, + high and + "
+                      "right.</p>"),
+            std::string::npos);
+  // --at: the hold line under the verdict, as the text has it.
+  CardRequest at = r;
+  at.at = GivenRange{200, false};
+  const Card held = make_card(at, fake_guide());
+  ASSERT_TRUE(held.hold.starts_with("At 200 yd: the bullet strikes ")) << held.hold;
+  EXPECT_NE(card_page(held, fake_guide()).find("<p class=\"hold\">" + held.hold + "</p>"),
+            std::string::npos);
   // No vital zone given: no band.
   r.vital_in.reset();
   EXPECT_EQ(card_page(make_card(r, fake_guide()), fake_guide()).find("class=\"band\""),

@@ -69,7 +69,7 @@ std::optional<std::string> text_refusal(std::string_view field, std::string_view
 std::string record_line(const files::CatalogRecord& record) {
   const std::pair<std::string_view, const std::string*> texts[] = {
       {"name", &record.name},
-      {"class", &record.sel},
+      {"class", &record.guide_class},
       {"cxp", &record.cxp},
       {"description", &record.description}};
   std::string line = files::number_item(record.diameter);

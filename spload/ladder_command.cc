@@ -289,7 +289,7 @@ std::string csv(const Ladder& ladder, const std::vector<std::string>& names) {
   return text;
 }
 
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   const std::vector<std::string_view>& operands = call.args.operands();
   if (operands.empty()) throw UsageError("no chronograph file given");
   const std::vector<std::string> names(operands.begin(), operands.end());

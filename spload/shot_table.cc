@@ -73,18 +73,23 @@ std::string high_of(const ShotTable& t, const ShotLine& l) { return length_cell(
 std::string drift_of(const ShotTable& t, const ShotLine& l) {
   return length_cell(t, l.point.drift_in);
 }
+
+}  // namespace
+
 std::string path_angle(const ShotTable& t, const ShotLine& l) {
   return angle_cell(t, l.point.path_in, l.point.range_yd);
 }
 std::string drift_angle(const ShotTable& t, const ShotLine& l) {
   return angle_cell(t, l.point.drift_in, l.point.range_yd);
 }
-std::string up_of(const ShotTable& t, const ShotLine& l) {
+std::string up_clicks(const ShotTable& t, const ShotLine& l) {
   return clicks_cell(t, l.point.path_in, l.point.range_yd);
 }
-std::string right_of(const ShotTable& t, const ShotLine& l) {
+std::string right_clicks(const ShotTable& t, const ShotLine& l) {
   return clicks_cell(t, l.point.drift_in, l.point.range_yd);
 }
+
+namespace {
 
 // When a column shows.
 bool spread(const ShotTable& t) { return t.spread; }
@@ -93,26 +98,27 @@ bool in_moa(const ShotTable& t) { return t.setup->shot.angles == ballistics::Ang
 bool drift_mil(const ShotTable& t) { return in_mil(t) && drift(t); }
 bool drift_moa(const ShotTable& t) { return in_moa(t) && drift(t); }
 bool clicks(const ShotTable& t) { return t.setup->shot.click.has_value(); }
-bool lr_clicks(const ShotTable& t) { return clicks(t) && drift(t); }
+// Clicks to the side: with --click and a drift.
+bool sideways(const ShotTable& t) { return clicks(t) && drift(t); }
 
 // clang-format off
 std::vector<ShotRow> make_rows() {
   // head, unit and CSV name (imperial, metric), least width, when it shows, cell, none
   return {
-      {"range",    {"yd", "m"}, {"range_yd", "range_m"}, 6, {}, range_of},
-      {"velocity", {"ft/s", "m/s"}, {"velocity_fps", "velocity_mps"}, 10, {}, velocity_of},
-      {"energy",   {"ft-lb", "J"}, {"energy_ftlbf", "energy_j"}, 8, {}, energy_of, "-"},
-      {"time",     {"s", "s"}, {"time_s", "time_s"}, 8, {}, time_of},
-      {"path",     {"in", "cm"}, {"path_in", "path_cm"}, 8, path, path_of},
-      {"low",      {"in", "cm"}, {"path_low_in", "path_low_cm"}, 8, spread, low_of, "-"},
-      {"high",     {"in", "cm"}, {"path_high_in", "path_high_cm"}, 8, spread, high_of, "-"},
-      {"drift",    {"in", "cm"}, {"drift_in", "drift_cm"}, 8, drift, drift_of},
-      {"path",     {"mil", "mil"}, {"path_mil", "path_mil"}, 8, in_mil, path_angle},
-      {"drift",    {"mil", "mil"}, {"drift_mil", "drift_mil"}, 8, drift_mil, drift_angle},
-      {"path",     {"moa", "moa"}, {"path_moa", "path_moa"}, 8, in_moa, path_angle},
-      {"drift",    {"moa", "moa"}, {"drift_moa", "drift_moa"}, 8, drift_moa, drift_angle},
-      {"up",       {"clicks", "clicks"}, {"up_clicks", "up_clicks"}, 7, clicks, up_of},
-      {"right",    {"clicks", "clicks"}, {"right_clicks", "right_clicks"}, 7, lr_clicks, right_of},
+    {"range",    {"yd", "m"}, {"range_yd", "range_m"}, 6, {}, range_of},
+    {"velocity", {"ft/s", "m/s"}, {"velocity_fps", "velocity_mps"}, 10, {}, velocity_of},
+    {"energy",   {"ft-lb", "J"}, {"energy_ftlbf", "energy_j"}, 8, {}, energy_of, "-"},
+    {"time",     {"s", "s"}, {"time_s", "time_s"}, 8, {}, time_of},
+    {"path",     {"in", "cm"}, {"path_in", "path_cm"}, 8, path, path_of},
+    {"low",      {"in", "cm"}, {"path_low_in", "path_low_cm"}, 8, spread, low_of, "-"},
+    {"high",     {"in", "cm"}, {"path_high_in", "path_high_cm"}, 8, spread, high_of, "-"},
+    {"drift",    {"in", "cm"}, {"drift_in", "drift_cm"}, 8, drift, drift_of},
+    {"path",     {"mil", "mil"}, {"path_mil", "path_mil"}, 8, in_mil, path_angle},
+    {"drift",    {"mil", "mil"}, {"drift_mil", "drift_mil"}, 8, drift_mil, drift_angle},
+    {"path",     {"moa", "moa"}, {"path_moa", "path_moa"}, 8, in_moa, path_angle},
+    {"drift",    {"moa", "moa"}, {"drift_moa", "drift_moa"}, 8, drift_moa, drift_angle},
+    {"up",       {"clicks", "clicks"}, {"up_clicks", "up_clicks"}, 7, clicks, up_clicks},
+    {"right",    {"clicks", "clicks"}, {"right_clicks", "right_clicks"}, 7, sideways, right_clicks},
   };
 }
 // clang-format on

@@ -113,6 +113,13 @@ using ShotRow = ColumnRow<ShotTable, ShotLine>;
 /// in 2 decimals and clicks are blank at range 0.
 std::span<const ShotRow> shot_rows();
 
+/// The cells of path and drift as angles (--angles) and as clicks to dial (--click): ""
+/// at range 0. The clicks are the turn that brings the bullet to the aim: + up, + right.
+std::string path_angle(const ShotTable& table, const ShotLine& line);
+std::string drift_angle(const ShotTable& table, const ShotLine& line);
+std::string up_clicks(const ShotTable& table, const ShotLine& line);
+std::string right_clicks(const ShotTable& table, const ShotLine& line);
+
 /// The lines of a trajectory at the setup's ranges, each velocity the shot's.
 std::vector<ShotLine> shot_lines(const Setup& setup, const ballistics::Trajectory& flight);
 

@@ -7,7 +7,8 @@
 
 namespace spcalc {
 
-Session::Session(console::Console& console) : console_(console), catalog_(files_, w_) {}
+Session::Session(console::Console& console)
+    : console_(console), files_(console.file_notices()), catalog_(files_, w_) {}
 
 int Session::run() {
   try {
