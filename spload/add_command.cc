@@ -117,7 +117,7 @@ int run(const Invocation& call) {
     record.description +=
         (record.description.empty() ? "" : "; ") + chrono_description(*load.chrono);
   }
-  report_chrono(call.err, load.chrono.get());
+  report_chrono(call.err, load);
   // A catalog holds inches as printed: a metric diameter is kept to the nearest 0.001 in.
   // (7.82 mm is .308, which --diameter .308:.308 of ggreport finds).
   const std::string diameter_text(call.args.value("--diameter").value_or(""));
