@@ -13,6 +13,7 @@
 #include "spload/columns.h"
 #include "spload/csv_io.h"
 #include "spload/data_file.h"
+#include "spload/measured_bc.h"
 #include "spload/record_choice.h"
 #include "spload/row_load.h"
 
@@ -195,13 +196,16 @@ std::optional<RecordLoad> read_record_load(const Arguments& args) {
   if (!(source->record.weight > 0) || !(source->record.diameter > 0)) {
     refuse(*source, "a weight and a diameter above 0 are needed");
   }
-  RecordLoad out{source,
-                 LoadOptions{ballistics::Load{0, ballistics::BallisticCoefficient(1), kDefaultDrag},
-                             std::nullopt, std::nullopt, nullptr, "", false, nullptr},
-                 ballistics::Weather{}};
+  RecordLoad out{
+      source,
+      LoadOptions{.load = ballistics::Load{0, ballistics::BallisticCoefficient(1), kDefaultDrag}},
+      ballistics::Weather{}};
   if (!velocities) {
-    if (args.has("--bc")) {
-      throw UsageError("--bc", "not together with --from " + source->file + ": its rows give it");
+    for (std::string_view option : {"--bc", "--bc-from"}) {
+      if (args.has(option)) {
+        throw UsageError(option,
+                         "not together with --from " + source->file + ": its rows give the BC");
+      }
     }
     try {
       RowLoad row = row_load(records.cells[index], args);
@@ -227,7 +231,13 @@ std::optional<RecordLoad> read_record_load(const Arguments& args) {
     const std::optional<float> mv = source->velocity_at(0);
     if (!mv || !(*mv > 0)) refuse(*source, "no velocity at 0 yd to start from");
     out.load.load = ballistics::Load{*mv, ballistics::BallisticCoefficient(1), drag};
-    if (std::optional<std::string_view> bc = args.value("--bc")) {
+    if (args.has("--bc-from")) {
+      if (args.has("--bc")) {
+        throw UsageError("--bc-from", "not together with --bc: the measured mean is the --bc");
+      }
+      out.load.measured = read_bc_from(args);
+      out.load.load.bc = ballistics::BallisticCoefficient(out.load.measured->bc);
+    } else if (std::optional<std::string_view> bc = args.value("--bc")) {
       try {
         out.load.load.bc = parse_bc(*bc, unit_system(args));
       } catch (const UsageError& e) {

@@ -317,7 +317,8 @@ TEST_F(FromRecord, CsvRowsInExportAndImportForm) {
   EXPECT_EQ(first.output.rfind("Load:  2900 ft/s, G7 BC 0.4, 150 gr", 0), 0u) << first.output;
   const ProgramResult bc = with({"card", "--from", "mine.csv", "--record", "1", "--bc", ".5"});
   EXPECT_EQ(bc.status, 2);
-  EXPECT_NE(bc.errors.find("--bc: not together with --from mine.csv"), std::string::npos)
+  EXPECT_NE(bc.errors.find("--bc: not together with --from mine.csv: its rows give the BC"),
+            std::string::npos)
       << bc.errors;
 }
 
