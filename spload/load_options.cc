@@ -141,16 +141,23 @@ std::string weather_text(const ballistics::Weather& weather) {
          brief(weather.humidity_percent, 0) + " %";
 }
 
-std::optional<double> quantity_option(const Arguments& args, std::string_view name,
+std::optional<Measure> measure_option(const Arguments& args, std::string_view name,
                                       const Quantity& quantity) {
   std::optional<std::string_view> text = args.value(name);
   if (!text) return std::nullopt;
   const UnitSystem system = unit_system(args);
   try {
-    return parse_quantity(*text, quantity, system);
+    return parse_measure(*text, quantity, system);
   } catch (const UsageError& e) {
     throw UsageError(name, e.what());
   }
+}
+
+std::optional<double> quantity_option(const Arguments& args, std::string_view name,
+                                      const Quantity& quantity) {
+  std::optional<Measure> measure = measure_option(args, name, quantity);
+  if (!measure) return std::nullopt;
+  return measure->value;
 }
 
 std::optional<double> possible_option(const Arguments& args, std::string_view name,
@@ -202,12 +209,6 @@ ballistics::BallisticCoefficient parse_bc(std::string_view text, UnitSystem syst
     bands.push_back({above, bc});
   }
   return ballistics::BallisticCoefficient(bands);
-}
-
-std::optional<int> range_option(const Arguments& args, std::string_view name) {
-  std::optional<std::string_view> text = args.value(name);
-  if (!text) return std::nullopt;
-  return range_of(name, *text);
 }
 
 LoadOptions read_load(const Arguments& args, DragFiles files) {

@@ -131,8 +131,13 @@ std::vector<int> read_ranges(const Arguments& args, DefaultRanges defaults = {})
 /// digits alone is named as a possible decimal comma.
 std::vector<GivenRange> read_given_ranges(const Arguments& args, DefaultRanges defaults = {});
 
-/// The option's value as a quantity, or nothing when it is not given; a bad value raises
-/// UsageError "--name: ...".
+/// The option's value as a quantity with the unit it was given in (the system's for a
+/// plain number), or nothing when it is not given; a bad value raises UsageError
+/// "--name: ...".
+std::optional<Measure> measure_option(const Arguments& args, std::string_view name,
+                                      const Quantity& quantity);
+
+/// measure_option's value alone.
 std::optional<double> quantity_option(const Arguments& args, std::string_view name,
                                       const Quantity& quantity);
 
@@ -140,10 +145,6 @@ std::optional<double> quantity_option(const Arguments& args, std::string_view na
 /// unit that fits (parse_possible).
 std::optional<double> possible_option(const Arguments& args, std::string_view name,
                                       const Quantity& quantity, const Possible& possible);
-
-/// The option's value as a range in whole yards (parse_range), or nothing when it is not
-/// given; a bad value raises UsageError "--name: ...".
-std::optional<int> range_option(const Arguments& args, std::string_view name);
 
 /// The air as the help and the tables show it: "59 F, 29.92 inHg, 0 %".
 std::string weather_text(const ballistics::Weather& weather);

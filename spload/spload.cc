@@ -98,14 +98,9 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
   try {
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
     Arguments parsed(rest, command->options);
-    const Invocation call{parsed, out, err};
-    try {
-      status = command->run(call);
-    } catch (...) {
-      changed = call.changed;
-      throw;
-    }
-    changed = call.changed;
+    const CommandResult result = command->run(Invocation{parsed, out, err});
+    status = result.status;
+    changed = result.changed;
   } catch (const UsageError& e) {
     return usage_error(err, std::string(command->name) + ": " + e.what(), command);
   } catch (const files::OutputRefused& e) {

@@ -42,7 +42,7 @@ RULES = {
     "spcalc/screens": ["common", "console", "gameguide"],
     "spcalc/spine": ["common", "console", "files", "gameguide", "spcalc/screens"],
     "spcalc": ["common", "console", "spcalc/spine"],
-    "probul": ["common", "console", "files"],
+    "probul": ["common", "console", "files", "ballistics"],
     "generators": ["common", "console", "files"],
     "report": ["common", "files", "gameguide"],
     "spload": ["common", "files", "ballistics", "chrono", "gameguide"],
