@@ -14,6 +14,11 @@ inline constexpr double kGramsPerGrain = 0.06479891;
 inline constexpr double kMillimetresPerInch = 25.4;
 inline constexpr double kCentimetresPerInch = 2.54;
 inline constexpr double kMetresPerFoot = 0.3048;
+/// The same as a ratio of whole numbers, for sums kept exact: 3048 / 10000.
+inline constexpr long long kMetresPerFootNumerator = 3048;
+inline constexpr long long kMetresPerFootDenominator = 10000;
+static_assert(static_cast<double>(kMetresPerFootNumerator) / kMetresPerFootDenominator ==
+              kMetresPerFoot);
 inline constexpr double kMetresPerYard = 0.9144;
 inline constexpr double kMetresPerMile = 1609.344;
 inline constexpr double kKilometresPerMile = 1.609344;

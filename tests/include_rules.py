@@ -37,7 +37,7 @@ RULES = {
     "console": ["common"],
     "files": ["common"],
     "ballistics": [],
-    "chrono": ["common"],
+    "chrono": ["common", "ballistics"],
     "gameguide": ["common", "files"],
     "spcalc/screens": ["common", "console", "gameguide"],
     "spcalc/spine": ["common", "console", "files", "gameguide", "spcalc/screens"],
