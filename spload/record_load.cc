@@ -196,10 +196,16 @@ std::optional<RecordLoad> read_record_load(const Arguments& args) {
   if (!(source->record.weight > 0) || !(source->record.diameter > 0)) {
     refuse(*source, "a weight and a diameter above 0 are needed");
   }
-  RecordLoad out{
-      source,
-      LoadOptions{.load = ballistics::Load{0, ballistics::BallisticCoefficient(1), kDefaultDrag}},
-      ballistics::Weather{}};
+  RecordLoad out{source,
+                 LoadOptions{ballistics::Load{0, ballistics::BallisticCoefficient(1), kDefaultDrag},
+                             {},
+                             {},
+                             {},
+                             {},
+                             {},
+                             {},
+                             {}},
+                 ballistics::Weather{}};
   if (!velocities) {
     for (std::string_view option : {"--bc", "--bc-from"}) {
       if (args.has(option)) {
