@@ -419,7 +419,7 @@ ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
   });
 }
 
-std::string shot_heading(const Setup& s) {
+std::string shot_heading(const Setup& s, std::optional<double> bore) {
   std::string text = load_line(s);
   if (s.load.chrono) text += s.load.chrono->heading_line(speed_unit(s.shot.units));
   if (const std::optional<Powder>& p = s.powder) {
@@ -435,7 +435,7 @@ std::string shot_heading(const Setup& s) {
   }
   text += air_line(s);
   text += sight_line(s);
-  if (s.shot.path()) text += path_line(s, bore_angle(s));
+  if (s.shot.path()) text += path_line(s, bore ? *bore : bore_angle(s));
   text += wind_line(s);
   if (s.shot.shot.slope_deg != 0 && !s.ranges.empty()) {
     const double slope = s.shot.shot.slope_deg;

@@ -85,8 +85,9 @@ double bore_angle(const Setup& setup);
 /// The heading lines of a table, each ended: "Load:  2700 ft/s, G1 BC 0.608, 140 gr ...",
 /// "Powder: ..." with --mv-temp, "Air:   59 F, 29.92 inHg ...", "Sight: zero 200 yd ...;
 /// near zero ..., far zero ..., highest ..." when the path applies, "Wind: ..." with the
-/// wind, "Slope: ..." on a slope, "Spin:  ..." with a twist.
-std::string shot_heading(const Setup& setup);
+/// wind, "Slope: ..." on a slope, "Spin:  ..." with a twist. `bore_angle` is the setup's
+/// when known (the flight's), found again otherwise.
+std::string shot_heading(const Setup& setup, std::optional<double> bore_angle = std::nullopt);
 
 /// The same for a load, air and shot without powder (the old form).
 std::string shot_heading(const LoadOptions& load, const ballistics::Weather& weather,

@@ -49,7 +49,7 @@ int run(const Invocation& call) {
       start = end + 1;
     }
   } else {
-    call.out << shot_heading(setup) << columns_aligned(columns)
+    call.out << shot_heading(setup, flight.bore_angle) << columns_aligned(columns)
              << (after.empty() ? "" : "\n" + after);
   }
   return 0;
