@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,7 @@ constexpr double kZeroTolerance = 1e-6;    // ft: about 0.00001 in
 constexpr double kCloseMiss = 1e-3;        // ft: the next correction will do
 constexpr double kLargestSightIn = 100;    // in above or below the line of sight
 constexpr double kLargestVitalZone = 100;  // in
+constexpr double kBracketGrowth = 1.1;     // of the point-blank angle while the top is low
 
 constexpr double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
@@ -123,6 +125,17 @@ class Deceleration {
   mutable std::size_t hint_ = 0;
 };
 
+// Equal steps over a distance (ft) of at most `longest` ft each; 1e-9 keeps a division that
+// comes out a hair above a whole number from costing a step.
+struct EqualSteps {
+  long count;
+  double h;  // ft; 0 without steps
+};
+EqualSteps equal_steps(double distance, double longest) {
+  const long count = static_cast<long>(std::ceil(distance / longest - 1e-9));
+  return {count, count > 0 ? distance / count : 0};
+}
+
 class Flight {
  public:
   Flight(const DragFunction& drag, const Load& load, const Air& air, const Shot& shot, bool gravity)
@@ -145,25 +158,6 @@ class Flight {
     gravity_along_ = gravity_ ? kGravity * std::sin(radians(slope_deg)) : 0;
   }
 
-  // The trajectory at a bore angle to the ranges (yd), in steps of at most `longest_ft`.
-  // After every step `more(x, state)` says whether to go on (the points of the ranges not
-  // reached are then left out).
-  template <class More>
-  Trajectory fly(double longest_ft, double bore_angle, const std::vector<double>& ranges_yd,
-                 More more) const {
-    if (cross_wind_ == 0 && head_wind_ == 0) {
-      return fly<false>(longest_ft, bore_angle, ranges_yd, more);
-    }
-    return fly<true>(longest_ft, bore_angle, ranges_yd, more);
-  }
-
-  Trajectory fly(double longest_ft, double bore_angle, const std::vector<double>& ranges_yd) const {
-    return fly(longest_ft, bore_angle, ranges_yd, [](double, const State&) { return true; });
-  }
-
-  double sight_height_ft() const { return sight_height_; }
-
- private:
   // The rates of change of the state down the range, each times `scale` ft (the part of
   // a step they are taken over), and the speed through the air they come from.
   struct Rate {
@@ -171,32 +165,87 @@ class Flight {
     double air;
   };
 
-  template <bool Wind, class More>
-  Trajectory fly(double longest_ft, double bore_angle, const std::vector<double>& ranges_yd,
-                 More more) const {
+  // A flight under way: what it found up to the last range flown, and where it is.
+  struct Progress {
     Trajectory result;
-    result.bore_angle = bore_angle;
-    State s{
+    State s;
+    Rate k;               // the rates at s over `scale`
+    double scale = 1;     // ft
+    double x = 0;         // ft
+    double previous = 0;  // the last range flown, yd
+    double speed2;        // the speed over the ground, squared
+    double steepest;      // see fly()
+    bool ended = false;   // given up, or stopped by `more`
+  };
+
+  // The flight at the muzzle with the bore at an angle.
+  Progress start(double bore_angle) const {
+    Progress p;
+    p.result.bore_angle = bore_angle;
+    p.s = State{
         0, 0, 0, muzzle_velocity_ * std::cos(bore_angle), muzzle_velocity_ * std::sin(bore_angle),
         0};
     // The bullet falls more steeply than kSteepestFall below the bore line where
     // vy < vx tan(bore angle - kSteepestFall).
-    const double steepest = std::tan(bore_angle - radians(kSteepestFall));
-    double x = 0;  // ft
-    // The rates at the state over half a step, and the air speed there: each step's checks
-    // use those of its end, which the next step starts from.
-    double scale = 1;
-    Rate k = slope<Wind>(s, scale);
-    if (k.air < speed_of_sound_) result.subsonic_at_yd = 0;
-    if (!inside_drag(k.air)) result.outside_drag_at_yd = 0;
-    double previous = 0;
-    double speed2 = muzzle_velocity_ * muzzle_velocity_;  // the speed over the ground, squared
+    p.steepest = std::tan(bore_angle - radians(kSteepestFall));
+    p.k = windy() ? slope<true>(p.s, p.scale) : slope<false>(p.s, p.scale);
+    if (p.k.air < speed_of_sound_) p.result.subsonic_at_yd = 0;
+    if (!inside_drag(p.k.air)) p.result.outside_drag_at_yd = 0;
+    p.speed2 = muzzle_velocity_ * muzzle_velocity_;
+    return p;
+  }
+
+  // The flight on to the ranges (yd, from the last one flown), in steps of at most
+  // `longest_ft`. After every step `more(x, state)` says whether to go on (the points of the
+  // ranges not reached are then left out).
+  template <class More>
+  void fly(Progress& p, double longest_ft, std::span<const double> ranges_yd, More more) const {
+    if (windy()) {
+      fly<true>(p, longest_ft, ranges_yd, more);
+    } else {
+      fly<false>(p, longest_ft, ranges_yd, more);
+    }
+  }
+
+  Trajectory fly(double longest_ft, double bore_angle, std::span<const double> ranges_yd) const {
+    Progress p = start(bore_angle);
+    fly(p, longest_ft, ranges_yd, [](double, const State&) { return true; });
+    return std::move(p.result);
+  }
+
+  template <class More>
+  Trajectory fly(double longest_ft, double bore_angle, std::span<const double> ranges_yd,
+                 More more) const {
+    Progress p = start(bore_angle);
+    fly(p, longest_ft, ranges_yd, more);
+    return std::move(p.result);
+  }
+
+  double sight_height_ft() const { return sight_height_; }
+
+ private:
+  bool windy() const { return cross_wind_ != 0 || head_wind_ != 0; }
+
+  template <bool Wind, class More>
+  void fly(Progress& p, double longest_ft, std::span<const double> ranges_yd, More more) const {
+    if (p.ended) return;
+    Trajectory& result = p.result;
+    // Kept here while flying. The rates at the state over half a step, and the air speed
+    // there: each step's checks use those of its end, which the next step starts from.
+    State s = p.s;
+    Rate k = p.k;
+    double scale = p.scale;
+    double x = p.x;
+    double previous = p.previous;
+    double speed2 = p.speed2;
+    const double steepest = p.steepest;
+    auto end = [&] {
+      p.ended = true;
+      p.s = s;
+    };
     for (double range : ranges_yd) {
-      // Equal steps from the last range to this one; 1e-9 keeps a division that comes out a
-      // hair above a whole number from costing a step.
-      const double distance = (range - previous) * 3.0;
-      const long count = static_cast<long>(std::ceil(distance / longest_ft - 1e-9));
-      const double h = count > 0 ? distance / count : 0;
+      // Equal steps from the last range to this one.
+      const auto [count, h] = equal_steps((range - previous) * 3.0, longest_ft);
       if (count > 0 && h / 2 != scale) {
         k.d = times(k.d, h / 2 / scale);
         scale = h / 2;
@@ -216,7 +265,7 @@ class Flight {
         const double fall = s.vy - steepest * s.vx;
         if (!finite(s) || !(s.vx > 0)) {
           result.given_up_at_yd = x0 / 3;
-          return result;
+          return end();
         }
         if (now2 > speed2 || fall < 0) {
           // Given up within this step: the range at its end is not reached. Where the speed
@@ -226,16 +275,21 @@ class Flight {
           const double at_rise =
               now2 > speed2 ? crossing(speed_rate(before, k1.d), speed_rate(s, k.d), 0, x0, x) : x;
           result.given_up_at_yd = std::min(fall < 0 ? at_fall : x, at_rise) / 3;
-          return result;
+          return end();
         }
         speed2 = now2;
-        if (!more(x, s)) return result;
+        if (!more(x, s)) return end();
       }
       previous = range;
       result.points.push_back(
           {range, std::sqrt(speed2), s.t, (s.y - sight_height_) * 12, s.z * 12});
     }
-    return result;
+    p.s = s;
+    p.k = k;
+    p.scale = scale;
+    p.x = x;
+    p.previous = previous;
+    p.speed2 = speed2;
   }
 
   // The drag deceleration is the deceleration() times the velocity through the air. One
@@ -363,13 +417,40 @@ double spin_drift_in(const Spin& spin, double time_s) {
 // The path of a flight, sampled at every step's end, until `more` says stop.
 template <class More>
 Path sampled(const Flight& flight, const Steps& steps, double bore_angle, double to_yd, More more) {
-  std::vector<Path::Sample> samples{{0, -flight.sight_height_ft(), std::tan(bore_angle)}};
-  flight.fly(steps.longest_ft, bore_angle, {to_yd}, [&](double x, const State& s) {
+  std::vector<Path::Sample> samples;
+  samples.reserve(256);
+  samples.push_back({0, -flight.sight_height_ft(), std::tan(bore_angle)});
+  const double to[] = {to_yd};
+  flight.fly(steps.longest_ft, bore_angle, to, [&](double x, const State& s) {
     samples.push_back({x, s.y - flight.sight_height_ft(), s.vy / s.vx});
     return more(samples.back());
   });
   return Path(std::move(samples));
 }
+
+// Past its top and below the line of sight, the path meets the line of sight no more.
+bool past_sighting(const Path::Sample& s) { return s.slope < 0 && s.y_ft < 0; }
+
+// The path of a flight as sighting() samples it, every step's end until past_sighting(),
+// while the flight goes on for other ends.
+class SightSamples {
+ public:
+  SightSamples(const Flight& flight, double bore_angle) : sight_(flight.sight_height_ft()) {
+    samples_.push_back({0, -sight_, std::tan(bore_angle)});
+  }
+  void add(double x, const State& s) {
+    if (done_) return;
+    samples_.push_back({x, s.y - sight_, s.vy / s.vx});
+    done_ = past_sighting(samples_.back());
+  }
+  bool done() const { return done_; }
+  Path path() && { return Path(std::move(samples_)); }
+
+ private:
+  double sight_;
+  std::vector<Path::Sample> samples_;
+  bool done_ = false;
+};
 
 // A step of the path as a cubic (Hermite) from the heights and slopes at its ends.
 struct Cubic {
@@ -451,9 +532,19 @@ std::optional<double> Path::height_at(double range_yd) const {
 
 namespace {
 
-// The bore angle of the shot's zero or sight-in with a flight on level ground.
-double zero_angle(const Flight& level, const Load& load, const Shot& shot, const Steps& steps) {
-  if (!(shot.zero_yd || shot.sight_in) || !steps.gravity) return 0;
+// The bore angle of the shot's zero or sight-in, with a flight on level ground; given the
+// ranges of a table on level ground up to the zero's (see table_start()), also the last
+// flight there, at that angle.
+struct Zero {
+  double angle = 0;
+  std::optional<Flight::Progress> flown;
+  std::optional<SightSamples> samples;  // of that flight, when asked for
+};
+
+Zero zero_angle(const Flight& level, const Load& load, const Shot& shot, const Steps& steps,
+                std::span<const double> table = {}, bool sample = false) {
+  Zero zero;
+  if (!(shot.zero_yd || shot.sight_in) || !steps.gravity) return zero;
   // Newton's method on the bore angle, the path at the range changing by x / cos^2 per
   // radian, from the vacuum parabola through the sight at the range. While the miss is
   // large, flights in steps four times as long; then flights in the steps asked for.
@@ -463,20 +554,53 @@ double zero_angle(const Flight& level, const Load& load, const Shot& shot, const
   const double v0 = load.muzzle_velocity;
   double angle =
       std::atan((shot.sight_height_in / 12 + target + kGravity * x * x / (2 * v0 * v0)) / x);
+  const double alone[] = {range};
+  const std::span<const double> fine = table.empty() ? std::span<const double>(alone) : table;
   bool close = false;
   for (int i = 0; i < kZeroIterations; ++i) {
-    Trajectory now = level.fly(steps.longest_ft * (close ? 1 : 4), angle, {range});
-    if (now.points.empty()) {
+    const std::span<const double> to = close ? fine : alone;
+    Flight::Progress flight = level.start(angle);
+    std::optional<SightSamples> samples;
+    if (close && sample) samples.emplace(level, angle);
+    level.fly(flight, steps.longest_ft * (close ? 1 : 4), to, [&](double x, const State& s) {
+      if (samples) samples->add(x, s);
+      return true;
+    });
+    const Trajectory& now = flight.result;
+    if (now.points.size() < to.size()) {
       throw std::domain_error("the bullet does not reach the zero range of " + yards_text(range) +
                               " yd");
     }
     const double miss = now.points.back().path_in / 12 - target;
-    if (close && std::abs(miss) < kZeroTolerance) return angle;
+    if (close && std::abs(miss) < kZeroTolerance) {
+      zero.angle = angle;
+      if (!table.empty()) zero.flown = std::move(flight);
+      zero.samples = std::move(samples);
+      return zero;
+    }
     close = std::abs(miss) < kCloseMiss;
     angle -= miss * std::cos(angle) * std::cos(angle) / x;
     if (!(std::abs(angle) < kLargestBoreAngle)) break;
   }
   throw std::domain_error("the bullet cannot be zeroed at " + yards_text(range) + " yd");
+}
+
+// The ranges of a table up to and with the zero's (or sight-in's) range, where the table
+// flies level and those ranges take the same steps as the zero's range at once: the zero's
+// last flight is then the table's start, state for state. Empty otherwise.
+std::span<const double> table_start(const std::vector<double>& ranges_yd, const Shot& shot,
+                                    const Steps& steps) {
+  if (!(shot.zero_yd || shot.sight_in) || !steps.gravity || shot.slope_deg != 0) return {};
+  const double range = shot.zero_yd ? *shot.zero_yd : shot.sight_in->range_yd;
+  const double h = equal_steps(range * 3.0, steps.longest_ft).h;
+  double previous = 0;
+  for (std::size_t i = 0; i < ranges_yd.size() && ranges_yd[i] <= range; ++i) {
+    const EqualSteps part = equal_steps((ranges_yd[i] - previous) * 3.0, steps.longest_ft);
+    if (part.count > 0 && part.h != h) return {};
+    if (ranges_yd[i] == range) return std::span<const double>(ranges_yd.data(), i + 1);
+    previous = ranges_yd[i];
+  }
+  return {};
 }
 
 }  // namespace
@@ -485,22 +609,101 @@ double bore_angle(const DragFunction& drag, const Load& load, const Air& air, co
                   const Steps& steps) {
   check_load(load, air, steps);
   check_shot(shot);
-  return zero_angle(Flight(drag, load, air, shot, steps.gravity), load, shot, steps);
+  return zero_angle(Flight(drag, load, air, shot, steps.gravity), load, shot, steps).angle;
 }
 
-Trajectory solve(const DragFunction& drag, const Load& load, const Air& air,
-                 const std::vector<double>& ranges_yd, const Shot& shot, const Steps& steps) {
+namespace {
+
+// Where the path meets the line of sight and its top.
+Sighting sighting_of(const Path& path) {
+  Sighting result;
+  result.highest = path.highest();
+  result.near_zero_yd = path.rises_through(0);
+  if (!result.near_zero_yd && path.height_at(0) >= 0 && result.highest) result.near_zero_yd = 0;
+  if (result.highest) result.far_zero_yd = path.falls_through(0, result.highest->range_yd);
+  return result;
+}
+
+Sighting sight(const Flight& flight, double bore_angle, const Steps& steps) {
+  return sighting_of(sampled(flight, steps, bore_angle, kLongestRange,
+                             [](const Path::Sample& s) { return !past_sighting(s); }));
+}
+
+// Whether the table's ranges take the steps of a flight to kLongestRange at once, so that
+// its flight samples the path as sighting() does.
+bool samples_the_sighting(const std::vector<double>& ranges_yd, const Steps& steps) {
+  const double h = equal_steps(kLongestRange * 3.0, steps.longest_ft).h;
+  double previous = 0;
+  for (double range : ranges_yd) {
+    const EqualSteps part = equal_steps((range - previous) * 3.0, steps.longest_ft);
+    if (part.count > 0 && part.h != h) return false;
+    previous = range;
+  }
+  const EqualSteps rest = equal_steps((kLongestRange - previous) * 3.0, steps.longest_ft);
+  return rest.count == 0 || rest.h == h;
+}
+
+// solve() and, when asked for, sighting() at its bore angle, from one flight where the steps
+// allow.
+Trajectory fly_table(const DragFunction& drag, const Load& load, const Air& air,
+                     const std::vector<double>& ranges_yd, const Shot& shot, const Steps& steps,
+                     std::optional<Sighting>* sighting) {
   check_load(load, air, steps);
   check_shot(shot);
   check_ranges(ranges_yd);
   Flight flight(drag, load, air, shot, steps.gravity);
-  const double angle = zero_angle(flight, load, shot, steps);
+  const std::span<const double> start = table_start(ranges_yd, shot, steps);
+  const bool sample = sighting && samples_the_sighting(ranges_yd, steps);
+  Zero zero = zero_angle(flight, load, shot, steps, start, sample && !start.empty());
   flight.set_slope(shot.slope_deg);
-  Trajectory result = flight.fly(steps.longest_ft, angle, ranges_yd);
+  Flight::Progress on = zero.flown ? std::move(*zero.flown) : flight.start(zero.angle);
+  std::optional<SightSamples> samples;
+  if (sample) {
+    if (zero.flown) {
+      samples = std::move(zero.samples);
+    } else {
+      samples.emplace(flight, zero.angle);
+    }
+  }
+  flight.fly(on, steps.longest_ft, std::span(ranges_yd).subspan(zero.flown ? start.size() : 0),
+             [&](double x, const State& s) {
+               if (samples) samples->add(x, s);
+               return true;
+             });
+  if (sighting) {
+    if (samples) {
+      // On past the last range where the path has not come down through the line of sight.
+      Flight::Progress beyond = on;
+      const double to[] = {kLongestRange};
+      flight.fly(beyond, steps.longest_ft, to, [&](double x, const State& s) {
+        samples->add(x, s);
+        return !samples->done();
+      });
+      *sighting = sighting_of(std::move(*samples).path());
+    } else {
+      *sighting = sight(flight, zero.angle, steps);
+    }
+  }
+  Trajectory result = std::move(on.result);
   if (shot.spin) {
     for (RangePoint& p : result.points) p.drift_in += spin_drift_in(*shot.spin, p.time_s);
   }
   return result;
+}
+
+}  // namespace
+
+Trajectory solve(const DragFunction& drag, const Load& load, const Air& air,
+                 const std::vector<double>& ranges_yd, const Shot& shot, const Steps& steps) {
+  return fly_table(drag, load, air, ranges_yd, shot, steps, nullptr);
+}
+
+SightedTrajectory solve_sighted(const DragFunction& drag, const Load& load, const Air& air,
+                                const std::vector<double>& ranges_yd, const Shot& shot,
+                                const Steps& steps) {
+  std::optional<Sighting> sighting;
+  Trajectory trajectory = fly_table(drag, load, air, ranges_yd, shot, steps, &sighting);
+  return {std::move(trajectory), *sighting};
 }
 
 Trajectory solve(const Load& load, const Air& air, const std::vector<double>& ranges_yd,
@@ -524,15 +727,7 @@ Sighting sighting(const DragFunction& drag, const Load& load, const Air& air, co
   check_shot(shot);
   Flight flight(drag, load, air, shot, steps.gravity);
   flight.set_slope(shot.slope_deg);
-  // Past the top and below the line of sight, the path meets it no more.
-  Path path = sampled(flight, steps, bore_angle, kLongestRange,
-                      [](const Path::Sample& s) { return !(s.slope < 0 && s.y_ft < 0); });
-  Sighting result;
-  result.highest = path.highest();
-  result.near_zero_yd = path.rises_through(0);
-  if (!result.near_zero_yd && path.height_at(0) >= 0 && result.highest) result.near_zero_yd = 0;
-  if (result.highest) result.far_zero_yd = path.falls_through(0, result.highest->range_yd);
-  return result;
+  return sight(flight, bore_angle, steps);
 }
 
 PointBlank point_blank(const DragFunction& drag, const Load& load, const Air& air, double vital_in,
@@ -555,12 +750,13 @@ PointBlank point_blank(const DragFunction& drag, const Load& load, const Air& ai
     std::optional<PathPoint> high = path.highest();
     return (high ? high->height_in / 12 : -shot.sight_height_in / 12) - top;
   };
-  // Bracket the angle, then regula falsi (Illinois) on the miss.
-  double lo = 0, hi = 0.001;
+  // Bracket the angle from the one whose path would top at the zone's top in vacuum (drag
+  // keeps it lower), then regula falsi (Illinois) on the miss.
+  double lo = 0, hi = std::sqrt(2 * kGravity * (top + sight_height_in / 12)) / load.muzzle_velocity;
   double f_lo = miss(lo), f_hi = miss(hi);
   while (f_hi < 0) {
     lo = hi, f_lo = f_hi;
-    hi *= 2;
+    hi *= kBracketGrowth;
     if (hi > kLargestBoreAngle) throw std::domain_error("the bullet cannot rise to the zone");
     f_hi = miss(hi);
   }

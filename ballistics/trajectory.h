@@ -184,6 +184,18 @@ struct Sighting {
 Sighting sighting(const DragFunction& drag, const Load& load, const Air& air, const Shot& shot,
                   double bore_angle, const Steps& steps = kTableSteps);
 
+/// A table's trajectory and how its rifle is sighted.
+struct SightedTrajectory {
+  Trajectory trajectory;
+  Sighting sighting;
+};
+
+/// solve() and sighting() at the bore angle it finds, the same figures; from one flight
+/// where the ranges take the steps of the sighting's flight (ranges in whole steps).
+SightedTrajectory solve_sighted(const DragFunction& drag, const Load& load, const Air& air,
+                                const std::vector<double>& ranges_yd, const Shot& shot = {},
+                                const Steps& steps = kTableSteps);
+
 /// The maximum point-blank range for a vital zone: level ground, no wind, the bore angle at
 /// which the path rises to exactly half the zone above the line of sight, and so reaches
 /// half the zone below it at the longest range.

@@ -200,11 +200,9 @@ std::string wind_line(const Setup& s) {
          (parts.empty() ? "" : ": " + parts) + '\n';
 }
 
-std::string path_line(const Setup& s, double angle) {
+std::string path_line(const Setup& s, const ballistics::Sighting& sight) {
   if (!s.shot.path()) return "";
   const UnitSystem units = s.shot.units;
-  ballistics::Sighting sight =
-      ballistics::sighting(s.load.drag(), s.load.load, s.air, s.shot.shot, angle);
   auto where = [units](const std::optional<double>& yd) {
     return yd ? range_words(*yd, units) : std::string("none");
   };
@@ -411,6 +409,15 @@ ballistics::Trajectory fly(const Setup& setup) {
   });
 }
 
+ballistics::SightedTrajectory fly_sighted(const Setup& setup) {
+  std::vector<double> yards;
+  for (const GivenRange& r : setup.ranges) yards.push_back(r.yd);
+  return shot_run(setup.shot, [&] {
+    return ballistics::solve_sighted(setup.load.drag(), setup.load.load, setup.air, yards,
+                                     setup.shot.shot);
+  });
+}
+
 ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
                            const std::vector<int>& ranges, const ShotOptions& shot) {
   return shot_run(shot, [&] {
@@ -419,7 +426,7 @@ ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
   });
 }
 
-std::string shot_heading(const Setup& s, std::optional<double> bore) {
+std::string shot_heading(const Setup& s, const ballistics::Sighting* sighting) {
   std::string text = load_line(s);
   if (s.load.chrono) text += s.load.chrono->heading_line(speed_unit(s.shot.units));
   if (const std::optional<Powder>& p = s.powder) {
@@ -435,7 +442,11 @@ std::string shot_heading(const Setup& s, std::optional<double> bore) {
   }
   text += air_line(s);
   text += sight_line(s);
-  if (s.shot.path()) text += path_line(s, bore ? *bore : bore_angle(s));
+  if (s.shot.path()) {
+    text += path_line(s, sighting ? *sighting
+                                  : ballistics::sighting(s.load.drag(), s.load.load, s.air,
+                                                         s.shot.shot, bore_angle(s)));
+  }
   text += wind_line(s);
   if (s.shot.shot.slope_deg != 0 && !s.ranges.empty()) {
     const double slope = s.shot.shot.slope_deg;

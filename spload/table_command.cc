@@ -33,7 +33,11 @@ constexpr std::string_view kAbout =
 int run(const Invocation& call) {
   call.args.no_operands();
   const Setup setup = read_setup(call.args);
-  const ballistics::Trajectory flight = fly(setup);
+  // The sighting of the heading from the same flight (the CSV has no heading).
+  const bool heading = !call.args.has("--csv") && setup.shot.path();
+  const ballistics::SightedTrajectory sighted =
+      heading ? fly_sighted(setup) : ballistics::SightedTrajectory{fly(setup), {}};
+  const ballistics::Trajectory& flight = sighted.trajectory;
   std::vector<ShotColumn> columns = shot_columns(setup, flight);
   if (std::optional<double> sd = spread_sd(call.args, setup)) {
     add_spread_columns(setup, path_spread(setup, flight, *sd), columns);
@@ -49,8 +53,8 @@ int run(const Invocation& call) {
       start = end + 1;
     }
   } else {
-    call.out << shot_heading(setup, flight.bore_angle) << columns_aligned(columns)
-             << (after.empty() ? "" : "\n" + after);
+    call.out << shot_heading(setup, heading ? &sighted.sighting : nullptr)
+             << columns_aligned(columns) << (after.empty() ? "" : "\n" + after);
   }
   return 0;
 }
