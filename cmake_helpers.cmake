@@ -19,7 +19,7 @@ endfunction()
 # Registers a gtest executable; the tests may run the built programs found in BIN_DIR.
 function(suite_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE common_testing GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE common_testing console_testing GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE SUITE_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
                                              SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

@@ -53,8 +53,12 @@ constexpr DragFunction::Point kG7[] = {
 
 DragFunction::DragFunction(std::span<const Point> points) : points_(points.begin(), points.end()) {
   if (points_.size() < 2) throw std::invalid_argument("drag table: fewer than two points");
-  for (std::size_t i = 1; i < points_.size(); ++i) {
-    if (!(points_[i].mach > points_[i - 1].mach)) {
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    if (!std::isfinite(points_[i].mach) || !std::isfinite(points_[i].cd)) {
+      throw std::invalid_argument("drag table: a value that is not finite at point " +
+                                  std::to_string(i + 1));
+    }
+    if (i > 0 && !(points_[i].mach > points_[i - 1].mach)) {
       throw std::invalid_argument("drag table: Mach numbers do not rise at point " +
                                   std::to_string(i + 1));
     }

@@ -17,7 +17,8 @@ class DragFunction {
     double mach;
     double cd;
   };
-  /// At least two points, rising in Mach number; otherwise std::invalid_argument.
+  /// At least two points, rising in Mach number, every value finite; otherwise
+  /// std::invalid_argument.
   explicit DragFunction(std::span<const Point> points);
 
   double cd(double mach) const;
@@ -32,8 +33,10 @@ class DragFunction {
 };
 
 inline double DragFunction::cd(double mach, std::size_t& hint) const {
-  if (mach <= points_.front().mach) return points_.front().cd;
-  if (mach >= points_.back().mach) return points_.back().cd;
+  // Clamped to the end values; a Mach number that is no number (a flight gone wrong) takes
+  // the first one, so that the search below always stops inside the table.
+  if (!(mach > points_.front().mach)) return points_.front().cd;
+  if (!(mach < points_.back().mach)) return points_.back().cd;
   // The segment [hint, hint + 1] holding the Mach number, the upper point above it.
   std::size_t i = hint < points_.size() - 1 ? hint : 0;
   while (!(mach < points_[i + 1].mach)) ++i;

@@ -65,8 +65,11 @@ DragFunction parse_drag_table(std::string_view text) {
     if (!number(trimmed(row.substr(0, cut)), point.mach) || !(point.mach >= 0)) {
       throw DragTableError(line, "the Mach number must be a number of 0 or more");
     }
-    if (!number(trimmed(row.substr(cut + 1)), point.cd) || !(point.cd > 0)) {
-      throw DragTableError(line, "the Cd must be a number above 0");
+    const std::string_view cd = trimmed(row.substr(cut + 1));
+    if (!number(cd, point.cd)) throw DragTableError(line, "the Cd must be a number");
+    if (!(point.cd >= kLeastCd && point.cd <= kMostCd)) {
+      // No bullet's drag lies outside; a Cd far beyond would overflow the flight.
+      throw DragTableError(line, "the Cd " + std::string(cd) + " is outside 0.01 to 5");
     }
     if (!points.empty() && !(point.mach > points.back().mach)) {
       throw DragTableError(line, "the Mach numbers must rise from row to row");

@@ -8,6 +8,10 @@
 
 namespace ballistics {
 
+/// The plausible drag coefficients of a row.
+inline constexpr double kLeastCd = 0.01;
+inline constexpr double kMostCd = 5;
+
 /// A fault in a drag table's text; `line` is 1 for the header.
 class DragTableError : public std::runtime_error {
  public:
@@ -20,7 +24,8 @@ class DragTableError : public std::runtime_error {
 
 /// A drag curve from its text: a CSV (comma) or TSV (tab) table whose header is `mach,cd`
 /// (`mach<TAB>cd`; any case, blanks around a cell allowed), then one `MACH,CD` row a line,
-/// at least two rows, the Mach numbers 0 or more and strictly rising, every Cd above 0. Line
+/// at least two rows, the Mach numbers 0 or more and strictly rising, every Cd kLeastCd to
+/// kMostCd. Line
 /// ends LF, CR LF or CR; empty lines are skipped, and a UTF-8 byte order mark before the
 /// header. The curve is linear between the points
 /// and holds its end values outside them, as the standard tables do. A fault raises

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <span>
 #include <stdexcept>
@@ -65,11 +66,28 @@ TEST(StandardDrag, InterpolatesLinearlyAndHoldsTheEnds) {
   for (double mach : {0.5, 0.9, 1.2, 2.0, 3.0}) EXPECT_LT(g7.cd(mach), g1.cd(mach)) << mach;
 }
 
-TEST(DragFunction, RefusesPointsThatDoNotRise) {
+TEST(DragFunction, RefusesPointsThatDoNotRiseOrAreNotFinite) {
   const std::vector<DragFunction::Point> flat{{0.0, 0.2}, {0.0, 0.3}};
   const std::vector<DragFunction::Point> one{{0.5, 0.2}};
+  const std::vector<DragFunction::Point> endless{{0.0, 0.2}, {1.0, HUGE_VAL}};
+  const std::vector<DragFunction::Point> no_number{{0.0, 0.2}, {std::nan(""), 0.3}};
   EXPECT_THROW(DragFunction{flat}, std::invalid_argument);
   EXPECT_THROW(DragFunction{one}, std::invalid_argument);
+  EXPECT_THROW(DragFunction{endless}, std::invalid_argument);
+  EXPECT_THROW(DragFunction{no_number}, std::invalid_argument);
+}
+
+TEST(DragFunction, ALookupOfNoNumberOrInfinityStaysInsideTheTable) {
+  // A flight gone wrong asks for the Cd at NaN or infinity, from any segment: the lookup
+  // clamps (NaN takes the first point) instead of walking off the table.
+  const DragFunction& g1 = standard_drag(DragModel::g1);
+  for (std::size_t hint : {std::size_t{0}, std::size_t{40}, std::size_t{78}, std::size_t{1000}}) {
+    std::size_t at = hint;
+    EXPECT_DOUBLE_EQ(g1.cd(std::nan(""), at), 0.2629) << hint;
+    EXPECT_DOUBLE_EQ(g1.cd(HUGE_VAL, at), 0.4988) << hint;
+    EXPECT_DOUBLE_EQ(g1.cd(-HUGE_VAL, at), 0.2629) << hint;
+    EXPECT_DOUBLE_EQ(g1.cd(1.0, at), 0.4805) << hint;
+  }
 }
 
 TEST(DragModel, NamedEitherCase) {

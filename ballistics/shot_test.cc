@@ -19,6 +19,8 @@ TEST(DragTable, ReadsCsvAndTsvWithAnyLineEnd) {
     EXPECT_DOUBLE_EQ(f.cd(0.5), 0.3) << text;
     EXPECT_DOUBLE_EQ(f.cd(7), 0.4) << text;  // the end value held
   }
+  // The ends of the plausible Cd are taken.
+  EXPECT_DOUBLE_EQ(parse_drag_table("mach,cd\n0,.01\n1,5\n").cd(0.5), 2.505);
 }
 
 TEST(DragTable, NamesTheLineOfEachFault) {
@@ -32,8 +34,11 @@ TEST(DragTable, NamesTheLineOfEachFault) {
       {"velocity,cd\n0,1\n1,1\n", 1, "the header must be mach,cd"},
       {"mach,cd\n0,0.2\n", 2, "fewer than two rows"},
       {"mach,cd\n0,0.2\n0.5,0.2,7\n", 3, "two cells"},
-      {"mach,cd\n0,0.2\n0.5,0\n", 3, "the Cd must be a number above 0"},
-      {"mach,cd\n0,0.2\n0.5,-1\n", 3, "the Cd must be"},
+      {"mach,cd\n0,0.2\n0.5,0\n", 3, "the Cd 0 is outside 0.01 to 5"},
+      {"mach,cd\n0,0.2\n0.5,-1\n", 3, "the Cd -1 is outside 0.01 to 5"},
+      {"mach,cd\n0,0.2\n0.5,1e-6\n", 3, "the Cd 1e-6 is outside 0.01 to 5"},
+      {"mach,cd\n0,1e308\n0.5,0.2\n", 2, "the Cd 1e308 is outside 0.01 to 5"},
+      {"mach,cd\n0,0.2\n0.5,5.01\n", 3, "the Cd 5.01 is outside"},
       {"mach,cd\n0.5,0.2\n0.5,0.3\n", 3, "must rise"},
       {"mach,cd\n0.5,0.2\n0.4,0.3\n", 3, "must rise"},
       {"mach,cd\n-1,0.2\n0.4,0.3\n", 2, "the Mach number must be"},

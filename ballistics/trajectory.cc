@@ -255,18 +255,20 @@ class Flight {
         const Rate k1 = k;
         const double x0 = x;
         step<Wind>(s, h, k1.d);
-        k = slope<Wind>(s, scale);
         x = previous * 3.0 + (i + 1) * h;
+        // A state gone to infinity or to no number (a coefficient far too small): given up
+        // where the step began, before anything looks at it.
+        if (!finite(s) || !(s.vx > 0)) {
+          result.given_up_at_yd = x0 / 3;
+          return end();
+        }
+        k = slope<Wind>(s, scale);
         if (!result.subsonic_at_yd && k.air < speed_of_sound_) {
           result.subsonic_at_yd = crossing(k1.air, k.air, speed_of_sound_, x0, x) / 3;
         }
         if (!result.outside_drag_at_yd && !inside_drag(k.air)) result.outside_drag_at_yd = x / 3;
         const double now2 = ground_speed2(s);
         const double fall = s.vy - steepest * s.vx;
-        if (!finite(s) || !(s.vx > 0)) {
-          result.given_up_at_yd = x0 / 3;
-          return end();
-        }
         if (now2 > speed2 || fall < 0) {
           // Given up within this step: the range at its end is not reached. Where the speed
           // stopped falling, from its rate of change at the step's ends (both over the same
@@ -730,6 +732,22 @@ Sighting sighting(const DragFunction& drag, const Load& load, const Air& air, co
   return sight(flight, bore_angle, steps);
 }
 
+std::optional<ZoneSpan> zone_span(const Path& path, double vital_in, double sight_height_in) {
+  constexpr double kOverTheTopIn = 1e-6;
+  const double half = vital_in / 2;
+  ZoneSpan span{0, std::nullopt};
+  if (sight_height_in > half) {
+    const std::optional<double> in = path.rises_through(-half);
+    if (!in) return std::nullopt;
+    span.from_yd = *in;
+  }
+  const std::optional<PathPoint> high = path.highest();
+  span.to_yd = path.falls_through(-half, high ? high->range_yd : span.from_yd);
+  if (high && high->height_in > half + kOverTheTopIn)
+    span.to_yd = path.rises_through(half, span.from_yd);
+  return span;
+}
+
 PointBlank point_blank(const DragFunction& drag, const Load& load, const Air& air, double vital_in,
                        double sight_height_in, const Steps& steps) {
   if (!(vital_in > 0 && vital_in <= kLargestVitalZone)) {
@@ -779,17 +797,14 @@ PointBlank point_blank(const DragFunction& drag, const Load& load, const Air& ai
   Path path = sampled(flight, steps, angle, kLongestRange,
                       [top](const Path::Sample& s) { return !(s.slope < 0 && s.y_ft < -top); });
   const std::optional<PathPoint> high = path.highest();
-  const std::optional<double> out =
-      high ? path.falls_through(-vital_in / 2, high->range_yd) : std::nullopt;
+  const std::optional<ZoneSpan> span = zone_span(path, vital_in, sight_height_in);
   const std::optional<double> zero = high ? path.falls_through(0, high->range_yd) : std::nullopt;
-  if (!out || !zero) {
+  if (!high || !span || !span->to_yd || !zero) {
     throw std::domain_error("the bullet is given up before it falls out of the zone");
   }
-  PointBlank result{vital_in, angle, *zero, path.rises_through(0), *high, 0, *out};
+  PointBlank result{vital_in, angle,         *zero,       path.rises_through(0),
+                    *high,    span->from_yd, *span->to_yd};
   if (!result.near_zero_yd && sight_height_in == 0) result.near_zero_yd = 0;
-  if (sight_height_in > vital_in / 2) {
-    result.from_yd = path.rises_through(-vital_in / 2).value_or(0);
-  }
   return result;
 }
 

@@ -196,6 +196,19 @@ SightedTrajectory solve_sighted(const DragFunction& drag, const Load& load, cons
                                 const std::vector<double>& ranges_yd, const Shot& shot = {},
                                 const Steps& steps = kTableSteps);
 
+/// Where a path stays within a vital zone, no more than half of it above or below the line
+/// of sight: from where it first rises into the zone (0 when the sight is no higher above the
+/// bore than half the zone) to where it first leaves it, over the top or below the bottom.
+struct ZoneSpan {
+  double from_yd;
+  std::optional<double> to_yd;  // none: still within the zone where the flight ends
+};
+
+/// The span of a path that starts `sight_height_in` below the line of sight; none when it
+/// never rises into the zone. A top above the zone's by less than a millionth of an inch is
+/// taken as within.
+std::optional<ZoneSpan> zone_span(const Path& path, double vital_in, double sight_height_in);
+
 /// The maximum point-blank range for a vital zone: level ground, no wind, the bore angle at
 /// which the path rises to exactly half the zone above the line of sight, and so reaches
 /// half the zone below it at the longest range.

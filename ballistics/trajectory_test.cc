@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace ballistics {
@@ -273,6 +274,22 @@ TEST(Solve, GivesUpWhereTheBulletFallsInsteadOfFlying) {
   for (const RangePoint& p : falling.points) {
     EXPECT_TRUE(std::isfinite(p.path_in) && std::isfinite(p.velocity_fps)) << p.range_yd;
   }
+  // A coefficient so small (or a Cd so large) that the state overflows within the first
+  // step: given up at the muzzle, its point kept and finite, whatever the drag function.
+  const DragFunction::Point huge[] = {{0, 1e300}, {5, 1e300}};
+  for (const auto& [drag, bc] : {std::pair{&standard_drag(DragModel::g1), 1e-100},
+                                 std::pair{&standard_drag(DragModel::g7), 1e-300},
+                                 std::pair{&standard_drag(DragModel::g1), 5e-324}}) {
+    Trajectory gone = solve(*drag, Load{2700, BallisticCoefficient(bc)}, air, {0, 100, 200});
+    ASSERT_TRUE(gone.given_up_at_yd) << bc;
+    EXPECT_EQ(*gone.given_up_at_yd, 0) << bc;
+    ASSERT_EQ(gone.points.size(), 1u) << bc;
+    EXPECT_EQ(gone.points[0].velocity_fps, 2700) << bc;
+  }
+  Trajectory blunt =
+      solve(DragFunction(huge), Load{2700, BallisticCoefficient(0.4)}, air, {0, 100}, Shot{});
+  ASSERT_TRUE(blunt.given_up_at_yd);
+  EXPECT_EQ(blunt.points.size(), 1u);
 }
 
 TEST(Solve, RefusesBadInputAndAZeroOutOfReach) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/terminal.h"
+#include "console/terminal.h"
 #include "gameguide/working.h"
 
 namespace bench {
@@ -34,7 +34,7 @@ const std::vector<gameguide::Cartridge>& rifle_records();
 
 /// A terminal that keeps only what was written since the screen was last cleared, in one
 /// reused buffer. Every line read is empty (Enter).
-class SinkTerminal : public common::Terminal {
+class SinkTerminal : public console::Terminal {
  public:
   void write(std::string_view text) override { screen_.append(text); }
   void flush() override {}

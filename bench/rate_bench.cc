@@ -83,10 +83,15 @@ void BM_RateSixRangesThroughRate(benchmark::State& state) {
   const gameguide::Working& w = bench::loaded_working();
   const gameguide::Cartridge& c = w.cartridge;
   gameguide::Rater rater(w.guide, w.settings);
-  std::vector<std::vector<gameguide::RatedFigure>> ranges(static_cast<std::size_t>(w.header.nrng));
+  std::vector<std::vector<Rated>> ranges(static_cast<std::size_t>(w.header.nrng));
   for (auto _ : state) {
     for (int slot = 0; slot < w.header.nrng; ++slot) {
-      rater.rate(gameguide::Load{c.dia, c.wgt, c.v[slot]}, ranges[static_cast<std::size_t>(slot)]);
+      // As ggreport keeps each range: the value and the class of every figure.
+      const std::vector<gameguide::RatedFigure>& rated =
+          rater.rate(gameguide::Load{c.dia, c.wgt, c.v[slot]});
+      std::vector<Rated>& out = ranges[static_cast<std::size_t>(slot)];
+      out.resize(rated.size());
+      for (std::size_t i = 0; i < rated.size(); ++i) out[i] = Rated{rated[i].value, rated[i].cls};
     }
     benchmark::DoNotOptimize(ranges);
   }

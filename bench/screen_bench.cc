@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "common/console.h"
 #include "common/testing/run_program.h"
+#include "console/console.h"
 #include "files/text_file.h"
 #include "gameguide/lvl_file.h"
 #include "spcalc/screens/screens.h"
@@ -32,7 +32,7 @@ std::vector<gameguide::Working> record_states(void (*select)(Display& d)) {
 void BM_Screen(benchmark::State& state, void (*select)(Display& d)) {
   std::vector<gameguide::Working> states = record_states(select);
   bench::SinkTerminal terminal;
-  common::Console console(terminal);
+  console::Console console(terminal);
   spcalc::show_record(console, states.front(), nullptr);
   if (terminal.screen().find("RANGE=") == std::string::npos) {
     state.SkipWithError("the screen shows no record");

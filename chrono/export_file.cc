@@ -9,12 +9,18 @@ namespace chrono {
 
 std::string_view unit_name(SpeedUnit unit) { return unit == SpeedUnit::fps ? "ft/s" : "m/s"; }
 
+std::string_view distance_unit_name(DistanceUnit unit) {
+  return unit == DistanceUnit::yd ? "yd" : "m";
+}
+
 std::string_view format_name(Format format) {
   switch (format) {
     case Format::garmin_xero:
       return "Garmin Xero (ShotView CSV)";
     case Format::labradar:
       return "LabRadar report";
+    case Format::labradar_shots:
+      return "LabRadar per-shot export";
     case Format::magnetospeed:
       return "MagnetoSpeed V3 log";
     case Format::speed_list:
@@ -134,13 +140,14 @@ ExportFile read_export(std::string_view bytes, const std::string& name,
   file.name = name;
   int binary_line = 0;
   std::vector<Line> lines = split_lines(bytes, &binary_line);
-  readers::Reading reading(lines, file);
+  readers::Reading reading(lines, file, settings);
   if (binary_line != 0) reading.fail(binary_line, "not a text file (it holds control bytes)");
   bool empty = true;
   for (const Line& line : lines) empty = empty && trimmed(line.text).empty();
   if (empty) reading.fail(1, "an empty file: no shot in it");
 
-  if (starts_labradar(lines) || readers::labradar_table(lines)) {
+  if (starts_labradar(lines) || readers::labradar_table(lines) ||
+      readers::labradar_shots_header(lines)) {
     readers::read_labradar(reading);
   } else if (std::optional<std::size_t> header = readers::garmin_header(lines)) {
     readers::read_garmin(reading, *header);

@@ -1,6 +1,7 @@
 #ifndef CHRONO_EXPORT_FILE_H_
 #define CHRONO_EXPORT_FILE_H_
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,11 +18,25 @@ enum class SpeedUnit { fps, mps };
 /// "ft/s" or "m/s".
 std::string_view unit_name(SpeedUnit unit);
 
-/// The layouts the reader knows.
-enum class Format { garmin_xero, labradar, magnetospeed, speed_list };
+/// The unit of a distance downrange: yards or metres.
+enum class DistanceUnit { yd, m };
 
-/// "Garmin Xero (ShotView CSV)", "LabRadar report", "MagnetoSpeed V3 log", "bare list".
+/// "yd" or "m".
+std::string_view distance_unit_name(DistanceUnit unit);
+
+/// The layouts the reader knows: LabRadar writes a report of a series (the device, its apps)
+/// and, from its 2023 app, a per-shot export beside it.
+enum class Format { garmin_xero, labradar, labradar_shots, magnetospeed, speed_list };
+
+/// "Garmin Xero (ShotView CSV)", "LabRadar report", "LabRadar per-shot export",
+/// "MagnetoSpeed V3 log", "bare list".
 std::string_view format_name(Format format);
+
+/// A speed a radar measured downrange of the muzzle.
+struct DownrangeSpeed {
+  double distance = 0;  // in the file's distance unit, as it gives it
+  Decimal speed;
+};
 
 /// One shot row. A lost shot (a speed of 0 or none) has no speed.
 struct Shot {
@@ -29,6 +44,9 @@ struct Shot {
   std::optional<Decimal> speed;
   std::vector<std::string> flags;  // "cold bore", "clean bore"
   int line = 0;
+  /// The downrange speeds, in the file's column order (repeated and falling distances kept
+  /// as they stand); a speed of 0 or none is no point.
+  std::vector<DownrangeSpeed> downrange;
 };
 
 /// Which SD a device prints.
@@ -74,8 +92,11 @@ struct ExportFile {
   std::string name;  // as given on the command line
   Format format = Format::speed_list;
   SpeedUnit unit = SpeedUnit::fps;
-  bool unit_assumed = false;  // a bare list read without a unit given
-  std::string title;          // the session's title, the device's id, or ""
+  bool unit_assumed = false;  // a bare list or LabRadar file read without a unit given
+  /// The unit of the downrange distances; none where the file does not say.
+  std::optional<DistanceUnit> distance_unit;
+  std::string units_from;  // the report beside a per-shot export its units come from, or ""
+  std::string title;       // the session's title, the device's id, or ""
   std::vector<Series> series;
   std::vector<Warning> warnings;
 };
@@ -98,18 +119,23 @@ class ExportError : public std::runtime_error {
 struct ReadSettings {
   SpeedUnit list_unit = SpeedUnit::fps;  // the unit of a bare list
   bool list_unit_given = false;
+  /// The bytes of a file beside the export (the name given is the export's folder and the
+  /// file's name), or nothing when there is none or it cannot be read: where a per-shot
+  /// export finds the report that holds its units. Unset: nothing is looked for.
+  std::function<std::optional<std::string>(const std::string& name)> read_beside;
 };
 
 /// The most shots one file may hold.
 inline constexpr std::size_t kMostShots = 100000;
 
 /// Reads an export, its layout recognised from the content: LabRadar (a first line "sep=;"
-/// or a "Shot ID" line), Garmin Xero (a "#," line with the unit in brackets in its second
-/// field), MagnetoSpeed V3 (a "Series, N, Shots:" line), or a bare list of speeds (every
-/// non-blank line one number from 100 to 6,000, at least two). Lost shots stay in their
-/// series without a speed, with a warning naming them; a series without any speed is left
-/// out with a warning. A file that is not text, of no known layout, with a number that does
-/// not read, or without any shot raises ExportError.
+/// or a "Shot ID" line; a per-shot export's "ShotNumber" header, its units from the report
+/// of its series beside it, "seriesN.csv", else ft/s with a warning), Garmin Xero (a "#," line with
+/// the unit in brackets in its second field), MagnetoSpeed V3 (a "Series, N, Shots:" line), or a
+/// bare list of speeds (every non-blank line one number from 100 to 6,000, at least two). Lost
+/// shots stay in their series without a speed, with a warning naming them; a series without any
+/// speed is left out with a warning. A file that is not text, of no known layout, with a number
+/// that does not read, or without any shot raises ExportError.
 ExportFile read_export(std::string_view bytes, const std::string& name,
                        const ReadSettings& settings = {});
 

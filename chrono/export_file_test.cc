@@ -281,7 +281,9 @@ TEST(ExportFile, MagnetoSpeedSeriesNumbersThatRestartStayApart) {
 
 TEST(ExportFile, ABareListNeedsTwoSpeedsFrom100To6000) {
   EXPECT_EQ(read_export("100\n6000\n", "a").format, Format::speed_list);
-  ReadSettings metric{SpeedUnit::mps, true};
+  ReadSettings metric;
+  metric.list_unit = SpeedUnit::mps;
+  metric.list_unit_given = true;
   ExportFile file = read_export("850.5\n849.0\n", "a", metric);
   EXPECT_EQ(file.unit, SpeedUnit::mps);
   EXPECT_FALSE(file.unit_assumed);
@@ -314,8 +316,8 @@ TEST(ExportFile, BadFilesGiveFileAndLine) {
        "100 to 6,000, one a line"},
       {with_bad_speed, "f.csv:21: the speed \"27x9\" does not read"},
       {"sep=;\r\nDevice ID;x;;\r\n",
-       "f.csv:1: a LabRadar report without its table of shots (no "
-       "\"Shot ID\" line)"},
+       "f.csv:1: a LabRadar file without its table of shots: neither a report's \"Shot ID\" "
+       "line nor a per-shot export's \"ShotNumber\" header"},
       {bad_unit, "f.csv:2: the speed unit \"KMH\" is neither FPS nor MPS"},
       {stray, "f.csv:9: a shot row needs series, shot, speed and unit: \"hello\""},
       {"Shot ID;V0\r\n1;0\r\n2;\r\n", "f.csv:1: no shot with a speed in the file"},

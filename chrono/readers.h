@@ -15,7 +15,8 @@ namespace chrono::readers {
 /// What a reader works on: the lines, and the export it fills.
 class Reading {
  public:
-  Reading(const std::vector<Line>& lines, ExportFile& file) : lines(lines), file(file) {}
+  Reading(const std::vector<Line>& lines, ExportFile& file, const ReadSettings& settings)
+      : lines(lines), file(file), settings(settings) {}
 
   [[noreturn]] void fail(int line, const std::string& why) const;
   void warn(int line, const std::string& text) { file.warnings.push_back({line, text}); }
@@ -31,13 +32,16 @@ class Reading {
 
   const std::vector<Line>& lines;
   ExportFile& file;
+  const ReadSettings& settings;
 };
 
 /// "\"text\"" with its control bytes shown, for messages.
 std::string quoted(std::string_view text);
 
-/// The first line of each layout's own, or nothing.
+/// The first line of each layout's own, or nothing: a LabRadar report's "Shot ID" line or
+/// a per-shot export's "ShotNumber" header.
 std::optional<std::size_t> labradar_table(const std::vector<Line>& lines);
+std::optional<std::size_t> labradar_shots_header(const std::vector<Line>& lines);
 std::optional<std::size_t> garmin_header(const std::vector<Line>& lines);
 std::optional<std::size_t> magnetospeed_start(const std::vector<Line>& lines);
 bool is_speed_list(const std::vector<Line>& lines);

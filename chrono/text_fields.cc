@@ -171,6 +171,32 @@ std::optional<Decimal> read_decimal(std::string_view text) {
   return number;
 }
 
+std::optional<Decimal> read_fine_decimal(std::string_view text) {
+  text = trimmed(text);
+  const std::size_t mark = text.find_last_of(".,");
+  if (mark == std::string_view::npos) return read_decimal(text);
+  const std::string_view fraction = text.substr(mark + 1);
+  if (fraction.size() <= static_cast<std::size_t>(kMostDecimals)) return read_decimal(text);
+  // So many digits after the last mark are decimals, never a thousands group.
+  for (char c : fraction) {
+    if (!is_digit(c)) return std::nullopt;
+  }
+  // Read with the decimals beyond kMostDecimals put aside, then put back, rounded.
+  const std::size_t kept = std::min(fraction.size(), static_cast<std::size_t>(kFineDecimals));
+  std::optional<Decimal> number =
+      read_decimal(text.substr(0, mark + 1 + static_cast<std::size_t>(kMostDecimals)));
+  if (!number) return std::nullopt;
+  for (std::size_t i = static_cast<std::size_t>(kMostDecimals); i < kept; ++i) {
+    number->units = number->units * 10 + (fraction[i] - '0');
+    ++number->decimals;
+  }
+  if (fraction.size() > kept && fraction[kept] >= '5') ++number->units;
+  std::int64_t bound = kSpeedBound;
+  for (int i = 0; i < number->decimals; ++i) bound *= 10;
+  if (number->units >= bound) return std::nullopt;
+  return number;
+}
+
 std::optional<int> read_whole(std::string_view text) {
   text = trimmed(text);
   if (!text.empty() && text[0] == '#') text.remove_prefix(1);

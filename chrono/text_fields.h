@@ -53,6 +53,13 @@ inline constexpr std::int64_t kSpeedBound = 100000;
 /// groups not of three digits, more than kMostDecimals decimals, kSpeedBound or more) reads.
 std::optional<Decimal> read_decimal(std::string_view text);
 
+/// The decimals a speed written to full precision is kept to.
+inline constexpr int kFineDecimals = 6;
+
+/// The same, where a number may be written to full precision ("2705.9912345678"): more
+/// decimals than kFineDecimals are rounded to kFineDecimals, half up.
+std::optional<Decimal> read_fine_decimal(std::string_view text);
+
 /// Reads a whole number of at most nine digits, leading zeros and a leading '#' allowed
 /// ("0007", "#014", " 4").
 std::optional<int> read_whole(std::string_view text);

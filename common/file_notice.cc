@@ -6,8 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "common/printable.h"
 #include "common/program_info.h"
@@ -15,16 +13,6 @@
 namespace common {
 
 namespace {
-
-std::string& program_name() {
-  static std::string name;
-  return name;
-}
-
-std::vector<std::string>& kept() {
-  static std::vector<std::string> notes;
-  return notes;
-}
 
 // The folder a name is looked for in: its own folder, from the current one.
 std::string folder_of(std::string_view name) {
@@ -36,33 +24,36 @@ std::string folder_of(std::string_view name) {
 
 }  // namespace
 
-void note_unopened_file(std::string_view name, int error) {
-  if (program_name().empty()) return;  // a tool with messages of its own
+FileNotices::FileNotices(std::string_view program)
+    : FileNotices(program, std::cerr, isatty(STDERR_FILENO) == 1) {}
+
+FileNotices::FileNotices(std::string_view program, std::ostream& err, bool keep_back)
+    : program_(program), err_(err), keep_back_(keep_back) {}
+
+void FileNotices::note_unopened_file(std::string_view name, int error) {
   const std::filesystem::path path(name);
   const std::string reason = error == EINVAL   ? "not a regular file"
                              : error == EISDIR ? "a folder, not a file"
                                                : std::strerror(error);
-  const std::string line =
-      program_name() + ": " + printable(path.filename().string(), BadByteForm::hex) +
-      ": cannot be opened in " + printable(folder_of(name), BadByteForm::hex) + " (" + reason +
-      "); the shipped data files are in " + std::string(installed_data_dir()) +
-      " and in data/ of the source (make run copies them into build/work/)";
-  if (isatty(STDERR_FILENO) == 1) {
-    for (const std::string& note : kept()) {
+  const std::string line = program_ + ": " + printable(path.filename().string(), BadByteForm::hex) +
+                           ": cannot be opened in " + printable(folder_of(name), BadByteForm::hex) +
+                           " (" + reason + "); the shipped data files are in " +
+                           std::string(installed_data_dir()) +
+                           " and in data/ of the source (make run copies them into build/work/)";
+  if (keep_back_) {
+    for (const std::string& note : kept_) {
       if (note == line) return;
     }
-    kept().push_back(line);
+    kept_.push_back(line);
     return;
   }
-  std::cerr << line << '\n' << std::flush;
+  err_ << line << '\n' << std::flush;
 }
 
-void begin_file_notes(std::string_view program) { program_name() = program; }
-
-void end_file_notes() {
-  for (const std::string& note : kept()) std::cerr << note << '\n';
-  std::cerr.flush();
-  kept().clear();
+void FileNotices::end() {
+  for (const std::string& note : kept_) err_ << note << '\n';
+  err_.flush();
+  kept_.clear();
 }
 
 }  // namespace common

@@ -1,25 +1,46 @@
 #ifndef COMMON_FILE_NOTICE_H_
 #define COMMON_FILE_NOTICE_H_
 
+#include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
-/// Says on standard error, in one line, that a data file could not be opened: its name,
-/// the folder it was looked for in, why, and where the shipped copies are, e.g.
+/// Where a program that runs in the program frame says that a data file could not be
+/// opened: one line with its name, the folder it was looked for in, why, and where the
+/// shipped copies are, e.g.
 ///   spcalc: RIFLE.DAT: cannot be opened in /home/me (No such file or directory); the
 ///   shipped data files are in /usr/local/share/stopcalc/data (make run copies them)
-/// The screen shows its own message (FILE NOT FOUND, Error 53) as ever: while standard
-/// error is the terminal the program draws on, the line is kept until the program ends,
-/// once for each name. Bytes that are not printable are written as \xNN. Only in a
-/// program that runs in the program frame (begin_file_notes); the command-line tools
-/// have messages of their own.
-void note_unopened_file(std::string_view name, int error);
+/// The screen shows its own message (FILE NOT FOUND, Error 53) as ever. The program frame
+/// makes one and the program passes it to the readers of its files (files::FileTable); a
+/// reader without one notes nothing (the command-line tools have messages of their own).
+class FileNotices {
+ public:
+  /// Notes of `program` on standard error, kept back until end() while standard error is
+  /// the terminal the program draws on.
+  explicit FileNotices(std::string_view program);
 
-/// The program frame: the name the notes begin with, and the end of the program, where the
-/// notes kept back are written.
-void begin_file_notes(std::string_view program);
-void end_file_notes();
+  /// Notes on `err`; with `keep_back` each is kept until end(), once for each name.
+  FileNotices(std::string_view program, std::ostream& err, bool keep_back);
+
+  FileNotices(const FileNotices&) = delete;
+  FileNotices& operator=(const FileNotices&) = delete;
+
+  /// The file `name` could not be opened for the reason `error` (an errno value). Bytes
+  /// that are not printable are written as \xNN.
+  void note_unopened_file(std::string_view name, int error);
+
+  /// At the end of the program, once the terminal is given back: the notes kept back.
+  void end();
+
+ private:
+  std::string program_;
+  std::ostream& err_;
+  bool keep_back_;
+  std::vector<std::string> kept_;
+};
 
 }  // namespace common
 

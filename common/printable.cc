@@ -1,5 +1,7 @@
 #include "common/printable.h"
 
+#include <unistd.h>
+
 namespace common {
 namespace {
 
@@ -72,5 +74,7 @@ std::string printable(std::string_view text, BadByteForm form, std::size_t most)
   }
   return out;
 }
+
+bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace common

@@ -29,6 +29,10 @@ std::string printable(std::string_view text, BadByteForm form,
 /// overlong forms, no surrogates, nothing beyond U+10FFFF).
 std::size_t utf8_length(std::string_view text, std::size_t i);
 
+/// True when this process's standard error is a terminal: a command-line tool may then
+/// show a progress meter there.
+bool standard_error_is_terminal();
+
 }  // namespace common
 
 #endif  // COMMON_PRINTABLE_H_

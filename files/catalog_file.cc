@@ -1,6 +1,7 @@
 #include "files/catalog_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "common/number_form.h"
@@ -22,7 +23,7 @@ void write_line(ItemWriter& out, const std::vector<std::string>& items) {
 
 std::vector<std::string> record_items(const CatalogRecord& record) {
   std::vector<std::string> items{number_item(record.diameter),  text_item(record.name),
-                                 text_item(record.sel),         text_item(record.cxp),
+                                 text_item(record.guide_class), text_item(record.cxp),
                                  text_item(record.description), number_item(record.weight)};
   for (float v : record.velocities) items.push_back(number_item(v));
   return items;
@@ -36,9 +37,29 @@ void check_velocity_count(const CatalogRecord& record, std::size_t count) {
   }
 }
 
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool same_any_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool contains_any_case(std::string_view text, std::string_view needle) {
+  return std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                     [](char x, char y) { return lower(x) == lower(y); }) != text.end();
+}
+
 std::string float_count(std::size_t count) { return number_item(static_cast<float>(count)); }
 
 }  // namespace
+
+NameMatch match_name(std::string_view name, std::string_view description, std::string_view text) {
+  if (same_any_case(name, text) || same_any_case(description, text)) return NameMatch::equals;
+  if (contains_any_case(name, text) || contains_any_case(description, text)) {
+    return NameMatch::contains;
+  }
+  return NameMatch::none;
+}
 
 std::string number_item(float value) {
   std::string text = common::plain_number(value);

@@ -1,5 +1,6 @@
+#include "files/catalog_reader.h"
+
 #include "common/error.h"
-#include "files/catalog_file.h"
 #include "files/text_file.h"
 
 namespace files {
@@ -50,7 +51,7 @@ void CatalogReader::read_record(CatalogRecord& record) {
   ++position_;
   record.diameter = read_number(in, "diameter");
   record.name = in.read_text();
-  record.sel = in.read_text();
+  record.guide_class = in.read_text();
   record.cxp = in.read_text();
   record.description = in.read_text();
   record.weight = read_number(in, "weight");

@@ -1,3 +1,5 @@
+#include "files/catalog_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +20,7 @@ using common::testing::TempDir;
 void expect_same(const CatalogRecord& read, const CatalogRecord& written) {
   EXPECT_EQ(read.diameter, written.diameter);
   EXPECT_EQ(read.name, written.name);
-  EXPECT_EQ(read.sel, written.sel);
+  EXPECT_EQ(read.guide_class, written.guide_class);
   EXPECT_EQ(read.cxp, written.cxp);
   EXPECT_EQ(read.description, written.description);
   EXPECT_EQ(read.weight, written.weight);

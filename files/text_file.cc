@@ -246,7 +246,7 @@ struct FileTable::OpenFile {
   std::unique_ptr<ItemWriter> writer;
 };
 
-FileTable::FileTable() = default;
+FileTable::FileTable(common::FileNotices* notices) : notices_(notices) {}
 
 FileTable::~FileTable() = default;
 
@@ -254,7 +254,7 @@ void FileTable::open_read(int number, const std::string& name) {
   close(number);
   auto file = std::make_unique<OpenFile>();
   if (!file->input.open(name)) {
-    common::note_unopened_file(name, errno);
+    if (notices_ != nullptr) notices_->note_unopened_file(name, errno);
     raise(ErrorCode::file_not_found);
   }
   file->reader = std::make_unique<ItemReader>(&file->input);

@@ -12,6 +12,10 @@
 
 #include "common/mask.h"
 
+namespace common {
+class FileNotices;
+}  // namespace common
+
 namespace files {
 
 /// True when a text is a number in full, as the suite's files should hold it and the
@@ -101,7 +105,8 @@ class ItemWriter {
 /// The numbered files of a program (1 and 2 in the calculator, 3 for an existence test).
 class FileTable {
  public:
-  FileTable();
+  /// A file that cannot be opened for reading is noted to `notices` when given.
+  explicit FileTable(common::FileNotices* notices = nullptr);
   ~FileTable();
 
   /// Opens an existing file for reading; a missing one raises error 53.
@@ -127,6 +132,7 @@ class FileTable {
  private:
   struct OpenFile;
   std::map<int, std::unique_ptr<OpenFile>> files_;
+  common::FileNotices* notices_;
 };
 
 }  // namespace files

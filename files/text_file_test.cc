@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/file_notice.h"
 #include "common/testing/run_program.h"
 #include "common/testing/scratch_nodes.h"
 
@@ -421,6 +422,25 @@ TEST(FileTable, ReopeningANumberStartsAfresh) {
   files.reader(1).read_number();
   files.open_read(1, (dir.path() / "B.DAT").string());
   EXPECT_EQ(files.reader(1).read_number(), 3);
+}
+
+// A file that cannot be opened for reading is noted to the table's own sink only; a table
+// without one notes nothing, whatever another table's program frame does.
+TEST(FileTable, NotesAnUnopenedFileToItsOwnSink) {
+  TempDir dir;
+  const std::string missing = (dir.path() / "MISSING.DAT").string();
+  std::ostringstream err;
+  common::FileNotices notices("spcalc", err, false);
+  FileTable noted(&notices);
+  FileTable silent;
+  EXPECT_THROW(silent.open_read(1, missing), common::ProgramError);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_THROW(noted.open_read(1, missing), common::ProgramError);
+  EXPECT_EQ(err.str().rfind("spcalc: MISSING.DAT: cannot be opened in ", 0), 0u) << err.str();
+  EXPECT_NE(err.str().find("(No such file or directory)"), std::string::npos) << err.str();
+  const std::string once = err.str();
+  EXPECT_THROW(silent.open_read(2, missing), common::ProgramError);
+  EXPECT_EQ(err.str(), once);
 }
 
 }  // namespace

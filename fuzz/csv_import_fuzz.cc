@@ -27,9 +27,9 @@ void same_records(const spload::CatalogContent& a, const spload::CatalogContent&
     const files::CatalogRecord& y = b.records[i];
     fuzz::check(x.diameter == y.diameter && x.weight == y.weight && x.velocities == y.velocities,
                 what, "numbers of record " + std::to_string(i + 1));
-    fuzz::check(
-        x.name == y.name && x.sel == y.sel && x.cxp == y.cxp && x.description == y.description,
-        what, "texts of record " + std::to_string(i + 1));
+    fuzz::check(x.name == y.name && x.guide_class == y.guide_class && x.cxp == y.cxp &&
+                    x.description == y.description,
+                what, "texts of record " + std::to_string(i + 1));
   }
 }
 

@@ -1,5 +1,5 @@
 // Arbitrary bytes as a mach,cd drag table (the file of --drag FILE): refused with a line
-// inside the text, or a curve of at least two points, Mach rising, every Cd above 0, that
+// inside the text, or a curve of at least two points, Mach rising, every Cd 0.01 to 5, that
 // a bullet can fly through from Mach 0 to beyond its last point with finite figures. The
 // same bytes, cut at the first line end, go through the number grammar of every option.
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "ballistics/drag_table.h"
 #include "ballistics/trajectory.h"
 #include "fuzz/fuzz_support.h"
-#include "spload/units.h"
+#include "spload/quantity_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto points = curve.points();
     fuzz::check(points.size() >= 2, "a curve of fewer than two points");
     for (std::size_t i = 0; i < points.size(); ++i) {
-      fuzz::check(points[i].cd > 0 && std::isfinite(points[i].cd), "a Cd not above 0");
+      fuzz::check(points[i].cd >= ballistics::kLeastCd && points[i].cd <= ballistics::kMostCd,
+                  "a Cd outside 0.01 to 5");
       fuzz::check(i == 0 || points[i].mach > points[i - 1].mach, "Mach numbers that do not rise");
     }
     const ballistics::Load load{2700, ballistics::BallisticCoefficient(0.4)};

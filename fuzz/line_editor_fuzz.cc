@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
 #include "common/error.h"
-#include "common/testing/scripted_terminal.h"
+#include "console/console.h"
+#include "console/testing/scripted_terminal.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr int kWidth = 80;
 
 // Remembers how much had been written when the first key of a line was asked for: the
 // echo of the typing starts there.
-class KeyTerminal : public common::testing::ScriptedTerminal {
+class KeyTerminal : public console::testing::ScriptedTerminal {
  public:
   KeyTerminal() : ScriptedTerminal(true, false) {}
   std::string read_key() override {
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  common::Console console(terminal);
+  console::Console console(terminal);
   Screen screen;
   std::size_t replayed = 0;
   for (const std::string& expected : typed) {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "common/console.h"
-#include "common/testing/scripted_terminal.h"
 #include "common/text_to_number.h"
+#include "console/console.h"
+#include "console/testing/scripted_terminal.h"
 #include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
 #include "probul/probul.h"
@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(static_cast<double>(diameters.size()) == count,
               "not as many diameters as the count says");
 
-  common::testing::ScriptedTerminal terminal;
-  common::Console console(terminal);
+  console::testing::ScriptedTerminal terminal;
+  console::Console console(terminal);
   for (std::size_t i = 0; i < diameters.size() && i < kBlocksShown; ++i) {
     try {
       probul::print_block(console, probul::compute_block(diameters[i]));

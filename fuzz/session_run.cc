@@ -2,18 +2,18 @@
 
 #include <exception>
 
-#include "common/console.h"
 #include "common/error.h"
-#include "common/testing/scripted_terminal.h"
+#include "console/console.h"
+#include "console/testing/scripted_terminal.h"
 #include "fuzz/fuzz_support.h"
 #include "spcalc/spine/session.h"
 
 namespace fuzz {
 
 SessionEnd run_session(std::deque<std::string> lines) {
-  common::testing::ScriptedTerminal terminal;
+  console::testing::ScriptedTerminal terminal;
   terminal.lines = std::move(lines);
-  common::Console console(terminal);
+  console::Console console(terminal);
   SessionEnd end;
   try {
     spcalc::Session session(console);

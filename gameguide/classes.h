@@ -52,6 +52,8 @@ inline constexpr std::array<std::string_view, kColumnCount> kColumnKeys{
 /// The class codes "P ", "1A" ... "4H"; the trailing blank of one-digit codes is printed.
 inline constexpr std::array<std::string_view, 16> kClassCodes{
     "P ", "1A", "1B", "1C", "1D", "1E", "1F", "1G", "2L", "2 ", "2M", "3 ", "3D", "4 ", "4M", "4H"};
+/// Class "2 ", the deer's: the class a report rates against when it is not told one.
+inline constexpr int kDeerClass = 9;
 
 /// The game-guide tables: the 28 formula tables from the *.LVL file and the tables and
 /// constants of DEFAULT.DFT.

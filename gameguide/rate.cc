@@ -1,10 +1,5 @@
 #include "gameguide/rate.h"
 
-#include <algorithm>
-#include <cstring>
-#include <deque>
-#include <mutex>
-
 #include "common/csv_writer.h"
 #include "common/mask.h"
 #include "gameguide/index_formulas.h"
@@ -46,31 +41,6 @@ constexpr IndexSection kIndexSections[] = {
     {FigureKind::wetpk, "C", "WETPK", "xD", false},
     {FigureKind::gell, "C", "GELL", "xD", false},
 };
-
-// The figure list of a set of multipliers. Only the names of the index figures depend on
-// the game guide; each set gets its list once, kept for the whole run so that the names
-// of every rating stay valid, and each thread remembers the set it rated with last.
-const std::vector<Figure>& figures_for(const GameGuide& guide) {
-  using Multipliers = std::array<float, 9>;
-  const auto same = [](const Multipliers& a, const Multipliers& b) {
-    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
-  };
-  thread_local const std::vector<Figure>* last = nullptr;
-  thread_local Multipliers last_multipliers{};
-  if (last != nullptr && same(last_multipliers, guide.xd)) return *last;
-  static std::mutex mutex;
-  static std::deque<std::pair<Multipliers, std::vector<Figure>>> lists;
-  const std::lock_guard<std::mutex> lock(mutex);
-  auto found = std::find_if(lists.begin(), lists.end(),
-                            [&](const auto& list) { return same(list.first, guide.xd); });
-  if (found == lists.end()) {
-    lists.emplace_back(guide.xd, figure_list(guide));
-    found = std::prev(lists.end());
-  }
-  last = &found->second;
-  last_multipliers = guide.xd;
-  return *last;
-}
 
 // The value of an index figure at the current VEL, with its class set.
 float index_value(const Figure& figure, Working& w) {
@@ -142,12 +112,17 @@ const LimitTable* bounds_of(const Figure& figure, const GameGuide& guide) {
 
 std::string RatedFigure::value_text() const { return common::shortest_text(value); }
 
-Rater::Rater(const GameGuide& guide, const Settings& settings) : figures_(&figures_for(guide)) {
+Rater::Rater(const GameGuide& guide, const Settings& settings) : figures_(figure_list(guide)) {
   w_.guide = guide;
   w_.settings = settings;
+  rated_.resize(figures_.size());
+  for (std::size_t i = 0; i < figures_.size(); ++i) {
+    rated_[i].name = figures_[i].key;
+    rated_[i].rated = figures_[i].rated();
+  }
 }
 
-void Rater::rate(const Load& load, std::vector<RatedFigure>& out) {
+const std::vector<RatedFigure>& Rater::rate(const Load& load) {
   // Every value that a formula reads is set afresh, in the order of the figures.
   Working& w = w_;
   w.cartridge.dia = load.diameter;
@@ -159,22 +134,21 @@ void Rater::rate(const Load& load, std::vector<RatedFigure>& out) {
   w.q.area = frontal_area(w.cartridge);
   w.q.v0 = load.velocity;
   w.q.e0 = energy(w.cartridge, load.velocity);
-  const std::vector<Figure>& figures = *figures_;
-  out.resize(figures.size());
-  for (std::size_t i = 0; i < figures.size(); ++i) {
-    const Figure& figure = figures[i];
-    RatedFigure& rated = out[i];
+  for (std::size_t i = 0; i < figures_.size(); ++i) {
+    const Figure& figure = figures_[i];
+    RatedFigure& rated = rated_[i];
     if (figure.kind == FigureKind::formula) {
       rated.value = run_column(*figure.row, w, 0);
     } else {
       w.values.vel = load.velocity;
       rated.value = index_value(figure, w);
     }
-    rated.name = figure.key;
-    rated.rated = figure.rated();
     rated.cls = rated.rated ? w.cls.ggn : -1;
   }
+  return rated_;
 }
+
+void Rater::rate(const Load& load, std::vector<RatedFigure>& out) { out = rate(load); }
 
 void rate(const Load& load, const GameGuide& guide, const Settings& settings,
           std::vector<RatedFigure>& out) {

@@ -7,14 +7,9 @@
 // A caller reads the game guide once, as the calculator does, and rates a load at each
 // range it wants:
 //
-//   files::FileTable files;
 //   gameguide::Working w;  // the settings at their start values
-//   files.open_read(1, "DEFAULT.DFT");
-//   gameguide::dft_read(files.reader(1), w.settings, w.guide);
-//   files.close(1);
-//   files.open_read(2, "DEFAULT.LVL");
-//   gameguide::lvl_read(files.reader(2), w.guide);
-//   files.close(2);
+//   gameguide::read_guide({"DEFAULT.LVL", "DEFAULT.DFT"}, open_file, std::nullopt,
+//                         w.settings, w.guide);  // gameguide/guide_reader.h
 //   // a catalog record's velocity at one of its ranges, or one worked out and rounded
 //   gameguide::Load load{record.diameter, record.weight, record.velocities[slot]};
 //   for (const gameguide::RatedFigure& f : gameguide::rate(load, w.guide, w.settings))
@@ -66,9 +61,9 @@ struct Load {
 
 /// One figure of a load at one range.
 struct RatedFigure {
-  std::string_view name;  // the CSV header text, as Figure::key; valid for the whole run
-  float value = 0;        // the stored single that the screens show and the CSV writes
-  int cls = -1;           // 0 "P " to 15 "4H"; -1 for a figure shown only, which no class rates
+  std::string name;  // the CSV header text, as Figure::key
+  float value = 0;   // the stored single that the screens show and the CSV writes
+  int cls = -1;      // 0 "P " to 15 "4H"; -1 for a figure shown only, which no class rates
   bool rated = false;
 
   /// The value as the CSV prints it: the shortest text that reads back to it.
@@ -80,9 +75,9 @@ struct RatedFigure {
 /// every figure of figure_list(guide), in its order. A value that reaches no limit of a
 /// rated figure, a negative one included, is class 0. Raises common::ProgramError when a
 /// figure cannot be worked out (error 11 for a diameter of 0, error 5 for a negative one,
-/// error 6 beyond single precision); prints nothing and keeps no state between calls but the
-/// figure names of each set of multipliers it has rated with, which stay for the run.
-/// Safe to call from several threads at once.
+/// error 6 beyond single precision); prints nothing and keeps no state between calls.
+/// Safe to call from several threads at once. It makes the figure list each time: a
+/// caller that rates many loads keeps a Rater.
 std::vector<RatedFigure> rate(const Load& load, const GameGuide& guide, const Settings& settings);
 
 /// The same into `out`, whose storage is reused.
@@ -90,18 +85,27 @@ void rate(const Load& load, const GameGuide& guide, const Settings& settings,
           std::vector<RatedFigure>& out);
 
 /// rate() for load after load with one game guide and one set of settings, which it copies
-/// once: for a caller that rates many (a catalog, every range of a card). The figures are
-/// those rate() gives; one Rater serves one thread at a time.
+/// once with their figure list: for a caller that rates many (a catalog, every range of a
+/// card). The figures are those rate() gives; one Rater serves one thread at a time, and
+/// each thread that rates keeps its own.
 class Rater {
  public:
   Rater(const GameGuide& guide, const Settings& settings);
 
-  /// As rate(load, guide, settings, out).
+  /// Rates `load` into the Rater's own list, whose names are written once: as
+  /// rate(load, guide, settings), valid until the Rater rates again or ends.
+  const std::vector<RatedFigure>& rate(const Load& load);
+
+  /// The same, copied into `out`.
   void rate(const Load& load, std::vector<RatedFigure>& out);
+
+  /// The figures it rates, figure_list of its game guide.
+  const std::vector<Figure>& figures() const { return figures_; }
 
  private:
   Working w_;
-  const std::vector<Figure>* figures_;
+  std::vector<Figure> figures_;
+  std::vector<RatedFigure> rated_;  // the figures' names, and the values of the last load
 };
 
 }  // namespace gameguide

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <thread>
 
 #include "common/error.h"
 #include "gameguide/guide_fixture.h"
@@ -146,6 +148,63 @@ TEST_F(Rate, FiguresThatCannotBeWorkedOutRaiseTheirError) {
   };
   EXPECT_EQ(error_of(Load{0, 150, 2900}), 11);
   EXPECT_EQ(error_of(Load{-0.308f, 150, 2900}), 5);
+}
+
+}  // namespace
+}  // namespace gameguide
+
+namespace gameguide {
+namespace {
+
+// Every figure of a rating as bytes: its name, the bits of its value, its class.
+std::string bytes_of(const std::vector<RatedFigure>& rated) {
+  std::string bytes;
+  for (const RatedFigure& f : rated) {
+    char value[sizeof f.value];
+    std::memcpy(value, &f.value, sizeof value);
+    bytes += f.name + '\0' + std::string(value, sizeof value) + static_cast<char>(f.cls + 1);
+  }
+  return bytes;
+}
+
+// Nothing a rating leaves behind in the process changes another: the same load rated by
+// the entry point, by one Rater twice, by a new Rater after raters of other multipliers
+// (whose figure names differ) and on other threads gives the same bytes.
+TEST_F(Rate, TheSameLoadTwiceInOneProcessGivesTheSameBytes) {
+  const std::string first = bytes_of(rate(load, w.guide, w.settings));
+  ASSERT_NE(first.find("WGT_IDX 1.40"), std::string::npos);
+
+  Rater rater(w.guide, w.settings);
+  EXPECT_EQ(bytes_of(rater.rate(load)), first);
+  rater.rate(Load{0.45f, 300, 1800});
+  EXPECT_EQ(bytes_of(rater.rate(load)), first);
+
+  GameGuide other = w.guide;
+  other.xd[3] = 1.25f;
+  Rater others(other, w.settings);
+  const std::string with_others = bytes_of(others.rate(load));
+  EXPECT_EQ(with_others.find("WGT_IDX 1.40"), std::string::npos);
+  EXPECT_NE(with_others.find("WGT_IDX 1.25"), std::string::npos);
+  EXPECT_EQ(bytes_of(rate(load, w.guide, w.settings)), first);
+  EXPECT_EQ(bytes_of(Rater(w.guide, w.settings).rate(load)), first);
+  EXPECT_EQ(bytes_of(rater.rate(load)), first);
+
+  // A reused output of another guide's rater gets this one's names.
+  std::vector<RatedFigure> reused = others.rate(load);
+  rater.rate(load, reused);
+  EXPECT_EQ(bytes_of(reused), first);
+
+  std::vector<std::string> on_threads(4);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < on_threads.size(); ++i) {
+    threads.emplace_back([&, i] {
+      Rater own(i % 2 == 0 ? w.guide : other, w.settings);
+      own.rate(Load{0.224f, 55, 3000});
+      on_threads[i] = bytes_of(i % 2 == 0 ? own.rate(load) : rate(load, w.guide, w.settings));
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const std::string& bytes : on_threads) EXPECT_EQ(bytes, first);
 }
 
 }  // namespace

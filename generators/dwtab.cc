@@ -38,7 +38,7 @@ Row dw_table_row(const DwSettings& settings, const GameClass& game_class) {
              format_masked(row.ogw, "#####")};
 }
 
-int run_dwtab(common::Console& console, const std::string& file_name) {
+int run_dwtab(console::Console& console, const std::string& file_name) {
   DwSettings settings;
   print_banner(console, " DIAMETER WEIGHT v1.23",
                " CALCULATES VALUES FOR *.CHK FILES, USING DIAMETER WEIGHT INDEX");

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/console.h"
+#include "console/console.h"
 #include "generators/ladder.h"
 
 namespace generators {
@@ -33,7 +33,7 @@ Row dw_table_row(const DwSettings& settings, const GameClass& game_class);
 
 /// The whole program: banner, questions, table on the screen and in the file. Returns the
 /// exit status.
-int run_dwtab(common::Console& console, const std::string& file_name);
+int run_dwtab(console::Console& console, const std::string& file_name);
 
 }  // namespace generators
 

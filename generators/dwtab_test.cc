@@ -5,13 +5,13 @@
 #include <string>
 
 #include "common/testing/run_program.h"
-#include "common/testing/scripted_terminal.h"
+#include "console/testing/scripted_terminal.h"
 
 namespace generators {
 namespace {
 
-using common::testing::ScriptedTerminal;
 using common::testing::TempDir;
+using console::testing::ScriptedTerminal;
 
 TEST(Dwtab, RowsOfTheExamples) {
   const DwSettings defaults;
@@ -110,7 +110,7 @@ TEST(Dwtab, DefaultsOnScreenAndInFile) {
   TempDir dir;
   ScriptedTerminal terminal;
   terminal.lines = {"", "", "", ""};
-  common::Console console(terminal);
+  console::Console console(terminal);
   EXPECT_EQ(run_dwtab(console, (dir.path() / "DW.TXT").string()), 0);
   EXPECT_EQ(dir.read("DW.TXT"), std::string(kDefaultHeader) + kDefaultRows);
   EXPECT_EQ(terminal.output, kDefaultScreen + without_cr(kDefaultRows));
@@ -120,7 +120,7 @@ TEST(Dwtab, RefusesExpansionAndVelocityOfZeroOrBelow) {
   TempDir dir;
   ScriptedTerminal terminal;
   terminal.lines = {"", "P", "0", "-1.71", "2", "0", "3000"};
-  common::Console console(terminal);
+  console::Console console(terminal);
   EXPECT_EQ(run_dwtab(console, (dir.path() / "DW.TXT").string()), 0);
   const std::string screen = terminal.output;
   EXPECT_EQ(screen.substr(screen.find("ENTER EXPANSION"),

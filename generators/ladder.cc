@@ -6,8 +6,8 @@
 
 namespace generators {
 
-using common::Console;
 using common::to_single;
+using console::Console;
 using files::ItemWriter;
 
 bool is_rifle(std::string_view answer) { return answer == "R" || answer == "r"; }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.h"
+#include "console/console.h"
 #include "files/text_file.h"
 
 namespace generators {
@@ -63,17 +63,17 @@ float lead_ball_diameter(float ball_weight);
 float bullet_weight(float factor, float ball_weight, float proportion);
 
 /// Clears the screen and prints the title, the date line, the purpose line and an empty line.
-void print_banner(common::Console& console, std::string_view title, std::string_view purpose);
+void print_banner(console::Console& console, std::string_view title, std::string_view purpose);
 
 /// Prints the prompt and asks for a number through ask_num, then prints an empty line. With
 /// must_be_positive an answer of zero or below is refused and the question asked again.
-void ask_number(common::Console& console, std::string_view prompt, float& value,
+void ask_number(console::Console& console, std::string_view prompt, float& value,
                 bool must_be_positive);
 /// Prints the prompt and asks for a text through ask_text, then prints an empty line.
-void ask_text(common::Console& console, std::string_view prompt, std::string& value);
+void ask_text(console::Console& console, std::string_view prompt, std::string& value);
 /// The two questions both generators start with: the bullet proportion (refused at zero or
 /// below) and the rifle/pistol answer.
-void ask_proportion(common::Console& console, float& proportion, std::string& rifle_pistol);
+void ask_proportion(console::Console& console, float& proportion, std::string& rifle_pistol);
 
 /// The message shown when a number question refuses an answer.
 inline constexpr std::string_view kNotPositive = "PLEASE ENTER A NUMBER ABOVE 0";
@@ -83,7 +83,7 @@ inline constexpr std::string_view kNotPositive = "PLEASE ENTER A NUMBER ABOVE 0"
 using Row = std::array<std::string, 5>;
 
 /// Prints the texts in successive 14-column print zones and ends the line.
-void print_row(common::Console& console, std::span<const std::string> texts);
+void print_row(console::Console& console, std::span<const std::string> texts);
 /// Writes the texts in successive 14-column print zones of the file line and ends it.
 void write_row(files::ItemWriter& file, std::span<const std::string> texts);
 
@@ -98,7 +98,7 @@ using Headings = std::array<std::vector<std::string>, 3>;
 /// Prints the column headings (on the screen only), creates the file and writes its header
 /// lines through write_header, then for each class in ladder order prints its row on the
 /// screen and writes it to the file, and closes the file.
-void print_and_write_table(common::Console& console, const Headings& headings,
+void print_and_write_table(console::Console& console, const Headings& headings,
                            const std::string& file_name,
                            const std::function<void(files::ItemWriter&)>& write_header,
                            const std::function<Row(const GameClass&)>& make_row);

@@ -4,12 +4,12 @@
 
 #include <sstream>
 
-#include "common/testing/scripted_terminal.h"
+#include "console/testing/scripted_terminal.h"
 
 namespace generators {
 namespace {
 
-using common::testing::ScriptedTerminal;
+using console::testing::ScriptedTerminal;
 
 TEST(Ladder, RiflePistolAnswer) {
   const struct {
@@ -38,7 +38,7 @@ TEST(Ladder, LeadBall) {
 TEST(Ladder, RowInZonesOnScreenAndInFile) {
   const Row row{"0.2429", "  74.0", "2300", " 100 ", "2L"};
   ScriptedTerminal terminal;
-  common::Console console(terminal);
+  console::Console console(terminal);
   console.print_text("AB");
   console.line_end();
   print_row(console, row);
@@ -57,7 +57,7 @@ TEST(Ladder, RowInZonesOnScreenAndInFile) {
 TEST(Ladder, NumberQuestionRefusesZeroAndBelow) {
   ScriptedTerminal terminal;
   terminal.lines = {"0", "-2", "abc", "", "7"};
-  common::Console console(terminal);
+  console::Console console(terminal);
   float value = 2300;
   ask_number(console, "ENTER VELOCITY ", value, true);
   EXPECT_EQ(value, 2300);
@@ -79,7 +79,7 @@ TEST(Ladder, NumberQuestionRefusesZeroAndBelow) {
 TEST(Ladder, MinimumDiameterQuestionTakesAnyNumber) {
   ScriptedTerminal terminal;
   terminal.lines = {"-1"};
-  common::Console console(terminal);
+  console::Console console(terminal);
   float value = 0.224f;
   ask_number(console, "ENTER MINIMUM BULLET DIAMETER ", value, false);
   EXPECT_EQ(value, -1);

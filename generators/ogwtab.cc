@@ -38,7 +38,7 @@ Row ogw_table_row(const OgwSettings& settings, const GameClass& game_class) {
              std::string(game_class.code)};
 }
 
-int run_ogwtab(common::Console& console, const std::string& file_name) {
+int run_ogwtab(console::Console& console, const std::string& file_name) {
   OgwSettings settings;
   print_banner(console, " OPTIMUM GAME WEIGHT v1.23",
                " CALCULATES VALUES FOR *.CHK FILES, USING OPTIMUM GAME WEIGHT");

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "common/testing/run_program.h"
-#include "common/testing/scripted_terminal.h"
+#include "console/testing/scripted_terminal.h"
 
 namespace generators {
 namespace {
 
-using common::testing::ScriptedTerminal;
 using common::testing::TempDir;
+using console::testing::ScriptedTerminal;
 
 const GameClass& game_class(std::string_view code) {
   for (const GameClass& c : kLadder)
@@ -122,7 +122,7 @@ TEST(Ogwtab, DefaultsOnScreenAndInFile) {
   TempDir dir;
   ScriptedTerminal terminal;
   terminal.lines = {"", "", "", ""};
-  common::Console console(terminal);
+  console::Console console(terminal);
   EXPECT_EQ(run_ogwtab(console, (dir.path() / "OGW.TXT").string()), 0);
   EXPECT_EQ(dir.read("OGW.TXT"), std::string(kDefaultHeader) + kDefaultRows);
   EXPECT_EQ(terminal.output, kDefaultScreen + without_cr(kDefaultRows));
@@ -132,7 +132,7 @@ TEST(Ogwtab, PistolAnswerAndRefusedAnswers) {
   TempDir dir;
   ScriptedTerminal terminal;
   terminal.lines = {"0", "1.35", "p", "-1000", "1000", ""};
-  common::Console console(terminal);
+  console::Console console(terminal);
   EXPECT_EQ(run_ogwtab(console, (dir.path() / "OGW.TXT").string()), 0);
   const std::string file = dir.read("OGW.TXT");
   EXPECT_EQ(file.substr(0, file.find("1B")),
@@ -161,7 +161,7 @@ TEST(Ogwtab, MinimumOfZeroKeepsTheChosenVelocityInEveryRow) {
   TempDir dir;
   ScriptedTerminal terminal;
   terminal.lines = {"", "", "", "0"};
-  common::Console console(terminal);
+  console::Console console(terminal);
   run_ogwtab(console, (dir.path() / "OGW.TXT").string());
   const auto lines = common::testing::split_lines(dir.read("OGW.TXT"));
   ASSERT_EQ(lines.size(), 18u);

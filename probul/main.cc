@@ -1,11 +1,11 @@
-#include "common/console.h"
 #include "common/program_info.h"
+#include "console/console.h"
 #include "probul/probul.h"
 
 int main(int argc, char** argv) {
   const common::ProgramInfo& info = common::program_info(common::Program::probul);
   if (auto status = common::handle_command_line(argc, argv, info)) return *status;
   probul::SteadyClock clock;
-  return common::run_program(
-      info.name, [&clock](common::Console& console) { return probul::run(console, clock); });
+  return console::run_program(
+      info.name, [&clock](console::Console& console) { return probul::run(console, clock); });
 }

@@ -11,9 +11,9 @@
 
 namespace probul {
 
-using common::Console;
 using common::format_masked;
 using common::to_single;
+using console::Console;
 
 double SteadyClock::now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -164,7 +164,7 @@ int show_table(Console& console, Clock& clock, const std::vector<float>& diamete
 
 int run(Console& console, Clock& clock) {
   console.clear_screen();
-  files::FileTable files;
+  files::FileTable files(console.file_notices());
   files.open_read(1, std::string(kDataFile));
   std::string problem;
   const std::vector<float> diameters = read_diameters(files.reader(1), &problem);

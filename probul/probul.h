@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.h"
+#include "console/console.h"
 #include "files/text_file.h"
 
 namespace probul {
@@ -60,7 +60,7 @@ std::string weight_field(float weight);
 std::string density_field(float density);
 
 /// Prints the weight line, the density line and the label line of a block.
-void print_block(common::Console& console, const Block& block);
+void print_block(console::Console& console, const Block& block);
 
 /// Reads the count and that many diameters. A count that is not a whole number of at least 1,
 /// or a field that is not a number, leaves the reading and fills *problem. Reading past the
@@ -70,10 +70,10 @@ std::vector<float> read_diameters(files::ItemReader& reader, std::string* proble
 /// The title and one block per diameter, a look at the keyboard after each ("Q" or "q" ends
 /// at once), then the repeat question; any answer but "N" or "n" prints it all again.
 /// Returns the exit status.
-int show_table(common::Console& console, Clock& clock, const std::vector<float>& diameters);
+int show_table(console::Console& console, Clock& clock, const std::vector<float>& diameters);
 
 /// The whole program: reads PROBUL.DTA of the current directory and shows the table.
-int run(common::Console& console, Clock& clock);
+int run(console::Console& console, Clock& clock);
 
 }  // namespace probul
 

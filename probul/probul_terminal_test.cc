@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "common/testing/run_program.h"
-#include "common/testing/tmux_session.h"
+#include "console/testing/tmux_session.h"
 
 namespace {
 
 using common::testing::TempDir;
-using common::testing::TmuxSession;
+using console::testing::TmuxSession;
 
 constexpr char kTitle[] = "PROPROTIONAL BULLET WEIGHT AND SECTIONAL DENSITY";
 // As the screen shows it, the blank after the marker trimmed.

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "common/testing/run_program.h"
-#include "common/testing/scripted_terminal.h"
+#include "console/testing/scripted_terminal.h"
 
 namespace probul {
 namespace {
 
-using common::testing::ScriptedTerminal;
+using console::testing::ScriptedTerminal;
 
 // Time moves only when the program sleeps, by the amount it asks for.
 class FakeClock : public Clock {
@@ -29,7 +29,7 @@ class FakeClock : public Clock {
 
 std::string block_text(float diameter) {
   ScriptedTerminal terminal;
-  common::Console console(terminal);
+  console::Console console(terminal);
   print_block(console, compute_block(diameter));
   return terminal.output;
 }
@@ -177,7 +177,7 @@ int count_of(const std::string& text, const std::string& part) {
 TEST(ProbulTable, RepeatsFromMemoryUntilN) {
   ScriptedTerminal terminal;
   terminal.lines = {"", "no", "Y", "n"};
-  common::Console console(terminal);
+  console::Console console(terminal);
   FakeClock clock;
   EXPECT_EQ(show_table(console, clock, {0.308f}), common::kExitNormal);
   const std::string once = kTitleLine + block_text(0.308f) + "DO AGAIN (Y/n) ? ";
@@ -190,7 +190,7 @@ TEST(ProbulTable, RepeatsFromMemoryUntilN) {
 TEST(ProbulTable, CapitalNEndsToo) {
   ScriptedTerminal terminal;
   terminal.lines = {"N"};
-  common::Console console(terminal);
+  console::Console console(terminal);
   FakeClock clock;
   EXPECT_EQ(show_table(console, clock, {0.308f, 1}), common::kExitNormal);
   EXPECT_EQ(count_of(terminal.output, "PROPROTIONAL"), 1);
@@ -201,7 +201,7 @@ TEST(ProbulTable, QuitKeyEndsAfterTheBlockAndOtherKeysAreConsumed) {
   ScriptedTerminal terminal;
   // One key per block: "x" after block 1 is dropped, "q" after block 2 ends the run.
   terminal.pending = {"x", "q", "z"};
-  common::Console console(terminal);
+  console::Console console(terminal);
   FakeClock clock;
   EXPECT_EQ(show_table(console, clock, {0.308f, 1, 0.5f, 0.6f}), common::kExitNormal);
   EXPECT_EQ(terminal.output, kTitleLine + block_text(0.308f) + block_text(1));
@@ -212,7 +212,7 @@ TEST(ProbulTable, QuitKeyEndsAfterTheBlockAndOtherKeysAreConsumed) {
 TEST(ProbulTable, CapitalQEnds) {
   ScriptedTerminal terminal;
   terminal.pending = {"Q"};
-  common::Console console(terminal);
+  console::Console console(terminal);
   FakeClock clock;
   EXPECT_EQ(show_table(console, clock, {0.308f, 1}), common::kExitNormal);
   EXPECT_EQ(terminal.output, kTitleLine + block_text(0.308f));

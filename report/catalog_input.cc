@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "files/catalog_file.h"
+#include "files/catalog_reader.h"
 #include "files/text_file.h"
 #include "gameguide/cartridge_record.h"
 #include "report/data_error.h"
@@ -47,7 +48,7 @@ void open_catalog(files::CatalogReader& catalog, const std::string& name,
 
 }  // namespace
 
-struct CatalogReader::Files {
+struct CatalogInput::Files {
   Files(const std::vector<float>& ranges, const std::string& name)
       : catalog(table, kCatalogFile), numbers(name, catalog, ranges) {}
 
@@ -58,11 +59,11 @@ struct CatalogReader::Files {
   NumberItems numbers;
 };
 
-CatalogReader::CatalogReader(const ReportInput& input) {
+CatalogInput::CatalogInput(const ReportInput& input) {
   frame_.input = input;
   gameguide::Working& w = frame_.working;
   files_ = std::make_unique<Files>(frame_.ranges, input.catalog);
-  read_inputs(files_->table, input, w);
+  read_inputs(input, w);
   frame_.figures = report_figures(w.guide);
   NumberItems& numbers = files_->numbers;
   files_->catalog.set_number_check(
@@ -76,9 +77,9 @@ CatalogReader::CatalogReader(const ReportInput& input) {
   frame_.ranges = ranges;
 }
 
-CatalogReader::~CatalogReader() = default;
+CatalogInput::~CatalogInput() = default;
 
-bool CatalogReader::read(Load& load) {
+bool CatalogInput::read(Load& load) {
   if (ended_) return false;
   const std::string& name = frame_.input.catalog;
   gameguide::Working& w = frame_.working;
@@ -109,7 +110,7 @@ bool CatalogReader::read(Load& load) {
   return true;
 }
 
-bool CatalogReader::next(Load& load) {
+bool CatalogInput::next(Load& load) {
   if (!read(load)) return false;
   if (!rater_) rater_ = std::make_unique<LoadRater>(frame_);
   rater_->rate(load);

@@ -13,13 +13,13 @@ namespace ggreport {
 /// that a catalog of any size is rated in the memory of one load. Number items must be
 /// numbers in full, diameters and weights above 0 and velocities not below 0. Raises
 /// DataError.
-class CatalogReader {
+class CatalogInput {
  public:
   /// Reads the settings file (and, with a gel multiplier, its penetration limits again as
   /// menu (7) does), applies the settings, loads the limit file, opens the catalog and
   /// reads its header.
-  explicit CatalogReader(const ReportInput& input);
-  ~CatalogReader();
+  explicit CatalogInput(const ReportInput& input);
+  ~CatalogInput();
 
   /// The settings, tables, ranges and figures; no loads.
   const Report& frame() const { return frame_; }

@@ -3,7 +3,7 @@
 namespace ggreport {
 
 Report build_report(const ReportInput& input) {
-  CatalogReader reader(input);
+  CatalogInput reader(input);
   Report report = reader.frame();
   Load load;
   while (reader.next(load)) report.loads.push_back(load);

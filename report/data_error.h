@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "gameguide/guide_reader.h"
 
 namespace ggreport {
 
@@ -20,7 +21,7 @@ class DataError : public std::runtime_error {
 std::string place(int position);
 
 /// What a program error means in a message: "a division by zero (error 11)".
-std::string what_went_wrong(const common::ProgramError& error);
+using gameguide::what_went_wrong;
 
 }  // namespace ggreport
 

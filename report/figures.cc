@@ -14,15 +14,15 @@ const gameguide::LimitTable* bounds_of(const Figure& figure, const gameguide::Wo
 }
 
 void compute_range(gameguide::Rater& rater, const gameguide::Cartridge& c, int slot, float range,
-                   std::vector<gameguide::RatedFigure>& scratch, RangeFigures& out) {
+                   RangeFigures& out) {
   const float vel = c.v[slot];
   out.range = range;
   out.velocity = vel;
   out.energy = gameguide::energy(c, vel);
-  rater.rate(gameguide::Load{c.dia, c.wgt, vel}, scratch);
-  out.figures.resize(scratch.size());
-  for (std::size_t i = 0; i < scratch.size(); ++i) {
-    out.figures[i] = Rated{scratch[i].value, scratch[i].cls};
+  const std::vector<gameguide::RatedFigure>& rated = rater.rate(gameguide::Load{c.dia, c.wgt, vel});
+  out.figures.resize(rated.size());
+  for (std::size_t i = 0; i < rated.size(); ++i) {
+    out.figures[i] = Rated{rated[i].value, rated[i].cls};
   }
 }
 

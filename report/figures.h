@@ -37,10 +37,9 @@ struct RangeFigures {
 
 /// Works out every figure of a cartridge at its velocity slot `slot` (range `range`) into
 /// `out` (whose storage is reused) with `rater`, the game guide's rater of the report's
-/// settings and tables: one entry per figure of report_figures. `scratch` holds the
-/// rater's figures between calls.
+/// settings and tables: one entry per figure of report_figures.
 void compute_range(gameguide::Rater& rater, const gameguide::Cartridge& c, int slot, float range,
-                   std::vector<gameguide::RatedFigure>& scratch, RangeFigures& out);
+                   RangeFigures& out);
 
 /// One load of a catalog with its figures at every range, in header order.
 struct Load {

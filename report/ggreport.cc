@@ -14,6 +14,7 @@
 #include "report/outputs.h"
 #include "report/rating.h"
 #include "report/selection.h"
+#include "report/summary_text.h"
 #include "report/text_forms.h"
 
 namespace ggreport {
@@ -69,7 +70,7 @@ std::size_t range_slot(const Report& frame, float range) {
 
 int make_report(const Options& o, std::ostream& out) {
   check_outputs(o);
-  CatalogReader reader(o.input);
+  CatalogInput reader(o.input);
   const Report& frame = reader.frame();
   Ranking ranking{o.cls, std::nullopt, std::nullopt};
   if (!o.sort.empty()) ranking.figure = sort_figure(frame.figures, o.sort);
@@ -82,7 +83,13 @@ int make_report(const Options& o, std::ostream& out) {
   const CsvTable table(frame.figures);
   std::string csv;
   if (csv_output) table.header(csv);
-  Selection selection(html_output ? o.max_loads : 0, ranking, frame.figures, frame.ranges);
+  // Neither file asked for: the page's summary table as text on standard output.
+  const bool text = !csv_output && !html_output;
+  const std::size_t shown = html_output         ? o.max_loads
+                            : !text             ? 0
+                            : o.max_loads_given ? o.max_loads
+                                                : kDefaultTextLoads;
+  Selection selection(shown, ranking, frame.figures, frame.ranges);
   // The rows go out in pieces; the header waits for the first, so that nothing reaches
   // standard output when no load matches.
   auto take = [&](RatedLoads& rated) {
@@ -102,14 +109,17 @@ int make_report(const Options& o, std::ostream& out) {
                     ") matches the filters: " + o.filters.text());
   }
   if (csv_output) outputs.write(*csv_output, csv);
-  if (html_output) {
+  if (html_output || text) {
     PageNotice notice{
         catalog_loads,  selection.offered(), o.filters.text(),
         ranking.figure, ranking.range_slot,  o.csv == "-" ? "on standard output" : o.csv,
         o.game};
     Report report = frame;
     report.loads = selection.take();
-    outputs.write(*html_output, html_page(report, o.cls, notice));
+    if (html_output) outputs.write(*html_output, html_page(report, o.cls, notice));
+    if (text && !(out << summary_text(report, o.cls, notice)).flush()) {
+      throw DataError("cannot write to standard output");
+    }
   }
   outputs.commit();
   return common::kExitNormal;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "gameguide/guide_reader.h"
 #include "gameguide/quarry.h"
 #include "report/legend.h"
 #include "report/page_style.h"
 #include "report/selection.h"
+#include "report/summary_text.h"
 #include "report/svg_chart.h"
 #include "report/text_forms.h"
 
@@ -39,53 +41,9 @@ std::string e(std::string_view text) { return html_escaped(text); }
 // the catalog holds.
 std::string shown(std::string_view text) { return e(shortened_for_page(text, kLongestText)); }
 
-float last_range(const Report& report) {
-  return report.ranges.empty() ? 0 : *std::max_element(report.ranges.begin(), report.ranges.end());
-}
-
-std::string loads_text(long n) { return whole(n) + (n == 1 ? " load" : " loads"); }
-
 void write_notice(std::string& out, const Report& report, int cls, const PageNotice& notice) {
-  const long shown_loads = static_cast<long>(report.loads.size());
-  out += "<p class=\"notice\">The catalog holds " + loads_text(notice.catalog_loads);
-  if (!notice.filters.empty()) {
-    out += "; " + whole(notice.matched) + (notice.matched == 1 ? " matches" : " match") +
-           " the filters (" + e(notice.filters) + ")";
-  }
-  const std::string cls_text = e(goal_text(cls, notice.game));
-  const std::string ties =
-      "the longer ranges reached by all figures together, then the earlier in the catalog)";
-  if (notice.matched == 0) {
-    out += ".";
-  } else if (notice.range_slot) {
-    const std::string at = plain(report.ranges[*notice.range_slot]) + " yd";
-    out += shown_loads == notice.matched ? "; the page shows them all"
-                                         : "; the page shows " + whole(shown_loads) + " of them";
-    out += ", ranked by how many of the " + whole(rated_count(report.figures)) +
-           " rated figures reach " + cls_text + " at " + at + ", the column &ldquo;at " + at +
-           "&rdquo; (ties: " + ties + ".";
-  } else if (shown_loads == notice.matched) {
-    out += shown_loads == 1 ? ", shown here." : "; the page shows them all, in catalog order.";
-  } else {
-    const std::string most =
-        "the most figures out to the longest range, " + plain(last_range(report)) + " yd";
-    out +=
-        "; the page shows " + whole(shown_loads) + " of them, in catalog order: those that reach ";
-    if (notice.sort_figure) {
-      out += cls_text + " farthest by " + e(report.figures[*notice.sort_figure].key) +
-             " (ties: by " + most + ", then " + ties + ".";
-    } else {
-      out += cls_text + " by " + most + " (ties: " + ties + ".";
-    }
-  }
-  if (!notice.csv.empty()) {
-    out += " The CSV table " + e(notice.csv) + " holds " +
-           (notice.matched == 1 ? std::string("it") : "all " + whole(notice.matched)) +
-           " with every figure at every range.";
-  } else if (shown_loads < notice.matched) {
-    out += " The CSV table (--csv) holds them all.";
-  }
-  out += " A click on a column's header sorts the table by it.</p>\n";
+  out += "<p class=\"notice\">" + e(loads_notice(report, cls, notice, "the page")) +
+         " A click on a column's header sorts the table by it.</p>\n";
 }
 
 std::string settings_text(const Report& report) {
@@ -96,29 +54,22 @@ std::string settings_text(const Report& report) {
          s.limit;
 }
 
-std::string class_weights(const gameguide::LimitTable& ggw, int k) {
-  const std::string lower = k == 0 ? "0" : plain(ggw[k]);
-  return lower + "-" + plain(ggw[k + 1]) + " lb";
-}
-
-// "Game-guide report of RIFLE.DAT", "... for elk".
-std::string report_title(const Report& report, const PageNotice& notice) {
-  std::string title = "Game-guide report of " + report.input.catalog;
-  if (!notice.game.empty()) title += " for " + notice.game;
-  return title;
+std::string class_weights(const gameguide::GameGuide& guide, int k) {
+  const gameguide::WeightBand band = gameguide::class_weight_band(guide, k);
+  return plain(band.lower) + "-" + plain(band.upper) + " lb";
 }
 
 void write_head(std::string& out, const Report& report, int cls, const PageNotice& notice) {
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  out += "<title>" + e(report_title(report, notice)) + ", class " + e(gameguide::class_text(cls)) +
-         "</title>\n<style>" + std::string(page_style()) + "</style>\n";
+  out += "<title>" + e(report_title(report, notice.game)) + ", class " +
+         e(gameguide::class_text(cls)) + "</title>\n<style>" + std::string(page_style()) +
+         "</style>\n";
   out += "</head>\n<body>\n";
 }
 
 void write_intro(std::string& out, const Report& report, int cls, const PageNotice& notice) {
-  const gameguide::LimitTable& ggw = report.working.guide.ggw;
-  out += "<h1>" + e(report_title(report, notice)) + "</h1>\n";
+  out += "<h1>" + e(report_title(report, notice.game)) + "</h1>\n";
   write_notice(out, report, cls, notice);
   out +=
       "<p class=\"meta\">" + whole(static_cast<long>(report.loads.size())) + " loads at the ranges";
@@ -128,7 +79,8 @@ void write_intro(std::string& out, const Report& report, int cls, const PageNoti
   out += "<p>Classes, their quarry and their game weights:</p>\n<ul class=\"classes\">";
   for (int k = 0; k <= 15; ++k) {
     out += "<li class=\"c" + whole(k) + (k == cls ? " goal" : "") + "\"><b>" + e(class_code(k)) +
-           "</b> " + e(gameguide::quarry_names(k)) + " " + class_weights(ggw, k) + "</li>";
+           "</b> " + e(gameguide::quarry_names(k)) + " " + class_weights(report.working.guide, k) +
+           "</li>";
   }
   out += "</ul>\n";
 }
@@ -157,7 +109,7 @@ void write_summary(std::string& out, const Report& report, int cls, const PageNo
   const std::string goal = e(goal_text(cls, notice.game));
   const std::string asked = notice.game.empty() ? "" : e(notice.game) + ": ";
   out += "<h2>How far each load reaches " + asked + "class " + e(gameguide::class_text(cls)) +
-         " (" + class_weights(report.working.guide.ggw, cls) + ")</h2>\n";
+         " (" + class_weights(report.working.guide, cls) + ")</h2>\n";
   out += "<p>Each cell gives the longest range in yards out to which the load reaches " + goal +
          " or a higher class by that figure, at every listed range from the first on; the legend "
          "under the table says what the marks, the colours and the column names mean. Click a "

@@ -10,6 +10,7 @@
 
 #include "common/text_to_number.h"
 #include "files/catalog_file.h"
+#include "files/catalog_reader.h"
 #include "files/text_file.h"
 #include "report/data_error.h"
 #include "report/text_forms.h"

@@ -24,7 +24,9 @@ constexpr std::string_view kAbout =
     "JAM, GRAYS, GRAY_1.4, GRAY_2.0, MPGW, WGT_IDX and PEN_IDX for each diameter\n"
     "multiplier and the wet-pack and gel penetrations. Writes a CSV table, one row\n"
     "per load and range, and an HTML page: for the chosen class, the longest range\n"
-    "at which each load still reaches it by each figure, and a chart per figure.\n";
+    "at which each load still reaches it by each figure, and a chart per figure.\n"
+    "With neither --csv nor --html, the page's summary table goes to standard output\n"
+    "as text within 100 columns: its first columns, the same loads, the same order.\n";
 
 constexpr std::string_view kEnd =
     "An output is never one of the files read, nor a write-protected file.\n"
@@ -145,6 +147,7 @@ void set_max_loads(Options& o, std::string_view value) {
     refuse(value, "is not a whole number from 1 to " + whole(static_cast<long>(kMostLoads)));
   }
   o.max_loads = n;
+  o.max_loads_given = true;
 }
 
 // Whole yards, as a catalog's header gives its ranges.
@@ -160,7 +163,8 @@ using Row = common::OptionRow<Options>;
 std::span<const Row> rows() {
   static const std::string max_loads =
       "loads the page shows at most, 1 to " + whole(static_cast<long>(kMostLoads)) + " (" +
-      whole(static_cast<long>(kDefaultMaxLoads)) +
+      whole(static_cast<long>(kDefaultMaxLoads)) + "; the summary on standard output " +
+      whole(static_cast<long>(kDefaultTextLoads)) +
       "): those that reach the class out to the longest range by the most figures";
   static const Row table[] = {
       {"--csv", "FILE", "write the CSV table to FILE: every load that matches", kFiles,
@@ -279,8 +283,7 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   }
   line.options.input.catalog = catalogs[0];
   const Options& o = line.options;
-  if (o.csv.empty() && o.html.empty()) return usage_error("nothing to write: give --csv or --html");
-  if (o.csv == o.html) return usage_error("--csv and --html name the same file");
+  if (!o.csv.empty() && o.csv == o.html) return usage_error("--csv and --html name the same file");
   if (o.class_given && !o.game.empty()) {
     return usage_error("--class and --game both name the quarry: give one of them");
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/command_line.h"
+#include "gameguide/classes.h"
 #include "report/catalog_report.h"
 #include "report/selection.h"
 
@@ -17,17 +18,22 @@ namespace ggreport {
 /// the page of any catalog under 8 MB.
 inline constexpr std::size_t kDefaultMaxLoads = 60;
 inline constexpr std::size_t kMostLoads = 100;
+/// Loads the summary on standard output (neither --csv nor --html) shows when --max-loads
+/// does not say.
+inline constexpr std::size_t kDefaultTextLoads = 20;
 
 /// Everything the command line asks for.
 struct Options {
   ReportInput input;
-  int cls = 9;               // the quarry class of the summary, "2" unless --class or --game says
-  bool class_given = false;  // --class
-  std::string game;          // --game: the quarry's name as the help gives it, "elk"
-  std::string csv;           // "" when not asked for, "-" standard output
-  std::string html;          // "" when not asked for, "-" standard output
+  int cls =
+      gameguide::kDeerClass;  // the quarry class of the summary, "2" unless --class or --game says
+  bool class_given = false;   // --class
+  std::string game;           // --game: the quarry's name as the help gives it, "elk"
+  std::string csv;            // "" when not asked for, "-" standard output
+  std::string html;           // "" when not asked for, "-" standard output
   Filters filters;
   std::size_t max_loads = kDefaultMaxLoads;  // loads the page shows at most
+  bool max_loads_given = false;              // --max-loads (the text summary has its own)
   std::string sort;                          // the figure that ranks them, "" the default
   std::optional<float> range;                // --range: the range that ranks them, yd
   bool force = false;                        // --force: an output may replace a suite file

@@ -166,6 +166,18 @@ TEST(CommandLine, EveryOptionRowIsInTheHelpAndIsApplied) {
   EXPECT_EQ(kSampleValues.size(), option_rows().size());
 }
 
+// Neither --csv nor --html: the summary goes to standard output as text.
+TEST(CommandLine, NoFileNamedIsTheSummaryOnStandardOutput) {
+  const std::vector<std::string_view> args{"--game", "elk", "A.DAT"};
+  CommandLine line = parse_command_line(args);
+  ASSERT_TRUE(line.run) << line.message;
+  EXPECT_EQ(line.options.csv, "");
+  EXPECT_EQ(line.options.html, "");
+  EXPECT_FALSE(line.options.max_loads_given);
+  const std::vector<std::string_view> limited{"--max-loads", "5", "A.DAT"};
+  EXPECT_TRUE(parse_command_line(limited).options.max_loads_given);
+}
+
 TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
   struct Case {
     std::vector<std::string_view> args;
@@ -174,7 +186,6 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
   const Case cases[] = {
       {{}, "no catalog given"},
       {{"--csv", "a.csv"}, "no catalog given"},
-      {{"A.DAT"}, "nothing to write: give --csv or --html"},
       {{"--csv", "a.csv", "A.DAT", "B.DAT"}, "one catalog only, not 'A.DAT' and 'B.DAT'"},
       {{"--csv", "a.csv", "--colour", "A.DAT"}, "unknown option '--colour'"},
       {{"--csv", "a.csv", "-x", "A.DAT"}, "unknown option '-x'"},

@@ -57,7 +57,9 @@ TEST(ReportProgram, HelpVersionAndBadArguments) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output, "ggreport (stopcalc) 1.0.0\n");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--no-such-option"}, {"--csv", "a.csv", "--rsp", "x", "RIFLE.DAT"}, {"RIFLE.DAT"}}) {
+           {"--no-such-option"},
+           {"--csv", "a.csv", "--rsp", "x", "RIFLE.DAT"},
+           {"--max-loads", "0", "RIFLE.DAT"}}) {
     auto bad = run_ggreport(dir, args);
     EXPECT_EQ(bad.status, 2) << args[0];
     EXPECT_EQ(bad.output, "");

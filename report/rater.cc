@@ -13,7 +13,7 @@ void LoadRater::rate(Load& load) {
   try {
     load.ranges.resize(static_cast<std::size_t>(header.nrng));
     for (int slot = 0; slot < header.nrng; ++slot) {
-      compute_range(rater_, load.cartridge, slot, header.rng[slot], scratch_,
+      compute_range(rater_, load.cartridge, slot, header.rng[slot],
                     load.ranges[static_cast<std::size_t>(slot)]);
     }
   } catch (const common::ProgramError& error) {

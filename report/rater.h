@@ -22,7 +22,6 @@ class LoadRater {
  private:
   const Report& frame_;
   gameguide::Rater rater_;
-  std::vector<gameguide::RatedFigure> scratch_;
 };
 
 }  // namespace ggreport

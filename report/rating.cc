@@ -156,7 +156,7 @@ class RatingPool {
   bool stopping_ = false;
 };
 
-long rate_on_this_thread(CatalogReader& reader, const Filters& filters, const CsvTable* table,
+long rate_on_this_thread(CatalogInput& reader, const Filters& filters, const CsvTable* table,
                          const std::function<void(RatedLoads&)>& each) {
   LoadRater rater(reader.frame());
   RatedLoads rated;
@@ -182,7 +182,7 @@ unsigned rating_threads() {
   return static_cast<unsigned>(std::clamp(available - 1, 0, 7));
 }
 
-long rate_catalog(CatalogReader& reader, const Filters& filters, const CsvTable* table,
+long rate_catalog(CatalogInput& reader, const Filters& filters, const CsvTable* table,
                   unsigned threads, const std::function<void(RatedLoads&)>& each) {
   threads = workers_within_bound(threads);
   if (threads == 0) return rate_on_this_thread(reader, filters, table, each);

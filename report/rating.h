@@ -22,7 +22,7 @@ struct RatedLoads {
 /// one (none: everything on this one). `each` gets the loads in catalog order, a group at
 /// a time, on this thread. Returns the number of loads the catalog held. A DataError of a
 /// record is raised after the loads before that record have gone to `each`.
-long rate_catalog(CatalogReader& reader, const Filters& filters, const CsvTable* table,
+long rate_catalog(CatalogInput& reader, const Filters& filters, const CsvTable* table,
                   unsigned threads, const std::function<void(RatedLoads&)>& each);
 
 /// The threads to rate on besides the reading one: one less than the processors this

@@ -42,7 +42,7 @@ Rated rate(const TempDir& dir, unsigned threads, const Filters& filters = {}) {
   input.dft = (dir.path() / "DEFAULT.DFT").string();
   Rated run;
   try {
-    CatalogReader reader(input);
+    CatalogInput reader(input);
     const CsvTable table(reader.frame().figures);
     run.catalog_loads = rate_catalog(reader, filters, &table, threads, [&](RatedLoads& rated) {
       for (const Load& load : rated.loads) run.positions.push_back(load.position);

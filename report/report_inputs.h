@@ -37,10 +37,10 @@ struct Report {
   std::vector<Load> loads;
 };
 
-/// Reads the settings file (and, with a gel multiplier, its penetration limits again as
-/// menu (7) does), applies the settings of `input` and loads the limit file into `w`,
-/// through the numbered files of `files`. Raises DataError.
-void read_inputs(files::FileTable& files, const ReportInput& input, gameguide::Working& w);
+/// Reads the game guide of `input` into `w` (gameguide::read_guide: the settings file, with
+/// a gel multiplier its penetration limits again as menu (7) does, and the limit file) and
+/// applies the settings of `input`. Raises DataError.
+void read_inputs(const ReportInput& input, gameguide::Working& w);
 
 /// Opens a file for reading as file `number`; a file that is missing or cannot be read
 /// raises DataError naming it.

@@ -1,23 +1,13 @@
 #include "report/selection.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "files/catalog_file.h"
 #include "report/text_forms.h"
 
 namespace ggreport {
 
 namespace {
-
-std::string lower_case(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-bool contains_any_case(std::string_view text, const std::string& lower_needle) {
-  return lower_case(text).find(lower_needle) != std::string::npos;
-}
 
 std::string interval_text(std::string_view what, const Interval& span, std::string_view unit) {
   std::string text(what);
@@ -35,9 +25,7 @@ bool Filters::any() const {
 
 bool Filters::match(const gameguide::Cartridge& c) const {
   if (!diameter.holds(c.dia) || !weight.holds(c.wgt)) return false;
-  if (name.empty()) return true;
-  const std::string needle = lower_case(name);
-  return contains_any_case(c.name, needle) || contains_any_case(c.desc, needle);
+  return name.empty() || files::match_name(c.name, c.desc, name) != files::NameMatch::none;
 }
 
 std::string Filters::text() const {

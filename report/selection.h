@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gameguide/classes.h"
 #include "report/figures.h"
 
 namespace ggreport {
@@ -35,7 +36,7 @@ struct Filters {
 /// one range (`range_slot`). Ties go to the larger sum of the ranges reached by all
 /// figures, then to the earlier load of the catalog.
 struct Ranking {
-  int cls = 9;
+  int cls = gameguide::kDeerClass;
   std::optional<std::size_t> figure;      // the figure of --sort
   std::optional<std::size_t> range_slot;  // the place of the range of --range in the header
 };

@@ -24,8 +24,8 @@ namespace {
 
 const OptionSpec kOwn[] = {
     {"--name", "T", "cartridge name (needed)"},
-    {"--class", "TEXT", "game-guide class text as the catalogs hold it, such as 2M"},
-    {"--cxp", "TEXT", "bullet CXP text, such as 1.5"},
+    {"--class", "TEXT", "the game-guide class code of the load, such as 2M (below)"},
+    {"--cxp", "TEXT", "the bullet's CXP text: 1.5 expanding, 1.0 not (below)"},
     {"--description", "TEXT", "bullet description"},
     {"--describe-chrono", "", "with --chrono: the shots, mean, SD and ES into the"},
     {"", "", "description (after --description's text)"},
@@ -43,7 +43,15 @@ constexpr std::string_view kAbout =
     "must be whole. A diameter in mm is stored to the nearest 0.001 in.\n"
     "The record goes where the catalog's order puts it (by diameter, then weight,\n"
     "after its equals) when the catalog is in that order, else at the end. What\n"
-    "'spload check' warns of in the catalog is said again.\n";
+    "'spload check' warns of in the catalog is said again.\n"
+    "--class and --cxp are texts that spcalc only shows on the record's heading\n"
+    "(\"GAME GUIDE= 2M, BULLET CXP= 1.5\"). The class is the game-guide class code\n"
+    "the shipped catalogs give a load: the highest class (P, 1A ... 2, 2M, 3 ... 4H)\n"
+    "whose game weight its optimal game weight at 100 yd reaches. The CXP text is\n"
+    "the bullet's expansion figure as they hold it: 1.5 for an expanding bullet\n"
+    "(soft or hollow point), 1.0 for one that does not (solid, full metal jacket,\n"
+    "round ball, hard cast), 1.0/1.5 for both. Either left out is an empty text,\n"
+    "and add warns of it.\n";
 
 // The record's texts as the options give them; one the catalog cannot hold is refused
 // by its option's name.
@@ -63,6 +71,21 @@ std::string chrono_description(const ChronoVelocity& chrono) {
     text += ", SD " + sd->text() + ", ES " + stats.spread(chrono::kSpreadDecimals)->text();
   }
   return text + " FT/S";
+}
+
+// The texts that the catalogs fill and that add leaves empty when their options are not
+// given.
+void warn_of_empty_texts(std::ostream& err, const files::CatalogRecord& record) {
+  if (record.guide_class.empty()) {
+    report(err,
+           "add: warning: no --class: the record's game-guide class is left empty "
+           "(the shipped catalogs give one, such as 2M)");
+  }
+  if (record.cxp.empty()) {
+    report(err,
+           "add: warning: no --cxp: the record's CXP text is left empty "
+           "(1.5 expanding, 1.0 not)");
+  }
 }
 
 int run(const Invocation& call) {
@@ -146,6 +169,7 @@ int run(const Invocation& call) {
     throw DataFileError(catalog + ": " + error.what() + "; nothing added");
   }
   const std::string line = record_line(record);
+  warn_of_empty_texts(call.err, record);
   if (call.args.has("--dry-run")) {
     call.out << line << '\n';
     return 0;
@@ -161,18 +185,14 @@ int run(const Invocation& call) {
     print_findings(call.err, catalog, findings);
     throw DataFileError(catalog + ": the new record would not read back; nothing added");
   }
-  struct stat before {};
-  const bool linked = ::stat(catalog.c_str(), &before) == 0 && before.st_nlink > 1;
+  const std::string link_note = hard_link_note(catalog);
   if (create) {
     create_data_file(catalog, changed);
   } else {
     replace_data_file(catalog, changed);
   }
   call.changed = true;
-  if (linked) {
-    call.err << common::printable(catalog, common::BadByteForm::hex)
-             << ": its other names (hard links) keep the catalog as it was\n";
-  }
+  if (!link_note.empty()) call.err << link_note << '\n';
   // What check says of the catalog as it now is (the new record's weight outside what
   // firearms use, text after the end record that is never read ...).
   for (const Finding& f : findings) call.err << format_finding(catalog, f) << '\n';

@@ -174,6 +174,38 @@ TEST_F(AddCommand, AMetricDiameterIsKeptToAThousandthOfAnInch) {
             "1, 0\r\n.308, A, , , , 150, 2800\r\n100, END, -, -, -, 0, 0\r\n");
 }
 
+// A class or CXP text left out is an empty cell, and add says so, for each of them; the
+// load is added all the same.
+TEST_F(AddCommand, WarnsOfAnEmptyClassOrCxpText) {
+  const std::string class_warning =
+      "spload: add: warning: no --class: the record's game-guide class is left empty (the "
+      "shipped catalogs give one, such as 2M)\n";
+  const std::string cxp_warning =
+      "spload: add: warning: no --cxp: the record's CXP text is left empty (1.5 expanding, 1.0 "
+      "not)\n";
+  struct Case {
+    std::vector<std::string> texts;
+    std::string line;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{}, ".308, A, , , , 150, 2800", class_warning + cxp_warning},
+      {{"--class", "2M"}, ".308, A, 2M, , , 150, 2800", cxp_warning},
+      {{"--cxp", "1.5"}, ".308, A, , 1.5, , 150, 2800", class_warning},
+      {{"--class", "2M", "--cxp", "1.5"}, ".308, A, 2M, 1.5, , 150, 2800", ""},
+  };
+  for (const Case& c : cases) {
+    dir_.write("MINE.DAT", "1, 0\r\n100, END, -, -, -, 0, 0\r\n");
+    std::vector<std::string> args{"add",  at("MINE.DAT"), "--name",   "A",   "--mv",       "2800",
+                                  "--bc", ".4",           "--weight", "150", "--diameter", ".308"};
+    args.insert(args.end(), c.texts.begin(), c.texts.end());
+    const Outcome added = run_spload(args);
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(added.err, c.err);
+    EXPECT_EQ(dir_.read("MINE.DAT"), "1, 0\r\n" + c.line + "\r\n100, END, -, -, -, 0, 0\r\n");
+  }
+}
+
 // The line ends of the catalog are kept, CR alone included, and what check warns of in the
 // catalog is said again by add.
 TEST_F(AddCommand, KeepsCrOnlyLinesAndRepeatsChecksWarnings) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ballistics/units.h"
 #include "common/printable.h"
 #include "spload/columns.h"
 
@@ -70,29 +71,22 @@ std::size_t widest_line(const std::string& text) {
 
 Card make_card(const CardRequest& request, const CardGuide& guide) {
   const Setup& setup = request.setup;
-  Card card{request, fly(setup), {}, {}, setup.shot.units == UnitSystem::metric ? "m" : "yd",
-            {},      {}};
+  Card card{request, fly(setup)};
+  card.unit = std::string(range_unit(setup.shot.units));
   const Setup catalog = level(setup);
   const ballistics::Trajectory bore_level = fly(catalog);
   const std::size_t reached = std::min(bore_level.points.size(), card.flight.points.size());
-  card.columns = shot_columns(setup, card.flight);
-  const std::vector<ShotColumn> at_level = shot_columns(catalog, bore_level);
-  // Velocity and energy are the catalog's: the columns in the places of the shot's.
-  for (ShotColumn& column : card.columns) {
-    for (const ShotColumn& same : at_level) {
-      if (same.csv == column.csv && same.csv.find("time") == std::string::npos) {
-        column.cells = same.cells;
-      }
-    }
-    column.cells.resize(reached);
-  }
+  const std::vector<ShotLine> shot = shot_lines(setup, card.flight);
   std::vector<int> classes;
   std::vector<Verdict> verdicts;
   std::vector<std::string> ranges;
   for (std::size_t i = 0; i < reached; ++i) {
     CardLine line;
-    line.range = card.columns[0].cells[i];
+    line.range = range_text(setup.ranges[i], setup.shot.units);
     line.shot = card.flight.points[i];
+    line.table = shot[i];
+    // Velocity and energy are the catalog's.
+    line.table.velocity_fps = bore_level.points[i].velocity_fps;
     line.velocity_fps = ballistics::whole_fps(bore_level.points[i].velocity_fps);
     guide.rate(static_cast<float>(line.velocity_fps), classes);
     line.verdict = judge(classes, request.quarry, request.figure);
@@ -100,11 +94,159 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
     ranges.push_back(line.range + " " + card.unit);
     card.lines.push_back(line);
   }
+  if (request.at) card.hold = hold_line(card);
   if (!verdicts.empty()) {
-    card.closing = closing_line(verdicts, ClosingText{request.quarry, ranges, request.figure_name,
-                                                      guide.quarry_of, guide.code_of});
+    card.closing = closing_line(
+        verdicts, ClosingText{request.quarry, ranges, request.figure_name, guide.quarry_of,
+                              guide.code_of, setup.ranges.front().yd == 0});
   }
   return card;
+}
+
+namespace {
+
+// The verdict's cells, each from a line of the card.
+std::string figures_of(const CardTable&, const CardLine& l) {
+  return std::to_string(l.verdict.reaching) + "/" + std::to_string(l.verdict.rated);
+}
+std::string reaching_of(const CardTable&, const CardLine& l) {
+  return std::to_string(l.verdict.reaching);
+}
+std::string rated_of(const CardTable&, const CardLine& l) {
+  return std::to_string(l.verdict.rated);
+}
+std::string enough_of(const CardTable&, const CardLine& l) {
+  return l.verdict.enough ? "yes" : "no";
+}
+std::string majority_of(const CardTable& t, const CardLine& l) {
+  return class_text(l.verdict.majority, *t.guide);
+}
+std::string majority_code_of(const CardTable& t, const CardLine& l) {
+  return l.verdict.majority < 0 ? "" : t.guide->code_of(l.verdict.majority);
+}
+
+std::vector<CardRow> make_card_rows() {
+  std::vector<CardRow> rows = lifted_rows<CardTable, CardLine, ShotTable, ShotLine>(
+      shot_rows(), [](const CardTable& t) -> const ShotTable& { return t.shot; },
+      [](const CardLine& l) -> const ShotLine& { return l.table; });
+  // The verdict's columns, the same in both systems, kept together in the text.
+  using Cell = std::string (*)(const CardTable&, const CardLine&);
+  auto row = [](std::string head, std::string unit, std::string csv, std::size_t width, Cell cell,
+                unsigned printers) {
+    return CardRow{head, {unit, unit}, {csv, csv}, width, {}, cell, "", printers, "verdict"};
+  };
+  constexpr unsigned kShown = kTextPrinter | kPagePrinter;
+  // clang-format off
+  CardRow verdict[] = {
+      row("figures",  "reach", "figures",          8, figures_of,       kShown),
+      row("figures",  "",      "figures_reaching", 0, reaching_of,      kCsvPrinter),
+      row("figures",  "",      "figures_rated",    0, rated_of,         kCsvPrinter),
+      row("enough",   "",      "enough",           7, enough_of,        kAllPrinters),
+      row("majority", "class", "majority",         9, majority_of,      kShown),
+      row("majority", "",      "majority_class",   0, majority_code_of, kCsvPrinter),
+  };
+  // clang-format on
+  verdict[4].words = true;  // "2M bear"
+  rows.insert(rows.end(), std::begin(verdict), std::end(verdict));
+  return rows;
+}
+
+}  // namespace
+
+std::span<const CardRow> card_rows() {
+  static const std::vector<CardRow> rows = make_card_rows();
+  return rows;
+}
+
+std::vector<ShotColumn> card_columns(const Card& card, const CardGuide& guide, Printer printer) {
+  const CardTable table{&card, &guide, ShotTable{&card.request.setup, card.spread_columns}};
+  return columns_of(card_rows(), table, std::span<const CardLine>(card.lines),
+                    card.request.setup.shot.units, printer);
+}
+
+namespace {
+
+// One side of a hold: up and down, or right and left.
+struct Side {
+  double inches;              // where the bullet strikes: + high, + right
+  std::string plus, minus;    // "high", "low"
+  std::string toward, away;   // the hold for a strike on the minus side, and on the plus
+  std::string angle, clicks;  // the cells of the columns: "-2.68", "11"; "" for none
+};
+
+// A length to 0.1 in or 1 cm, half away from zero, without its sign.
+std::string hold_length(double inches, UnitSystem units) {
+  const double value = std::abs(inches);
+  if (units == UnitSystem::metric) {
+    return fixed(std::round(value * ballistics::kCentimetresPerInch), 0) + " cm";
+  }
+  return fixed(std::round(value * 10) / 10, 1) + " in";
+}
+
+std::string joined(const std::vector<std::string>& parts, const std::string& between) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : between) + part;
+  return text;
+}
+
+}  // namespace
+
+std::string hold_line(const Card& card) {
+  const Setup& setup = card.request.setup;
+  const UnitSystem units = setup.shot.units;
+  const GivenRange at = *card.request.at;
+  std::string line = "At " + range_text(at, units) + " " + card.unit + ": ";
+  std::size_t i = 0;
+  while (i < card.lines.size() && setup.ranges[i].yd != at.yd) ++i;
+  if (i == card.lines.size()) return line + "the bullet is given up before it.";
+  const ShotLine& l = card.lines[i].table;
+  const ShotTable table{&setup, card.spread_columns};
+  std::vector<Side> sides;
+  if (setup.shot.path()) {
+    sides.push_back({l.point.path_in, "high", "low", "up", "down",
+                     setup.shot.angles ? path_angle(table, l) : "",
+                     setup.shot.click ? up_clicks(table, l) : ""});
+  }
+  if (setup.shot.drift()) {
+    sides.push_back({l.point.drift_in, "right", "left", "right", "left",
+                     setup.shot.angles ? drift_angle(table, l) : "",
+                     setup.shot.click ? right_clicks(table, l) : ""});
+  }
+  std::vector<std::string> strikes, holds, angles, dials;
+  for (const Side& side : sides) {
+    const std::string length = hold_length(side.inches, units);
+    if (length.find_first_not_of("0. cmin") == std::string::npos) continue;  // on the aim
+    const bool plus = side.inches > 0;
+    strikes.push_back(length + " " + (plus ? side.plus : side.minus));
+    holds.push_back(length + " " + (plus ? side.minus : side.plus));
+    if (!side.angle.empty() && side.angle.find_first_not_of("-0.") != std::string::npos) {
+      const bool below = side.angle.starts_with('-');
+      angles.push_back(
+          (below ? side.angle.substr(1) : side.angle) + " " +
+          std::string(setup.shot.angles == ballistics::AngleUnit::mil ? "mil" : "moa") + " " +
+          (below ? side.toward : side.away));
+    }
+    if (!side.clicks.empty() && side.clicks != "0") {
+      const bool back = side.clicks.starts_with('-');
+      const std::string count = back ? side.clicks.substr(1) : side.clicks;
+      const std::string unit = count == "1" ? " click " : " clicks ";
+      dials.push_back(count + (dials.empty() ? unit : " ") + (back ? side.away : side.toward));
+    }
+  }
+  if (strikes.empty()) return line + "the bullet strikes where aimed: no hold.";
+  line += "the bullet strikes " + joined(strikes, " and ") + ": hold " + joined(holds, " and ");
+  if (!angles.empty()) line += " (" + joined(angles, ", ") + ")";
+  if (!dials.empty()) line += ", or dial " + joined(dials, " and ");
+  return line + ".";
+}
+
+std::string sign_words(const Setup& setup) {
+  std::string words;
+  if (setup.shot.path() || setup.shot.drift()) {
+    words = "Path and drift: where the bullet strikes, + high and + right";
+  }
+  if (setup.shot.click) words += "; clicks: the turn that brings it to the aim, + up and + right";
+  return words.empty() ? words : words + ".";
 }
 
 namespace {
@@ -125,78 +267,58 @@ std::string card_heading(const Card& card, const CardGuide& guide) {
   return shot_heading(card.request.setup) + quarry_line(card, guide) + '\n';
 }
 
-std::vector<ShotColumn> verdict_columns(const Card& card, const CardGuide& guide) {
-  std::vector<ShotColumn> c;
-  c.push_back({"figures", "figures", "reach", 8, {}});
-  c.push_back({"enough", "enough", "", 7, {}});
-  c.push_back({"majority", "majority", "class", 9, {}});
-  for (const CardLine& line : card.lines) {
-    const Verdict& v = line.verdict;
-    c[0].cells.push_back(std::to_string(v.reaching) + "/" + std::to_string(v.rated));
-    c[1].cells.push_back(v.enough ? "yes" : "no");
-    c[2].cells.push_back(class_text(v.majority, guide));
-  }
-  return c;
-}
-
 std::string card_text(const Card& card, const CardGuide& guide) {
   // The installed limit file's long name goes on a line of its own.
   std::string text = shot_heading(card.request.setup) + wrapped(quarry_line(card, guide));
-  std::vector<ShotColumn> all = card.columns;
-  const std::vector<ShotColumn> verdict = verdict_columns(card, guide);
-  all.insert(all.end(), verdict.begin(), verdict.end());
+  const std::vector<ShotColumn> all = card_columns(card, guide, kTextPrinter);
   const std::string side_by_side = columns_aligned(all);
   if (widest_line(side_by_side) <= kLineWidth) {
     text += side_by_side;
   } else {
     // Too wide with the angles, clicks or path spread: tables one under the other, each
-    // by range, with as many of the shot's columns in their order as fit, those of one unit
-    // (path and drift in mil, up and right in clicks) kept together, and the verdict's
-    // three beside the last of them when they fit there.
-    std::vector<std::vector<ShotColumn>> tables{{card.columns[0]}};
+    // by range, with as many of the columns in their order as fit, those of one group (path
+    // and drift in mil, up and right in clicks, the verdict's three) kept together.
+    std::vector<std::vector<ShotColumn>> tables{{all[0]}};
     auto fits = [](std::vector<ShotColumn> table, const std::vector<ShotColumn>& more) {
       table.insert(table.end(), more.begin(), more.end());
       return widest_line(columns_aligned(table)) <= kLineWidth;
     };
     auto place = [&](const std::vector<ShotColumn>& group) {
-      if (tables.back().size() > 1 && !fits(tables.back(), group)) {
-        tables.push_back({card.columns[0]});
-      }
+      if (tables.back().size() > 1 && !fits(tables.back(), group)) tables.push_back({all[0]});
       tables.back().insert(tables.back().end(), group.begin(), group.end());
     };
-    for (std::size_t c = 1; c < card.columns.size();) {
-      std::vector<ShotColumn> group{card.columns[c++]};
-      while (c < card.columns.size() && card.columns[c].unit == group.front().unit) {
-        group.push_back(card.columns[c++]);
+    auto group_of = [](const ShotColumn& c) { return c.group.empty() ? c.unit : c.group; };
+    for (std::size_t c = 1; c < all.size();) {
+      std::vector<ShotColumn> group{all[c++]};
+      while (c < all.size() && group_of(all[c]) == group_of(group.front())) {
+        group.push_back(all[c++]);
       }
       place(group);
     }
-    place(verdict);
     for (const std::vector<ShotColumn>& table : tables) text += columns_aligned(table);
+  }
+  if (const std::string signs = sign_words(card.request.setup); !signs.empty()) {
+    text += wrapped(signs);
   }
   const std::string notes = shot_notes(card.request.setup, card.flight);
   if (!notes.empty()) text += '\n' + notes;
   if (!card.closing.empty()) text += '\n' + wrapped(card.closing);
+  if (!card.hold.empty()) text += wrapped(card.hold);
   if (!card.spread.empty()) text += wrapped(card.spread.substr(0, card.spread.size() - 1));
   if (const std::optional<PointBlankRange>& pbr = card.request.point_blank) {
-    text += point_blank_text(card.request.setup, *pbr);
+    const std::string zone = zone_lines(card.request.setup, *pbr, card.request.best_zero);
+    text += '\n';
+    for (std::size_t start = 0; start < zone.size();) {
+      const std::size_t end = zone.find('\n', start);
+      text += wrapped(zone.substr(start, end - start));
+      start = end + 1;
+    }
   }
   return text;
 }
 
 std::string card_csv(const Card& card, const CardGuide& guide) {
-  std::vector<ShotColumn> all = card.columns;
-  ShotColumn reaching{"figures_reaching", "", "", 0, {}}, rated{"figures_rated", "", "", 0, {}},
-      enough{"enough", "", "", 0, {}}, majority{"majority_class", "", "", 0, {}};
-  for (const CardLine& line : card.lines) {
-    const Verdict& v = line.verdict;
-    reaching.cells.push_back(std::to_string(v.reaching));
-    rated.cells.push_back(std::to_string(v.rated));
-    enough.cells.push_back(v.enough ? "yes" : "no");
-    majority.cells.push_back(v.majority < 0 ? "" : guide.code_of(v.majority));
-  }
-  for (ShotColumn* c : {&reaching, &rated, &enough, &majority}) all.push_back(*c);
-  return columns_csv(all);
+  return columns_csv(card_columns(card, guide, kCsvPrinter));
 }
 
 }  // namespace spload

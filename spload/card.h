@@ -41,6 +41,8 @@ struct CardRequest {
   /// With --vital: the zone and its point-blank range.
   std::optional<double> vital_in;
   std::optional<PointBlankRange> point_blank;
+  bool best_zero = false;        // sighted at the point-blank range's zero: no zero was given
+  std::optional<GivenRange> at;  // --at: where to hold (one of the setup's ranges)
 };
 
 /// One range of a card.
@@ -49,32 +51,59 @@ struct CardLine {
   ballistics::RangePoint shot;  // time, path and drift of the shot
   int velocity_fps = 0;         // the catalog velocity: bore level, no wind, whole ft/s
   Verdict verdict;
+  /// What the shot's columns show: the shot, its velocity and energy the catalog's.
+  ShotLine table;
 };
 
 /// A load against a quarry at each range.
 struct Card {
   CardRequest request;
-  ballistics::Trajectory flight;    // the shot
-  std::vector<CardLine> lines;      // the ranges reached
-  std::vector<ShotColumn> columns;  // the shot's columns, velocity and energy the catalog's
-  std::string unit;                 // of the ranges: "yd" or "m"
-  std::string closing;              // the verdict line
-  std::string spread;               // the path spread in words, with --chrono or --mv-sd
+  ballistics::Trajectory flight;     // the shot
+  std::vector<CardLine> lines = {};  // the ranges reached
+  bool spread_columns = false;       // the path's spread shows (lines' table.low_in, high_in)
+  std::string unit = {};             // of the ranges: "yd" or "m"
+  std::string closing = {};          // the verdict line
+  std::string hold = {};             // with --at: where the bullet strikes and where to hold
+  std::string spread = {};           // the path spread in words, with --chrono or --mv-sd
 };
 
 /// Works out a card. The ranges past the point where the bullet is given up have no line.
 Card make_card(const CardRequest& request, const CardGuide& guide);
 
+/// The line of --at: "At 300 yd: the bullet strikes 8.4 in low and 7.0 in right: hold 8.4 in
+/// high and 7.0 in left (2.68 moa up, 2.22 moa left), or dial 11 clicks up and 9 left." The
+/// hold is minus the path and drift, to 0.1 in (1 cm); the angles and clicks are the cells of
+/// the card's columns at that range (with --angles, --click); a side that rounds to nothing is
+/// left out.
+std::string hold_line(const Card& card);
+
+/// What the signs of the columns mean, for the foot of the table and the page: path and
+/// drift, and with --click the clicks.
+std::string sign_words(const Setup& setup);
+
 /// The heading lines of a card, each ended: those of the table (load, air, sight, wind),
 /// and the quarry.
 std::string card_heading(const Card& card, const CardGuide& guide);
 
-/// The verdict columns: "figures" (33/61), "enough" (yes/no) and "majority" ("2M bear"),
-/// for the aligned table and the page.
-std::vector<ShotColumn> verdict_columns(const Card& card, const CardGuide& guide);
+/// What the card's columns are shown for.
+struct CardTable {
+  const Card* card = nullptr;
+  const CardGuide* guide = nullptr;
+  ShotTable shot;
+};
+
+using CardRow = ColumnRow<CardTable, CardLine>;
+
+/// The card's columns, in their order: those of the shot (shot_rows()), then the verdict:
+/// for the text and the page "figures" (33/61), "enough" (yes/no) and "majority" ("2M
+/// bear"); in CSV figures_reaching, figures_rated, enough and majority_class (the code).
+std::span<const CardRow> card_rows();
+
+/// The columns of card_rows() that show on the card for `printer`.
+std::vector<ShotColumn> card_columns(const Card& card, const CardGuide& guide, Printer printer);
 
 /// The card as aligned text: the heading, the range table, the notes of the flight, the
-/// closing line (within 79 columns) and, with a vital zone, the point-blank lines.
+/// closing line (within 79 columns) and, with a vital zone, the zone's lines (zone_lines()).
 std::string card_text(const Card& card, const CardGuide& guide);
 
 /// The card as CSV: the columns of `spload table` for the shot, then

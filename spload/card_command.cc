@@ -1,5 +1,7 @@
 #include "spload/card_command.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ const OptionSpec kOwn[] = {
     {"--dft", "FILE", "settings file (DEFAULT.DFT)"},
     {"--csv", "", "CSV instead of the card"},
     {"--html", "FILE", "also write the card as a page; - instead of the card"},
+    {"--at", "R", "where to hold at R (yd or m, added to the ranges): the"},
+    {"", "", "strike, the hold, and with --angles, --click the angles, clicks"},
 };
 
 constexpr std::string_view kAbout =
@@ -64,6 +68,26 @@ void default_wind(ShotOptions& shot) {
   shot.shot.cross_wind_fps = kDefaultWindMph * ballistics::kFpsPerMph;
 }
 
+// --at R as given (the grammar of --ranges).
+GivenRange at_range(std::string_view text, UnitSystem units) {
+  try {
+    return parse_given_range(text, units);
+  } catch (const UsageError& e) {
+    throw UsageError("--at", e.what());
+  }
+}
+
+// The range among the card's, put in its place when it is not one of them already (to a
+// millionth of a yard: 300 m is the sixth step of 50 m).
+GivenRange add_range(std::vector<GivenRange>& ranges, const GivenRange& range) {
+  constexpr double kSameYd = 1e-6;
+  auto place = std::find_if(ranges.begin(), ranges.end(),
+                            [&](const GivenRange& r) { return r.yd > range.yd - kSameYd; });
+  if (place != ranges.end() && std::abs(place->yd - range.yd) < kSameYd) return *place;
+  ranges.insert(place, range);
+  return range;
+}
+
 int run(const Invocation& call) {
   const Arguments& args = call.args;
   args.no_operands();
@@ -71,8 +95,12 @@ int run(const Invocation& call) {
   const LoadOptions& load = request.setup.load;
   if (!load.weight_gr) throw UsageError::missing("--weight", "bullet weight");
   if (!load.diameter_in) throw UsageError::missing("--diameter", "bullet diameter");
+  if (std::optional<std::string_view> at = args.value("--at")) {
+    request.at = add_range(request.setup.ranges, at_range(*at, request.setup.shot.units));
+  }
   request.vital_in = quantity_option(args, "--vital", kPathLength);
   if (request.vital_in) request.point_blank = point_blank_range(request.setup, *request.vital_in);
+  request.best_zero = request.point_blank && !request.setup.shot.path();
   default_zero(request);
   default_wind(request.setup.shot);
   request.quarry = read_quarry(args);
@@ -100,10 +128,12 @@ int run(const Invocation& call) {
   request.guide_name = sources.lvl;
   Card card = make_card(request, guide.card);
   if (std::optional<double> sd = spread_sd(args, card.request.setup)) {
-    PathSpread spread = path_spread(card.request.setup, card.flight, *sd);
-    spread.low_in.resize(card.lines.size());
-    spread.high_in.resize(card.lines.size());
-    add_spread_columns(card.request.setup, spread, card.columns);
+    const PathSpread spread = path_spread(card.request.setup, card.flight, *sd);
+    for (std::size_t i = 0; i < card.lines.size(); ++i) {
+      card.lines[i].table.low_in = spread.low_in[i];
+      card.lines[i].table.high_in = spread.high_in[i];
+    }
+    card.spread_columns = true;
     card.spread = spread_words(card.request.setup, card.flight, spread);
   }
   report_chrono(call.err, load.chrono.get());

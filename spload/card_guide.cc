@@ -2,17 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cctype>
 #include <filesystem>
-#include <functional>
+#include <memory>
 
 #include "common/error.h"
 #include "common/program_info.h"
 #include "files/text_file.h"
-#include "gameguide/lvl_file.h"
+#include "gameguide/guide_reader.h"
 #include "gameguide/quarry.h"
 #include "gameguide/rate.h"
-#include "gameguide/settings_file.h"
 #include "spload/check.h"
 #include "spload/data_file.h"
 
@@ -83,19 +83,16 @@ std::string listed(const std::vector<std::string_view>& names) {
   return text;
 }
 
+// What a card rates with: the game guide's tables and settings, and the load.
 struct GuideState {
-  gameguide::GameGuide guide;
-  gameguide::Settings settings;
+  GuideState(const gameguide::GameGuide& guide, const gameguide::Settings& settings, float d,
+             float w)
+      : rater(guide, settings), diameter(d), weight(w) {}
+
+  gameguide::Rater rater;
   float diameter = 0;
   float weight = 0;
-  std::vector<gameguide::RatedFigure> rated;  // reused from range to range
 };
-
-void read_items(const std::string& bytes, const std::function<void(files::ItemReader&)>& read) {
-  files::FileTable table;
-  table.open_memory(1, bytes);
-  read(table.reader(1));
-}
 
 }  // namespace
 
@@ -138,40 +135,41 @@ int read_quarry(const Arguments& args) {
 
 LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_gr,
                        std::ostream& err) {
-  auto state = std::make_shared<GuideState>();
-  state->diameter = diameter_in;
-  state->weight = weight_gr;
-  const std::string settings = read_checked_file(files.dft, FileKind::settings, err);
-  const std::string limits = read_checked_file(files.lvl, FileKind::limits, err);
+  gameguide::Working w;              // the settings at their start values
+  std::array<std::string, 3> bytes;  // of file 1 (the settings) and file 2 (the limit file)
   try {
-    read_items(settings, [&](files::ItemReader& in) {
-      gameguide::dft_read(in, state->settings, state->guide);
-    });
-    read_items(limits, [&](files::ItemReader& in) { gameguide::lvl_read(in, state->guide); });
-  } catch (const common::ProgramError& error) {
-    throw DataFileError(files.dft + ", " + files.lvl + ": cannot be used (error " +
-                        std::to_string(error.number()) + ")");
+    gameguide::read_guide(
+        files,
+        [&](files::FileTable& table, int number, const std::string& name, FileKind kind) {
+          std::string& held = bytes.at(static_cast<std::size_t>(number));
+          held = read_checked_file(name, kind, err);
+          table.open_memory(number, held);
+        },
+        std::nullopt, w.settings, w.guide);
+  } catch (const gameguide::GuideFileError& error) {
+    throw DataFileError(error.what());
   }
+  auto state = std::make_shared<GuideState>(w.guide, w.settings, diameter_in, weight_gr);
   LoadedGuide loaded;
-  for (const gameguide::Figure& figure : gameguide::figure_list(state->guide)) {
+  for (const gameguide::Figure& figure : state->rater.figures()) {
     if (figure.rated()) loaded.figures.push_back(figure.key);
   }
-  loaded.card.rate = [s = state.get()](float velocity, std::vector<int>& classes) {
+  loaded.card.rate = [s = std::move(state)](float velocity, std::vector<int>& classes) {
     classes.clear();
+    const std::vector<gameguide::RatedFigure>* rated = nullptr;
     try {
-      gameguide::rate({s->diameter, s->weight, velocity}, s->guide, s->settings, s->rated);
+      rated = &s->rater.rate({s->diameter, s->weight, velocity});
     } catch (const common::ProgramError& error) {
       throw DataFileError("the figures of the load cannot be worked out at " +
                           std::to_string(static_cast<long>(velocity)) + " ft/s (error " +
                           std::to_string(error.number()) + ")");
     }
-    for (const gameguide::RatedFigure& f : s->rated) {
+    for (const gameguide::RatedFigure& f : *rated) {
       if (f.rated) classes.push_back(f.cls);
     }
   };
   loaded.card.quarry_of = [](int cls) { return gameguide::quarry_names(cls); };
   loaded.card.code_of = [](int cls) { return gameguide::class_code(cls); };
-  loaded.state = state;
   return loaded;
 }
 

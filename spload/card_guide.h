@@ -1,22 +1,19 @@
 #ifndef SPLOAD_CARD_GUIDE_H_
 #define SPLOAD_CARD_GUIDE_H_
 
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "gameguide/guide_reader.h"
 #include "spload/card.h"
 #include "spload/load_options.h"
 
 namespace spload {
 
 /// The files of the game guide a card rates by.
-struct GuideFiles {
-  std::string lvl;  // the limit file
-  std::string dft;  // the settings file
-};
+using GuideFiles = gameguide::GuideFiles;
 
 /// --lvl and --dft when given; else DEFAULT.LVL and DEFAULT.DFT of the working folder when
 /// there, else the installed ones. A default in neither place raises DataFileError saying
@@ -31,15 +28,16 @@ int read_quarry(const Arguments& args);
 struct LoadedGuide {
   CardGuide card;
   std::vector<std::string> figures;  // the rated figures' names, as ggreport's CSV heads them
-  std::shared_ptr<void> state;       // what `card` rates with
 
   /// The place among the rated figures of one named as ggreport's CSV heads it (any case);
   /// UsageError listing the names when none is.
   std::size_t figure_place(std::string_view name) const;
 };
 
-/// Reads the settings and limit files; one that cannot be read or used raises DataFileError
-/// naming it. The load's diameter and weight (as a catalog stores them) are rated with it.
+/// Reads the settings and limit files (gameguide::read_guide, each checked first as spload
+/// check does); one that cannot be read or used raises DataFileError naming it. The load's
+/// diameter and weight (as a catalog stores them) are rated with it; `card` owns what it
+/// rates with.
 LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_gr,
                        std::ostream& err);
 

@@ -22,7 +22,8 @@ constexpr std::string_view kStyle = R"(
 *{box-sizing:border-box}
 body{margin:0;padding:12px;font:15px/1.4 system-ui,sans-serif;color:#111;background:#fff}
 main{max-width:860px;margin:0 auto}
-p.verdict{font-size:1.15em;font-weight:600;margin:0 0 6px}p.point-blank{margin:0 0 2px}
+p.verdict{font-size:1.15em;font-weight:600;margin:0 0 6px}p.point-blank,p.hold{margin:0 0 2px}
+p.signs{font-size:.85em;color:#333;margin:0 0 6px}
 ul.heading{list-style:none;margin:8px 0;padding:0;color:#333;font-size:.9em}
 .scroll{overflow-x:auto;max-width:100%}
 table{border-collapse:collapse;font-variant-numeric:tabular-nums;margin:8px 0}
@@ -154,22 +155,18 @@ std::string verdict_picture(const Card& card) {
 }
 
 std::string table(const Card& card, const CardGuide& guide) {
-  std::vector<ShotColumn> columns = card.columns;
-  const std::vector<ShotColumn> verdict = verdict_columns(card, guide);
-  columns.insert(columns.end(), verdict.begin(), verdict.end());
+  const std::vector<ShotColumn> columns = card_columns(card, guide, kPagePrinter);
   std::string html = "<div class=\"scroll\"><table class=\"card\"><thead><tr>";
   for (const ShotColumn& c : columns) {
-    const bool last = &c == &columns.back();
-    html += std::string(last ? "<th class=\"class\">" : "<th>") + html_escaped(c.head) +
+    html += std::string(c.words ? "<th class=\"class\">" : "<th>") + html_escaped(c.head) +
             (c.unit.empty() ? "" : "<br>" + html_escaped(c.unit)) + "</th>";
   }
   html += "</tr></thead><tbody>";
   for (std::size_t i = 0; i < card.lines.size(); ++i) {
     html += std::string("<tr class=\"") + (card.lines[i].verdict.enough ? "yes" : "no") + "\">";
     for (const ShotColumn& c : columns) {
-      const bool last = &c == &columns.back();
       const std::string& cell = c.cells[i].empty() ? c.none : c.cells[i];
-      html += std::string(last ? "<td class=\"class\">" : "<td>") + html_escaped(cell) + "</td>";
+      html += std::string(c.words ? "<td class=\"class\">" : "<td>") + html_escaped(cell) + "</td>";
     }
     html += "</tr>";
   }
@@ -187,8 +184,9 @@ std::string card_page(const Card& card, const CardGuide& guide) {
                    "): the hunter's card") +
       "</title>\n<style>" + std::string(kStyle) + "</style></head>\n<body><main>\n";
   html += "<p class=\"verdict\">" + html_escaped(card.closing) + "</p>\n";
+  if (!card.hold.empty()) html += "<p class=\"hold\">" + html_escaped(card.hold) + "</p>\n";
   if (const std::optional<PointBlankRange>& pbr = r.point_blank) {
-    const std::string lines = point_blank_text(r.setup, *pbr);
+    const std::string lines = zone_lines(r.setup, *pbr, r.best_zero);
     for (std::size_t start = 0; start < lines.size();) {
       const std::size_t end = lines.find('\n', start);
       html +=
@@ -206,6 +204,9 @@ std::string card_page(const Card& card, const CardGuide& guide) {
   html += "</ul>\n";
   if (card.lines.empty()) return html + "</main></body></html>\n";
   html += table(card, guide);
+  if (const std::string signs = sign_words(r.setup); !signs.empty()) {
+    html += "<p class=\"signs\">" + html_escaped(signs) + "</p>\n";
+  }
   html += "<figure>" + path_picture(card) +
           "<figcaption>Path above (+) and below (-) the line of sight, " + length_unit(card) +
           ", by range, " + card.unit +

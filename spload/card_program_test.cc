@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -216,24 +217,47 @@ TEST_F(CardProgram, PathAndDriftAreThoseOfTheTable) {
   }
 }
 
-// With a vital zone the card is zeroed at the point-blank range's zero and ends with the
-// lines of spload mpbr; its path is that of spload table zeroed there.
+// The card's text with its lines that go on (indented by two) joined to the line before.
+std::string unwrapped(std::string text) {
+  for (std::size_t at; (at = text.find("\n  ")) != std::string::npos;) text.replace(at, 3, " ");
+  return text;
+}
+
+// The last range of a table's CSV (by 1 yd or 1 m) from which on the path has been within
+// half the zone, from where it first rose into it: the far limit as a 1 yd table reads it.
+int far_limit(const Rows& table, const std::string& path_column, double half) {
+  const std::size_t p = column(table[0], path_column);
+  int last = -1;
+  for (std::size_t r = 1; r < table.size(); ++r) {
+    const double h = std::stod(table[r][p]);
+    if (h > half || (h < -half && last >= 0)) break;
+    if (h >= -half) last = std::stoi(table[r][0]);
+  }
+  return last;
+}
+
+// With a vital zone and no zero the card is zeroed at the point-blank range's zero and says
+// so once; with the rifle's own zero it ends with two lines: how far that zero keeps the
+// path in the zone, and the best zero, both as spload mpbr and a 1 yd table find them.
 TEST_F(CardProgram, VitalZoneGivesThePointBlankRangeOfMpbr) {
   const std::vector<std::string> zone = {"--vital", "8", "--sight-height", "1.8"};
-  ProgramResult mpbr = spload_in(dir_, joined(joined({"mpbr"}, load_args(kLoads[2])), zone));
-  ASSERT_EQ(mpbr.status, 0) << mpbr.errors;
-  const std::string lines = mpbr.output.substr(mpbr.output.find("Vital zone"));
-  ProgramResult card =
-      spload_in(dir_, joined(joined({"card", "--game", "deer"}, load_args(kLoads[2])), zone));
-  ASSERT_EQ(card.status, 0) << card.errors;
-  EXPECT_TRUE(card.output.ends_with("\n\n" + lines)) << card.output << "\n--\n" << lines;
   ProgramResult csv =
       spload_in(dir_, joined(joined({"mpbr", "--csv"}, load_args(kLoads[2])), zone));
   const Rows pbr = cells(csv.output);
   ASSERT_EQ(pbr.size(), 2u);
   const std::string zero = pbr[1][column(pbr[0], "zero_yd")];
+  const std::string mpbr = pbr[1][column(pbr[0], "mpbr_yd")];
+  ProgramResult card =
+      spload_in(dir_, joined(joined({"card", "--game", "deer"}, load_args(kLoads[2])), zone));
+  ASSERT_EQ(card.status, 0) << card.errors;
+  EXPECT_TRUE(unwrapped(card.output)
+                  .ends_with("\n\nSighted at the best zero for an 8 in zone: no more than 4 in "
+                             "high or low out to " +
+                             mpbr + " yd\n"))
+      << card.output;
   EXPECT_NE(card.output.find("Sight: zero " + zero + " yd, 1.8 in"), std::string::npos)
       << card.output;
+  EXPECT_EQ(card.output.find("zero at"), std::string::npos) << "one zero: " << card.output;
   // The path comes down through the line of sight at the zero (shown to the whole yard).
   ProgramResult path =
       spload_in(dir_, joined(joined({"card", "--csv", "--game", "deer", "--ranges",
@@ -246,6 +270,184 @@ TEST_F(CardProgram, VitalZoneGivesThePointBlankRangeOfMpbr) {
   const std::size_t p = column(at[0], "path_in");
   EXPECT_GE(std::stod(at[2][p]), 0);
   EXPECT_LE(std::stod(at[3][p]), 0);
+
+  // The rifle's own zero, the sight-in, and metric; a zero that leaves the zone over the top
+  // (100 yd, 2 in zone: 1 in above at its top), and one that starts the path below the zone
+  // (a 2.5 in sight over a 4 in zone).
+  struct Case {
+    std::vector<std::string> shot;
+    std::string vital;
+    std::string first;  // the first line up to its range
+    std::string unit;
+    double half;  // in the table's unit
+  };
+  const Case cases[] = {
+      {{"--zero", "200"},
+       "8",
+       "With the 200 yd zero: no more than 4 in high or low out to ",
+       "yd",
+       4},
+      {{"--zero", "250"},
+       "2",
+       "With the 250 yd zero: no more than 1 in high or low from ",
+       "yd",
+       1},
+      {{"--zero", "150", "--sight-height", "2.5"},
+       "4",
+       "With the 150 yd zero: no more than 2 in high or low from ",
+       "yd",
+       2},
+      {{"--sight-in", "3in@100"},
+       "10",
+       "With the sight-in at 100 yd: no more than 5 in high or low out to ",
+       "yd",
+       5},
+      {{"--units", "metric", "--zero", "200"},
+       "20",
+       "With the 200 m zero: no more than 10 cm high or low out to ",
+       "m",
+       10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    ProgramResult run = spload_in(
+        dir_, joined(joined({"card", "--game", "deer", "--vital", c.vital}, load_args(kLoads[2])),
+                     c.shot));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> lines = common::testing::split_lines(run.output);
+    ASSERT_GE(lines.size(), 3u);
+    const std::string& own = lines[lines.size() - 2];
+    const std::string& best = lines.back();
+    EXPECT_EQ(lines[lines.size() - 3], "") << run.output;
+    ASSERT_TRUE(own.starts_with(c.first)) << own;
+    ASSERT_TRUE(own.ends_with(" " + c.unit)) << own;
+    const int r = std::stoi(own.substr(own.rfind("out to ") + 7));
+    // The same shot by 1 yd (or 1 m) in spload table.
+    ProgramResult table = spload_in(
+        dir_, joined(joined({"table", "--csv", "--to", "600", "--step", "1"}, load_args(kLoads[2])),
+                     c.shot));
+    ASSERT_EQ(table.status, 0) << table.errors;
+    const int stepped =
+        far_limit(cells(table.output), c.unit == "m" ? "path_cm" : "path_in", c.half);
+    EXPECT_LE(std::abs(r - stepped), 2) << own << " against " << stepped;
+    // The best zero: mpbr's figures for the same sight and zone.
+    std::vector<std::string> sight = {"--vital", c.vital};
+    for (std::size_t i = 0; i < c.shot.size(); i += 2) {
+      if (c.shot[i] == "--units" || c.shot[i] == "--sight-height") {
+        sight.insert(sight.end(), {c.shot[i], c.shot[i + 1]});
+      }
+    }
+    ProgramResult mpbr_csv =
+        spload_in(dir_, joined(joined({"mpbr", "--csv"}, load_args(kLoads[2])), sight));
+    ASSERT_EQ(mpbr_csv.status, 0) << mpbr_csv.errors;
+    const Rows m = cells(mpbr_csv.output);
+    const std::string& u = c.unit;
+    EXPECT_TRUE(best.starts_with("Best zero for a")) << best;
+    EXPECT_NE(best.find(": " + m[1][column(m[0], "zero_" + u)] + " " + u + ", "), std::string::npos)
+        << best;
+    EXPECT_TRUE(best.ends_with("out to " + m[1][column(m[0], "mpbr_" + u)] + " " + u)) << best;
+    EXPECT_EQ(run.output.find("zero at"), std::string::npos) << run.output;
+  }
+}
+
+// --at R: the strike is the path and drift of the card's row at R, the hold minus them, the
+// angles and clicks those of the row's columns, whether R is one of the ranges or not.
+TEST_F(CardProgram, AtARangeTheHoldIsMinusThePathAndDrift) {
+  const std::vector<std::string> load = {"--mv",     "2700", "--bc",       ".48",
+                                         "--weight", "180",  "--diameter", ".308"};
+  ProgramResult example = spload_in(
+      dir_, joined(joined({"card", "--game", "elk"}, load),
+                   {"--zero", "200", "--angles", "moa", "--click", "0.25moa", "--at", "300"}));
+  ASSERT_EQ(example.status, 0) << example.errors;
+  EXPECT_NE(unwrapped(example.output)
+                .find("\nAt 300 yd: the bullet strikes 8.4 in low and 7.0 in right: hold 8.4 in "
+                      "high and 7.0 in left (2.68 moa up, 2.22 moa left), or dial 11 clicks up "
+                      "and 9 left.\n"),
+            std::string::npos)
+      << example.output;
+  const std::vector<std::vector<std::string>> cases = {
+      {"--zero", "200", "--angles", "moa", "--click", "0.25moa", "--at", "300"},
+      {"--units", "metric", "--zero", "100", "--angles", "mil", "--click", "0.1mil", "--at", "275"},
+      {"--sight-in", "3in@100", "--slope", "-20", "--angles", "mil", "--click", "0.1mil", "--at",
+       "350"},
+      {"--zero", "300", "--wind", "-8", "--at", "150"},
+      {"--zero", "200", "--angles", "mil", "--at", "425", "--ranges", "0,100,200"},
+  };
+  const std::regex line(
+      R"(\nAt (\d+) (yd|m): the bullet strikes ([\d.]+) (in|cm) (low|high) and ([\d.]+) (?:in|cm) )"
+      R"((left|right): hold ([\d.]+) (?:in|cm) (high|low) and ([\d.]+) (?:in|cm) (right|left))"
+      R"((?: \(([\d.]+) (?:moa|mil) (up|down), ([\d.]+) (?:moa|mil) (left|right)\))?)"
+      R"((?:, or dial (\d+) clicks? (up|down) and (\d+) (left|right))?\.\n)");
+  for (const std::vector<std::string>& c : cases) {
+    SCOPED_TRACE(c[c.size() - 1] + " " + c[1]);
+    const std::vector<std::string> args = joined(joined({"card", "--game", "elk"}, load), c);
+    ProgramResult text = spload_in(dir_, args);
+    ASSERT_EQ(text.status, 0) << text.errors;
+    ProgramResult csv = spload_in(dir_, joined(args, {"--csv"}));
+    ASSERT_EQ(csv.status, 0) << csv.errors;
+    std::smatch m;
+    const std::string card = unwrapped(text.output);
+    ASSERT_TRUE(std::regex_search(card, m, line)) << text.output;
+    const Rows rows = cells(csv.output);
+    const std::vector<std::string>* row = nullptr;
+    for (const std::vector<std::string>& r : rows) {
+      if (r[0] == m[1].str()) row = &r;
+    }
+    ASSERT_NE(row, nullptr) << "no row at " << m[1] << ": " << csv.output;
+    const bool metric = m[2] == "m";
+    const std::string len = metric ? "cm" : "in";
+    auto cell = [&](const std::string& name) { return std::stod((*row)[column(rows[0], name)]); };
+    const double path = cell("path_" + len), drift = cell("drift_" + len);
+    const double rounding = metric ? 0.55 : 0.055;  // to 1 cm or 0.1 in from the cell's digits
+    EXPECT_NEAR(std::stod(m[3]), std::abs(path), rounding);
+    EXPECT_EQ(m[5], path < 0 ? "low" : "high");
+    EXPECT_NEAR(std::stod(m[6]), std::abs(drift), rounding);
+    EXPECT_EQ(m[7], drift < 0 ? "left" : "right");
+    // The hold: the same lengths the other way.
+    EXPECT_EQ(m[8], m[3]);
+    EXPECT_EQ(m[9], path < 0 ? "high" : "low");
+    EXPECT_EQ(m[10], m[6]);
+    EXPECT_EQ(m[11], drift < 0 ? "right" : "left");
+    const bool angles = std::find(c.begin(), c.end(), "--angles") != c.end();
+    const bool clicks = std::find(c.begin(), c.end(), "--click") != c.end();
+    EXPECT_EQ(m[12].matched, angles);
+    EXPECT_EQ(m[16].matched, clicks);
+    if (angles) {
+      const std::string unit =
+          c[static_cast<std::size_t>(std::find(c.begin(), c.end(), "--angles") - c.begin() + 1)];
+      const std::string up = (*row)[column(rows[0], "path_" + unit)];
+      const std::string right = (*row)[column(rows[0], "drift_" + unit)];
+      EXPECT_EQ(m[12], up.starts_with('-') ? up.substr(1) : up);
+      EXPECT_EQ(m[13], up.starts_with('-') ? "up" : "down");
+      EXPECT_EQ(m[14], right.starts_with('-') ? right.substr(1) : right);
+      EXPECT_EQ(m[15], right.starts_with('-') ? "right" : "left");
+    }
+    if (clicks) {
+      const int up = static_cast<int>(cell("up_clicks"));
+      const int right = static_cast<int>(cell("right_clicks"));
+      EXPECT_EQ(std::stoi(m[16]), std::abs(up));
+      EXPECT_EQ(m[17], up > 0 ? "up" : "down");
+      EXPECT_EQ(std::stoi(m[18]), std::abs(right));
+      EXPECT_EQ(m[19], right > 0 ? "right" : "left");
+    }
+    // The foot says what the signs mean.
+    EXPECT_NE(card.find("\nPath and drift: where the bullet strikes, + high and + right" +
+                        std::string(clicks ? "; clicks: the turn that brings it to the aim, + up "
+                                             "and + right.\n"
+                                           : ".\n")),
+              std::string::npos)
+        << text.output;
+  }
+  // A range past where the bullet is given up, and one that is not a range.
+  ProgramResult far =
+      spload_in(dir_, {"card", "--game", "elk", "--mv", "900", "--bc", ".05", "--weight", "150",
+                       "--diameter", ".308", "--zero", "50", "--at", "3000"});
+  ASSERT_EQ(far.status, 0) << far.errors;
+  EXPECT_NE(far.output.find("\nAt 3000 yd: the bullet is given up before it.\n"), std::string::npos)
+      << far.output;
+  ProgramResult bad = spload_in(dir_, joined({"card", "--game", "elk", "--at", "far"}, load));
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.errors.find("--at"), std::string::npos) << bad.errors;
 }
 
 TEST_F(CardProgram, MetricAsTheTableIsMetric) {
@@ -299,6 +501,17 @@ TEST_F(CardProgram, TextCardEndsWithTheLineAHunterReads) {
   EXPECT_NE(card.output.find("\nElk, moose (class 3): "), std::string::npos) << card.output;
   EXPECT_NE(card.output.find("cross wind 10 mph from the left"), std::string::npos);
   EXPECT_NE(card.output.find("zero 200 yd"), std::string::npos);
+  // A load enough at the muzzle and not at the next range: never "out to 0 yd".
+  ProgramResult muzzle =
+      spload_in(dir_, {"card", "--game", "elk", "--mv", "2700", "--bc", ".48", "--weight", "180",
+                       "--diameter", ".308", "--ranges", "0,100,200,300"});
+  ASSERT_EQ(muzzle.status, 0) << muzzle.errors;
+  EXPECT_NE(unwrapped(muzzle.output)
+                .find("\nElk, moose (class 3): enough only at the muzzle (38 of 61 figures at 0 "
+                      "yd); at 300 yd: 2M, bear\n"),
+            std::string::npos)
+      << muzzle.output;
+  EXPECT_EQ(unwrapped(muzzle.output).find("out to 0 yd"), std::string::npos);
 }
 
 TEST_F(CardProgram, BadArgumentsAndMissingFiles) {

@@ -51,7 +51,8 @@ TEST(Card, RatesTheCatalogVelocityAndKeepsThePathOfTheShot) {
     const CardLine& line = card.lines[i];
     EXPECT_EQ(line.velocity_fps, catalog[i]);
     // The velocity shown is the catalog's, not that of the uphill shot.
-    EXPECT_EQ(card.columns[1].cells[i], std::to_string(catalog[i]));
+    EXPECT_EQ(card_columns(card, fake_guide(), kCsvPrinter)[1].cells[i],
+              std::to_string(catalog[i]));
     EXPECT_EQ(line.shot.path_in, shot.points[i].path_in);
     EXPECT_EQ(line.shot.drift_in, shot.points[i].drift_in);
     fake_guide().rate(static_cast<float>(catalog[i]), classes);
@@ -63,7 +64,11 @@ TEST(Card, RatesTheCatalogVelocityAndKeepsThePathOfTheShot) {
   // At 2700 ft/s six figures reach class 12 or more; the load slows below it on the way.
   EXPECT_TRUE(card.lines.front().verdict.enough);
   EXPECT_FALSE(card.lines.back().verdict.enough);
-  EXPECT_TRUE(card.closing.starts_with("Quarry 12 (class C12): enough out to ")) << card.closing;
+  // Enough at 0 yd and not at 100: at the muzzle only, never "out to 0 yd".
+  EXPECT_TRUE(
+      card.closing.starts_with("Quarry 12 (class C12): enough only at the muzzle (6 of 10 "
+                               "figures at 0 yd); at 500 yd: C2"))
+      << card.closing;
 }
 
 TEST(Card, CsvHasOneRowPerRangeWithTheVerdictColumns) {
@@ -145,6 +150,17 @@ TEST(CardPage, OnePageWithTheClosingLineFirstAndBothPictures) {
   EXPECT_NE(page.find("&lt;b&gt;&amp;.LVL"), std::string::npos);
   EXPECT_EQ(page.find("<b>&"), std::string::npos);
   EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("<p class=\"hold\">"), std::string::npos);
+  EXPECT_NE(page.find("<p class=\"signs\">Path and drift: where the bullet strikes, + high and + "
+                      "right.</p>"),
+            std::string::npos);
+  // --at: the hold line under the verdict, as the text has it.
+  CardRequest at = r;
+  at.at = GivenRange{200, false};
+  const Card held = make_card(at, fake_guide());
+  ASSERT_TRUE(held.hold.starts_with("At 200 yd: the bullet strikes ")) << held.hold;
+  EXPECT_NE(card_page(held, fake_guide()).find("<p class=\"hold\">" + held.hold + "</p>"),
+            std::string::npos);
   // No vital zone given: no band.
   r.vital_in.reset();
   EXPECT_EQ(card_page(make_card(r, fake_guide()), fake_guide()).find("class=\"band\""),

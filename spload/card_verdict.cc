@@ -1,5 +1,6 @@
 #include "spload/card_verdict.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -64,7 +65,21 @@ std::string closing_line(std::span<const Verdict> by_range, const ClosingText& t
   std::string line =
       capitalized(text.quarry_of(text.quarry)) + " (class " + text.code_of(text.quarry) + "): ";
   if (n == 0) {
-    line += "not enough at any range " + counts(by_range[0], text.ranges[0], text);
+    const bool anywhere =
+        std::any_of(by_range.begin(), by_range.end(), [](const Verdict& v) { return v.enough; });
+    // The best: the most figures reaching the class, or the highest class of the one figure.
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < by_range.size() && !anywhere; ++i) {
+      const bool more = text.figure.empty() ? by_range[i].reaching > by_range[best].reaching
+                                            : by_range[i].majority > by_range[best].majority;
+      if (more) best = i;
+    }
+    line += anywhere ? "not enough at " + text.ranges[0] + " " : "not enough at any range ";
+    line += counts(by_range[best], text.ranges[best], text);
+  } else if (n == 1 && text.muzzle_first) {
+    line +=
+        std::string(by_range.size() == 1 ? "enough at the muzzle " : "enough only at the muzzle ") +
+        counts(by_range[0], text.ranges[0], text);
   } else if (n == by_range.size()) {
     line += "enough at every range out to " + text.ranges[last] + " " +
             counts(by_range[last], text.ranges[last], text);

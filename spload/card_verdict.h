@@ -38,12 +38,16 @@ struct ClosingText {
   std::function<std::string(int)> quarry_of;
   /// The class code as shown: "2M", "3".
   std::function<std::string(int)> code_of;
+  bool muzzle_first = false;  // the first range is 0, the muzzle
 };
 
 /// The line a hunter reads below the card: "Elk, moose (class 3): enough out to 350 yd (33
-/// of 61 figures at 350 yd)", "... not enough at any range ...", "... enough at every range
-/// out to 500 yd ..."; when the load is not enough at the last range it goes on with the
-/// class it is enough for there ("; at 500 yd: 2M, bear", or "below every class").
+/// of 61 figures at 350 yd)", "... enough at every range out to 500 yd ...", "... enough
+/// only at the muzzle (...)" when that is the first range and the only one it is enough at
+/// (never "out to 0 yd"), "... not enough at any range (...)" with the best count and its
+/// range, or "... not enough at 0 yd" when it is at a later one; when the load is not
+/// enough at the last range it goes on with the class it is enough for there ("; at 500 yd:
+/// 2M, bear", or "below every class").
 /// `by_range` holds one verdict per range of `text.ranges`, at least one.
 std::string closing_line(std::span<const Verdict> by_range, const ClosingText& text);
 

@@ -97,19 +97,43 @@ TEST(ClosingLine, SaysHowFarTheLoadIsEnoughAndWhatForBeyond) {
       {{yes, yes2, no},
        "Elk, moose (class 3): enough out to 100 yd (33 of 61 figures at 100 yd); at 200 yd: 2M, "
        "bear"},
+      // Enough at a later range but not at the first: the line does not say "at any".
       {{no, yes, no},
-       "Elk, moose (class 3): not enough at any range (20 of 61 figures at 0 yd); at 200 yd: 2M, "
+       "Elk, moose (class 3): not enough at 0 yd (20 of 61 figures at 0 yd); at 200 yd: 2M, "
        "bear"},
-      {{no, no, Verdict{0, 61, false, -1}},
-       "Elk, moose (class 3): not enough at any range (20 of 61 figures at 0 yd); at 200 yd: "
+      // Enough nowhere: the best count and where.
+      {{no, Verdict{25, 61, false, kBear}, Verdict{0, 61, false, -1}},
+       "Elk, moose (class 3): not enough at any range (25 of 61 figures at 100 yd); at 200 yd: "
        "below every class"},
   };
   for (const Case& c : cases) EXPECT_EQ(closing_line(c.by_range, text), c.want);
 
   ClosingText by_figure = text;
   by_figure.figure = "OGW";
-  EXPECT_EQ(closing_line(std::vector<Verdict>{yes, no, no}, by_figure),
-            "Elk, moose (class 3): enough out to 0 yd (OGW 3 at 0 yd); at 200 yd: 2M, bear");
+  EXPECT_EQ(closing_line(std::vector<Verdict>{no, yes, no}, by_figure),
+            "Elk, moose (class 3): not enough at 0 yd (OGW 2M at 0 yd); at 200 yd: 2M, bear");
+  EXPECT_EQ(closing_line(std::vector<Verdict>{no, Verdict{20, 61, false, -1}, no}, by_figure),
+            "Elk, moose (class 3): not enough at any range (OGW 2M at 0 yd); at 200 yd: 2M, bear");
+  // Enough only at the first range: "out to 0 yd" never; the muzzle when it is range 0.
+  ClosingText muzzle = by_figure;
+  muzzle.muzzle_first = true;
+  EXPECT_EQ(closing_line(std::vector<Verdict>{yes, no, no}, muzzle),
+            "Elk, moose (class 3): enough only at the muzzle (OGW 3 at 0 yd); at 200 yd: 2M, bear");
+  // Ranges that do not start at the muzzle: out to the first.
+  const std::vector<std::string> further = {"100 yd", "200 yd", "300 yd"};
+  ClosingText from_100 = by_figure;
+  from_100.ranges = further;
+  EXPECT_EQ(closing_line(std::vector<Verdict>{yes, no, no}, from_100),
+            "Elk, moose (class 3): enough out to 100 yd (OGW 3 at 100 yd); at 300 yd: 2M, bear");
+  const std::vector<std::string> muzzle_only = {"0 yd"};
+  muzzle.ranges = muzzle_only;
+  EXPECT_EQ(closing_line(std::vector<Verdict>{yes}, muzzle),
+            "Elk, moose (class 3): enough at the muzzle (OGW 3 at 0 yd)");
+  muzzle.ranges = ranges;
+  muzzle.figure = "";
+  EXPECT_EQ(closing_line(std::vector<Verdict>{yes, yes, no}, muzzle),
+            "Elk, moose (class 3): enough out to 100 yd (40 of 61 figures at 100 yd); at 200 yd: "
+            "2M, bear");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "files/text_file.h"
+#include "spload/text_positions.h"
 
 namespace spload {
 
@@ -37,6 +38,16 @@ std::string line_end_of(std::string_view catalog, std::size_t line_start) {
   return "\r\n";
 }
 
+// Where the item before the one at `at` ends on its line (which starts at `line_start`):
+// before the comma and blanks that separate the two.
+std::size_t end_of_item_before(std::string_view catalog, std::size_t line_start, std::size_t at) {
+  std::size_t cut = at;
+  while (cut > line_start && (catalog[cut - 1] == ' ' || catalog[cut - 1] == '\t')) --cut;
+  if (cut > line_start && catalog[cut - 1] == ',') --cut;
+  while (cut > line_start && (catalog[cut - 1] == ' ' || catalog[cut - 1] == '\t')) --cut;
+  return cut;
+}
+
 }  // namespace
 
 std::optional<std::string> text_refusal(std::string_view field, std::string_view text) {
@@ -58,7 +69,7 @@ std::optional<std::string> text_refusal(std::string_view field, std::string_view
 std::string record_line(const files::CatalogRecord& record) {
   const std::pair<std::string_view, const std::string*> texts[] = {
       {"name", &record.name},
-      {"class", &record.sel},
+      {"class", &record.guide_class},
       {"cxp", &record.cxp},
       {"description", &record.description}};
   std::string line = files::number_item(record.diameter);
@@ -89,12 +100,31 @@ std::string insert_line(std::string_view catalog, std::size_t at, std::string_vi
   // The item stands after another record on its line: the line is broken after that
   // record's last item (its separating comma and blanks give way to a line end), and the
   // new record gets a line of its own.
-  std::size_t cut = at;
-  while (cut > line_start && (catalog[cut - 1] == ' ' || catalog[cut - 1] == '\t')) --cut;
-  if (cut > line_start && catalog[cut - 1] == ',') --cut;
-  while (cut > line_start && (catalog[cut - 1] == ' ' || catalog[cut - 1] == '\t')) --cut;
+  const std::size_t cut = end_of_item_before(catalog, line_start, at);
   return std::string(catalog.substr(0, cut)) + end + std::string(line) + end +
          std::string(catalog.substr(at));
+}
+
+std::string remove_record(std::string_view catalog, const CatalogLayout& layout,
+                          std::size_t index) {
+  const std::size_t from = layout.record_starts.at(index);
+  const std::size_t to =
+      index + 1 < layout.record_starts.size() ? layout.record_starts[index + 1] : layout.end_record;
+  const TextPositions lines(catalog);
+  std::size_t cut = from;
+  std::size_t resume = to;
+  if (lines.starts_line(from) && lines.starts_line(to)) {
+    cut = lines.line_start(from);
+    resume = lines.line_start(to);
+  } else if (lines.starts_line(to)) {
+    // The record stands after another one on its line and the next starts a line of its
+    // own: the separator before the record goes with it, the line end stays.
+    cut = end_of_item_before(catalog, lines.line_start(from), from);
+    resume = lines.line_start(to);
+    if (resume > 0 && catalog[resume - 1] == '\n') --resume;
+    if (resume > 0 && catalog[resume - 1] == '\r') --resume;
+  }
+  return std::string(catalog.substr(0, cut)) + std::string(catalog.substr(resume));
 }
 
 std::string insert_before_end(std::string_view catalog, const CatalogLayout& layout,

@@ -37,6 +37,13 @@ std::string insert_line(std::string_view catalog, std::size_t at, std::string_vi
 std::string insert_before_end(std::string_view catalog, const CatalogLayout& layout,
                               std::string_view line);
 
+/// The catalog without its record `index` (from 0; layout.records of them): the bytes
+/// from its first item to the next record's (or the end record's) go, and every other byte
+/// stays. A record that has its lines to itself takes them along; one that stands after
+/// another record on a line takes the separator before it, so that the lines around keep
+/// their line ends.
+std::string remove_record(std::string_view catalog, const CatalogLayout& layout, std::size_t index);
+
 /// Where a new record goes among a catalog's records: after those of a smaller diameter,
 /// and of the same diameter and a weight no greater, when the catalog is in that order;
 /// else after the last one (the number of records).

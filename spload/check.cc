@@ -12,6 +12,7 @@
 #include "common/printable.h"
 #include "common/text_to_number.h"
 #include "files/catalog_file.h"
+#include "files/catalog_reader.h"
 #include "files/file_kind.h"
 #include "files/settings_file.h"
 #include "files/text_file.h"

@@ -89,12 +89,11 @@ void beyond_single_precision(const Unit& record, const RecordContext& context,
   if (ordinary) return;
   static const gameguide::Working start;
   gameguide::Rater rater(start.guide, start.settings);
-  std::vector<gameguide::RatedFigure> figures;
   for (std::size_t i = 0; i < context.ranges.size() && 6 + i < record.items.size(); ++i) {
     const Item& velocity = record.items[6 + i];
     if (!files::is_number_text(velocity.text)) return;
     try {
-      rater.rate({dia.value, weight.value, velocity.value}, figures);
+      rater.rate({dia.value, weight.value, velocity.value});
     } catch (const common::ProgramError& error) {
       if (error.code() != common::ErrorCode::overflow) continue;
       report(Severity::error, weight.start,

@@ -22,10 +22,12 @@ constexpr std::string_view kAbout =
     "speed, all from the shot rows, and beside them the device's own summary as a\n"
     "cross-check (Garmin prints the population SD). The layout is told from the\n"
     "content: Garmin Xero CSVs of the ShotView app (iOS or Android, English or\n"
-    "German, FPS or MPS), LabRadar SR#### Report.csv (the device's, the app's),\n"
-    "MagnetoSpeed V3 LOG.CSV (several series), and a bare list of speeds (ft/s\n"
-    "unless --list-unit m/s). Lost shots (a speed of 0 or none) are left out with\n"
-    "a warning; flagged shots (cold bore) count, as the device counts them.\n";
+    "German, FPS or MPS), LabRadar SR#### Report.csv (the device's, the app's)\n"
+    "and the 2023 app's per-shot seriesNShots.csv (its units from the seriesN.csv\n"
+    "beside it, else ft/s), MagnetoSpeed V3 LOG.CSV (several series), and a bare\n"
+    "list of speeds (ft/s unless --list-unit m/s). Lost shots (a speed of 0 or\n"
+    "none) are left out with a warning; flagged shots (cold bore) count, as the\n"
+    "device counts them.\n";
 
 using chrono::Fixed;
 using chrono::kMeanDecimals;

@@ -298,5 +298,39 @@ TEST_F(ChronoFiles, TheCardSaysTheSpreadInWordsAtTheLongestRange) {
   EXPECT_NE(std::find(header.begin(), header.end(), "path_high_in"), header.end());
 }
 
+// The 2023 app's per-shot export takes its units from the report beside it in its folder;
+// without one it is ft/s, said once.
+class PerShotExport : public testing::ChronoFolder {
+ protected:
+  PerShotExport() : ChronoFolder({}) {}
+};
+
+TEST_F(PerShotExport, UnitsComeFromTheReportBesideIt) {
+  const TempDir& dir = dir_;
+  std::filesystem::create_directory(dir.path() / "day");
+  std::filesystem::create_directory(dir.path() / "alone");
+  dir.write("day/series3Shots.csv", sample("labradar-2023/series3Shots.csv"));
+  std::string report = sample("labradar-2023/series3.csv");
+  report.replace(report.find("Units velocity;fps;"), 19, "Units velocity;m/s;");
+  dir.write("day/series3.csv", report);
+  dir.write("alone/series3Shots.csv", sample("labradar-2023/series3Shots.csv"));
+  Outcome beside = run_spload({"chrono", "day/series3Shots.csv", "--csv"});
+  ASSERT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(beside.err, "");
+  // The same speeds read as m/s, printed in ft/s (figures computed apart, exact fractions).
+  EXPECT_EQ(beside.out,
+            "file,series,shots,mean_fps,sd_fps,es_fps,min_fps,max_fps\r\n"
+            "day/series3Shots.csv,3,5,9026.94,24.373,64.0,8992.9,9056.9\r\n");
+  Outcome alone = run_spload({"chrono", "alone/series3Shots.csv"});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(alone.err,
+            "spload: alone/series3Shots.csv: warning: no report \"series3.csv\" beside it to "
+            "give its units: ft/s assumed, the distances' unit unknown\n");
+  EXPECT_EQ(alone.out,
+            "alone/series3Shots.csv: LabRadar per-shot export\n"
+            "  series  shots      mean  SD (n-1)      ES       min       max  ft/s\n"
+            "       3      5   2751.41     7.429    19.5    2741.0    2760.6\n");
+}
+
 }  // namespace
 }  // namespace spload

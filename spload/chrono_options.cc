@@ -52,6 +52,15 @@ std::vector<chrono::ExportFile> read_chrono_files(const std::vector<std::string>
     }
     settings.list_unit_given = true;
   }
+  // The report beside a per-shot export, read as any data file; one that is not there or
+  // cannot be read is none (the export's units are then assumed, with a warning).
+  settings.read_beside = [](const std::string& name) -> std::optional<std::string> {
+    try {
+      return read_data_file(name);
+    } catch (const DataFileError&) {
+      return std::nullopt;
+    }
+  };
   std::vector<chrono::ExportFile> files;
   for (const std::string& name : names) {
     const std::string bytes = read_data_file(name);

@@ -18,7 +18,7 @@
 #include "chrono/shot_choice.h"
 #include "chrono/statistics.h"
 #include "spload/arguments.h"
-#include "spload/units.h"
+#include "spload/quantity_words.h"
 
 namespace spload {
 

@@ -17,19 +17,16 @@ constexpr int kMaxRanges = 11;
 constexpr float kEndDiameter = 100;
 
 // The fixed columns, in the order export writes them; the velocity columns follow.
-enum class Fixed { diameter, name, sel, cxp, description, weight };
+enum class Fixed { diameter, name, guide_class, cxp, description, weight };
 struct FixedColumn {
   std::string_view name;
   Fixed field;
   bool needed;
 };
 constexpr FixedColumn kFixedColumns[] = {
-    {"diameter_in", Fixed::diameter, true},
-    {"name", Fixed::name, true},
-    {"class", Fixed::sel, false},
-    {"cxp", Fixed::cxp, false},
-    {"description", Fixed::description, false},
-    {"weight_gr", Fixed::weight, true},
+    {"diameter_in", Fixed::diameter, true},     {"name", Fixed::name, true},
+    {"class", Fixed::guide_class, false},       {"cxp", Fixed::cxp, false},
+    {"description", Fixed::description, false}, {"weight_gr", Fixed::weight, true},
 };
 
 // The text of a cell: export writes a ' before a text that a spreadsheet would take for a
@@ -213,7 +210,7 @@ class Importer {
       add(dia_cell.position, cell_name(dia_cell) + ": a diameter of 100 marks a catalog's end");
     }
     record.name = text(row, Fixed::name);
-    record.sel = text(row, Fixed::sel);
+    record.guide_class = text(row, Fixed::guide_class);
     record.cxp = text(row, Fixed::cxp);
     record.description = text(row, Fixed::description);
     std::optional<float> weight = number(row[fixed_[static_cast<int>(Fixed::weight)]], "weight");
@@ -265,7 +262,7 @@ std::string export_csv(const CatalogContent& catalog) {
   // Numbers in the catalog's own form, so that they import back to the same bytes.
   for (const files::CatalogRecord& r : catalog.records) {
     csv.number_text(files::number_item(r.diameter));
-    for (const std::string* text : {&r.name, &r.sel, &r.cxp, &r.description}) {
+    for (const std::string* text : {&r.name, &r.guide_class, &r.cxp, &r.description}) {
       export_text(csv, *text);
     }
     csv.number_text(files::number_item(r.weight));

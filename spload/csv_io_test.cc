@@ -53,7 +53,7 @@ TEST(CsvImport, TextsWithFormulaMarksSurviveTheRoundTrip) {
   CatalogContent back = import_csv(export_csv(catalog), ImportSettings{});
   ASSERT_EQ(back.records.size(), 1u);
   EXPECT_EQ(back.records[0].name, "=1+1");
-  EXPECT_EQ(back.records[0].sel, "-");
+  EXPECT_EQ(back.records[0].guide_class, "-");
   EXPECT_EQ(back.records[0].cxp, "+P");
   EXPECT_EQ(back.records[0].description, "@X");
 }
@@ -119,7 +119,7 @@ TEST(CsvImport, EmptyLinesAreSkippedAndTheVelocityColumnsGiveTheRanges) {
   EXPECT_EQ(content.ranges, (std::vector<float>{50, 0}));
   ASSERT_EQ(content.records.size(), 1u);
   EXPECT_EQ(content.records[0].velocities, (std::vector<float>{2500, 2800}));
-  EXPECT_EQ(content.records[0].sel, "");
+  EXPECT_EQ(content.records[0].guide_class, "");
   // Numbers as the catalog holds them: seven significant digits.
   CatalogContent digits =
       import_csv("name,diameter_in,weight_gr,v0_fps\r\nA,.30787402,150.00004,2800\r\n", {});

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "common/file_guard.h"
+#include "common/printable.h"
 #include "common/replacement_file.h"
 
 namespace spload {
@@ -124,6 +125,13 @@ void write_output_file(const std::string& name, std::string_view bytes) {
     return;
   }
   write_replacement(name, bytes);
+}
+
+std::string hard_link_note(const std::string& name) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0 || status.st_nlink <= 1) return "";
+  return common::printable(name, common::BadByteForm::hex) +
+         ": its other names (hard links) keep the catalog as it was";
 }
 
 }  // namespace spload

@@ -31,8 +31,8 @@ const char kCsv[] =
     ".308,A,2,1,X,150,2800\r\n";
 
 std::vector<std::string> add_args(const std::string& catalog, const std::string& name) {
-  return {"add",  catalog, "--name",   name,  "--mv",       "2800",
-          "--bc", ".4",    "--weight", "150", "--diameter", ".308"};
+  return {"add",  catalog, "--name", name, "--class",  "2M",  "--cxp",      "1.5",
+          "--mv", "2800",  "--bc",   ".4", "--weight", "150", "--diameter", ".308"};
 }
 
 // Each case: what is run, the status, a part of the message; no file of the folder may

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/printable.h"
-#include "common/terminal.h"
 #include "files/catalog_file.h"
 #include "files/file_kind.h"
 #include "spload/check.h"

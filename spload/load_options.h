@@ -17,7 +17,7 @@
 #include "ballistics/atmosphere.h"
 #include "ballistics/trajectory.h"
 #include "spload/arguments.h"
-#include "spload/units.h"
+#include "spload/quantity_words.h"
 
 namespace spload {
 

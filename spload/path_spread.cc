@@ -47,21 +47,11 @@ PathSpread path_spread(const Setup& setup, const ballistics::Trajectory& flight,
   return spread;
 }
 
-void add_spread_columns(const Setup& setup, const PathSpread& spread,
-                        std::vector<ShotColumn>& columns) {
-  const bool metric = setup.shot.units == UnitSystem::metric;
-  const std::string length = metric ? "cm" : "in";
-  ShotColumn low{"path_low_" + length, "low", length, 8, {}, "-"};
-  ShotColumn high{"path_high_" + length, "high", length, 8, {}, "-"};
-  for (std::size_t i = 0; i < spread.low_in.size(); ++i) {
-    low.cells.push_back(spread.low_in[i] ? length_cell(*spread.low_in[i], metric) : "");
-    high.cells.push_back(spread.high_in[i] ? length_cell(*spread.high_in[i], metric) : "");
+void add_spread(const PathSpread& spread, std::span<ShotLine> lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lines[i].low_in = i < spread.low_in.size() ? spread.low_in[i] : std::nullopt;
+    lines[i].high_in = i < spread.high_in.size() ? spread.high_in[i] : std::nullopt;
   }
-  std::size_t at = columns.size();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i].csv == "path_" + length) at = i + 1;
-  }
-  columns.insert(columns.begin() + static_cast<std::ptrdiff_t>(at), {low, high});
 }
 
 std::string spread_words(const Setup& setup, const ballistics::Trajectory& flight,

@@ -6,6 +6,7 @@
 // in three fall between, for a normal spread.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,9 @@ std::optional<double> spread_sd(const Arguments& args, const Setup& setup);
 /// The spread of the setup's path at the points of its flight.
 PathSpread path_spread(const Setup& setup, const ballistics::Trajectory& flight, double sd_fps);
 
-/// The columns path_low_in and path_high_in (path_low_cm, path_high_cm in metric) put right
-/// after the path column.
-void add_spread_columns(const Setup& setup, const PathSpread& spread,
-                        std::vector<ShotColumn>& columns);
+/// The spread's paths into the lines of the same flight (the cells of path_low and
+/// path_high); a line past the spread's has none.
+void add_spread(const PathSpread& spread, std::span<ShotLine> lines);
 
 /// The spread in words at the longest range reached, one line ended.
 std::string spread_words(const Setup& setup, const ballistics::Trajectory& flight,

@@ -55,32 +55,94 @@ std::string point_blank_csv(const Setup& setup, const PointBlankRange& pbr) {
          whole_range(p.range_yd, u) + "\n";
 }
 
+namespace {
+
+// "4 in" or "10 cm": half the zone, as point_blank_text() writes it.
+std::string half_zone(const ballistics::PointBlank& p, UnitSystem u) {
+  return u == UnitSystem::metric
+             ? brief(p.vital_in * ballistics::kCentimetresPerInch / 2, 1) + " cm"
+             : brief(p.vital_in / 2, 2) + " in";
+}
+
+// "8 in" or "20 cm": the zone.
+std::string zone_size(const ballistics::PointBlank& p, UnitSystem u) {
+  return u == UnitSystem::metric ? brief(p.vital_in * ballistics::kCentimetresPerInch, 1) + " cm"
+                                 : brief(p.vital_in, 2) + " in";
+}
+
+// "an 8 in zone", "a 10 cm zone".
+std::string zone_words(const ballistics::PointBlank& p, UnitSystem u) {
+  const std::string size = zone_size(p, u);
+  const std::string whole = size.substr(0, size.find_first_of(". "));
+  const bool vowel = size.starts_with('8') || whole == "11" || whole == "18";
+  return std::string(vowel ? "an " : "a ") + size + " zone";
+}
+
+// "from 20 yd out to 300 yd", "out to 300 yd".
+std::string span_words(double from_yd, double to_yd, UnitSystem u) {
+  const std::string unit = " " + std::string(range_unit(u));
+  return (from_yd > 0 ? "from " + whole_range(from_yd, u) + unit + " " : std::string()) +
+         "out to " + whole_range(to_yd, u) + unit;
+}
+
+}  // namespace
+
 std::string point_blank_text(const Setup& setup, const PointBlankRange& pbr) {
   const UnitSystem u = setup.shot.units;
   const ballistics::PointBlank& p = pbr.figures;
   const std::string range = " " + std::string(range_unit(u));
   const std::string len = u == UnitSystem::metric ? " cm" : " in";
-  const std::string half = u == UnitSystem::metric
-                               ? brief(p.vital_in * ballistics::kCentimetresPerInch / 2, 1)
-                               : brief(p.vital_in / 2, 2);
   std::string text =
-      "\nVital zone " +
-      (u == UnitSystem::metric ? brief(p.vital_in * ballistics::kCentimetresPerInch, 1)
-                               : brief(p.vital_in, 2)) +
-      len + ", sight " +
+      "\nVital zone " + zone_size(p, u) + ", sight " +
       (u == UnitSystem::metric
            ? brief(setup.shot.shot.sight_height_in * ballistics::kMillimetresPerInch, 1) + " mm"
            : brief(setup.shot.shot.sight_height_in, 2) + " in") +
       " above the bore:\n";
-  text += "zero at " + whole_range(p.zero_yd, u) + range + ": no more than " + half + len +
-          " high or low " +
-          (p.from_yd > 0 ? "from " + whole_range(p.from_yd, u) + range + " " : std::string()) +
-          "out to " + whole_range(p.range_yd, u) + range + "\n";
+  text += "zero at " + whole_range(p.zero_yd, u) + range + ": no more than " + half_zone(p, u) +
+          " high or low " + span_words(p.from_yd, p.range_yd, u) + "\n";
   text += "near zero " +
           (p.near_zero_yd ? whole_range(*p.near_zero_yd, u) + range : std::string("none")) +
           ", highest point " + height(p.highest.height_in, u) + len + " at " +
           whole_range(p.highest.range_yd, u) + range + "\n";
   return text;
+}
+
+namespace {
+
+// "With the 200 yd zero: ..." for the path of the setup's own zero or sight-in.
+std::string own_zero_line(const Setup& setup, const ballistics::PointBlank& p) {
+  const UnitSystem u = setup.shot.units;
+  const ShotOptions& shot = setup.shot;
+  const std::string unit = " " + std::string(range_unit(u));
+  std::string line = shot.sight_in
+                         ? "With the sight-in at " + range_text(*shot.sight_in, u) + unit + ": "
+                         : "With the " + range_text(*shot.zero, u) + unit + " zero: ";
+  const ballistics::Path path =
+      ballistics::trace(setup.load.drag(), setup.load.load, setup.air, shot.shot, bore_angle(setup),
+                        ballistics::kLongestRange);
+  const std::optional<ballistics::ZoneSpan> span =
+      ballistics::zone_span(path, p.vital_in, shot.shot.sight_height_in);
+  if (!span) return line + "never within " + half_zone(p, u) + " high or low\n";
+  line += "no more than " + half_zone(p, u) + " high or low ";
+  if (!span->to_yd) {
+    return line + span_words(span->from_yd, path.reach_yd(), u) +
+           ", where the bullet is given up\n";
+  }
+  return line + span_words(span->from_yd, *span->to_yd, u) + "\n";
+}
+
+}  // namespace
+
+std::string zone_lines(const Setup& setup, const PointBlankRange& pbr, bool best_zero) {
+  const UnitSystem u = setup.shot.units;
+  const ballistics::PointBlank& p = pbr.figures;
+  if (best_zero) {
+    return "Sighted at the best zero for " + zone_words(p, u) + ": no more than " +
+           half_zone(p, u) + " high or low " + span_words(p.from_yd, p.range_yd, u) + "\n";
+  }
+  return own_zero_line(setup, p) + "Best zero for " + zone_words(p, u) + ": " +
+         whole_range(p.zero_yd, u) + " " + std::string(range_unit(u)) + ", " +
+         span_words(p.from_yd, p.range_yd, u) + "\n";
 }
 
 }  // namespace spload

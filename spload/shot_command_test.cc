@@ -327,8 +327,7 @@ TEST(ShotOptions, DragFilesAreTheirCurveOrTheStandardOne) {
   Outcome bad = run_spload(
       {"table", "--mv", "2700", "--bc", ".3", "--drag", (dir.path() / "bad.csv").string()});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.err.find("bad.csv:3: the Cd must be a number above 0"), std::string::npos)
-      << bad.err;
+  EXPECT_NE(bad.err.find("bad.csv:3: the Cd 0 is outside 0.01 to 5"), std::string::npos) << bad.err;
   Outcome missing = run_spload(
       {"table", "--mv", "2700", "--bc", ".3", "--drag", (dir.path() / "none.csv").string()});
   EXPECT_EQ(missing.status, 1);

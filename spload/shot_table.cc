@@ -18,68 +18,131 @@ std::string away(double value, int decimals) {
   return fixed(std::round(value * scale) / scale, decimals);
 }
 
-}  // namespace
+bool metric(const ShotTable& t) { return t.setup->shot.units == UnitSystem::metric; }
 
-std::vector<ShotColumn> shot_columns(const Setup& s, const ballistics::Trajectory& flight) {
-  const bool metric = s.shot.units == UnitSystem::metric;
-  const bool path = s.shot.path();
-  const bool drift = s.shot.drift();
-  std::vector<ShotColumn> c;
-  c.push_back({metric ? "range_m" : "range_yd", "range", metric ? "m" : "yd", 6, {}});
-  c.push_back(
-      {metric ? "velocity_mps" : "velocity_fps", "velocity", metric ? "m/s" : "ft/s", 10, {}});
-  c.push_back({metric ? "energy_j" : "energy_ftlbf", "energy", metric ? "J" : "ft-lb", 8, {}, "-"});
-  c.push_back({"time_s", "time", "s", 8, {}});
-  const std::string length = metric ? "cm" : "in";
-  if (path) c.push_back({"path_" + length, "path", length, 8, {}});
-  if (drift) c.push_back({"drift_" + length, "drift", length, 8, {}});
-  const std::optional<ballistics::AngleUnit> angles = s.shot.angles;
-  const std::string angle = angles == ballistics::AngleUnit::mil ? "mil" : "moa";
-  if (angles) {
-    c.push_back({"path_" + angle, "path", angle, 8, {}});
-    if (drift) c.push_back({"drift_" + angle, "drift", angle, 8, {}});
-  }
-  if (s.shot.click) {
-    c.push_back({"up_clicks", "up", "clicks", 7, {}});
-    if (drift) c.push_back({"right_clicks", "right", "clicks", 7, {}});
-  }
-  for (std::size_t i = 0; i < flight.points.size(); ++i) {
-    const ballistics::RangePoint& p = flight.points[i];
-    std::size_t k = 0;
-    c[k++].cells.push_back(range_text(s.ranges[i], s.shot.units));
-    const double ftlbf =
-        s.load.weight_gr ? ballistics::energy_ftlbf(*s.load.weight_gr, p.velocity_fps) : 0;
-    if (metric) {
-      c[k++].cells.push_back(away(p.velocity_fps * ballistics::kMetresPerFoot, 0));
-      c[k++].cells.push_back(s.load.weight_gr ? away(ftlbf * kJoulesPerFtLbf, 0) : "");
-    } else {
-      c[k++].cells.push_back(std::to_string(ballistics::whole_fps(p.velocity_fps)));
-      c[k++].cells.push_back(s.load.weight_gr ? fixed(std::floor(ftlbf + 0.5), 0) : "");
-    }
-    c[k++].cells.push_back(metric ? away(p.time_s, 3) : fixed(p.time_s, 3));
-    auto length_cell = [metric](double inches) {
-      return metric ? away(inches * ballistics::kCentimetresPerInch, 1) : fixed(inches, 2);
-    };
-    if (path) c[k++].cells.push_back(length_cell(p.path_in));
-    if (drift) c[k++].cells.push_back(length_cell(p.drift_in));
-    const std::optional<double> up = ballistics::sight_angle(p.path_in, p.range_yd);
-    const std::optional<double> right = ballistics::sight_angle(p.drift_in, p.range_yd);
-    if (angles) {
-      c[k++].cells.push_back(up ? fixed(ballistics::in_unit(*up, *angles), 2) : "");
-      if (drift)
-        c[k++].cells.push_back(right ? fixed(ballistics::in_unit(*right, *angles), 2) : "");
-    }
-    if (s.shot.click) {
-      c[k++].cells.push_back(up ? std::to_string(ballistics::clicks(*up, *s.shot.click)) : "");
-      if (drift) {
-        c[k++].cells.push_back(right ? std::to_string(ballistics::clicks(*right, *s.shot.click))
-                                     : "");
-      }
-    }
-  }
-  return c;
+// A path or drift: 2 decimals in inch, 1 in cm.
+std::string length_cell(const ShotTable& t, double inches) {
+  return metric(t) ? away(inches * ballistics::kCentimetresPerInch, 1) : fixed(inches, 2);
 }
 
+std::string length_cell(const ShotTable& t, const std::optional<double>& inches) {
+  return inches ? length_cell(t, *inches) : "";
+}
+
+bool path(const ShotTable& t) { return t.setup->shot.path(); }
+bool drift(const ShotTable& t) { return t.setup->shot.drift(); }
+
+// The angle of a height at the line's range in the setup's angle unit, 2 decimals; blank
+// at range 0.
+std::string angle_cell(const ShotTable& t, double inches, double range_yd) {
+  const std::optional<double> angle = ballistics::sight_angle(inches, range_yd);
+  return angle ? fixed(ballistics::in_unit(*angle, *t.setup->shot.angles), 2) : "";
+}
+
+std::string clicks_cell(const ShotTable& t, double inches, double range_yd) {
+  const std::optional<double> angle = ballistics::sight_angle(inches, range_yd);
+  return angle ? std::to_string(ballistics::clicks(*angle, *t.setup->shot.click)) : "";
+}
+
+// The cells, each from a line of the shot.
+std::string range_of(const ShotTable& t, const ShotLine& l) {
+  return range_text(l.range, t.setup->shot.units);
+}
+
+std::string velocity_of(const ShotTable& t, const ShotLine& l) {
+  return metric(t) ? away(l.velocity_fps * ballistics::kMetresPerFoot, 0)
+                   : std::to_string(ballistics::whole_fps(l.velocity_fps));
+}
+
+std::string energy_of(const ShotTable& t, const ShotLine& l) {
+  const std::optional<double>& weight = t.setup->load.weight_gr;
+  if (!weight) return "";
+  const double ftlbf = ballistics::energy_ftlbf(*weight, l.velocity_fps);
+  return metric(t) ? away(ftlbf * kJoulesPerFtLbf, 0) : fixed(std::floor(ftlbf + 0.5), 0);
+}
+
+std::string time_of(const ShotTable& t, const ShotLine& l) {
+  return metric(t) ? away(l.point.time_s, 3) : fixed(l.point.time_s, 3);
+}
+
+std::string path_of(const ShotTable& t, const ShotLine& l) {
+  return length_cell(t, l.point.path_in);
+}
+std::string low_of(const ShotTable& t, const ShotLine& l) { return length_cell(t, l.low_in); }
+std::string high_of(const ShotTable& t, const ShotLine& l) { return length_cell(t, l.high_in); }
+std::string drift_of(const ShotTable& t, const ShotLine& l) {
+  return length_cell(t, l.point.drift_in);
+}
+
+}  // namespace
+
+std::string path_angle(const ShotTable& t, const ShotLine& l) {
+  return angle_cell(t, l.point.path_in, l.point.range_yd);
+}
+std::string drift_angle(const ShotTable& t, const ShotLine& l) {
+  return angle_cell(t, l.point.drift_in, l.point.range_yd);
+}
+std::string up_clicks(const ShotTable& t, const ShotLine& l) {
+  return clicks_cell(t, l.point.path_in, l.point.range_yd);
+}
+std::string right_clicks(const ShotTable& t, const ShotLine& l) {
+  return clicks_cell(t, l.point.drift_in, l.point.range_yd);
+}
+
+namespace {
+
+// When a column shows.
+bool spread(const ShotTable& t) { return t.spread; }
+bool in_mil(const ShotTable& t) { return t.setup->shot.angles == ballistics::AngleUnit::mil; }
+bool in_moa(const ShotTable& t) { return t.setup->shot.angles == ballistics::AngleUnit::moa; }
+bool drift_mil(const ShotTable& t) { return in_mil(t) && drift(t); }
+bool drift_moa(const ShotTable& t) { return in_moa(t) && drift(t); }
+bool clicks(const ShotTable& t) { return t.setup->shot.click.has_value(); }
+// Clicks to the side: with --click and a drift.
+bool sideways(const ShotTable& t) { return clicks(t) && drift(t); }
+
+// clang-format off
+std::vector<ShotRow> make_rows() {
+  // head, unit and CSV name (imperial, metric), least width, when it shows, cell, none
+  return {
+    {"range",    {"yd", "m"}, {"range_yd", "range_m"}, 6, {}, range_of},
+    {"velocity", {"ft/s", "m/s"}, {"velocity_fps", "velocity_mps"}, 10, {}, velocity_of},
+    {"energy",   {"ft-lb", "J"}, {"energy_ftlbf", "energy_j"}, 8, {}, energy_of, "-"},
+    {"time",     {"s", "s"}, {"time_s", "time_s"}, 8, {}, time_of},
+    {"path",     {"in", "cm"}, {"path_in", "path_cm"}, 8, path, path_of},
+    {"low",      {"in", "cm"}, {"path_low_in", "path_low_cm"}, 8, spread, low_of, "-"},
+    {"high",     {"in", "cm"}, {"path_high_in", "path_high_cm"}, 8, spread, high_of, "-"},
+    {"drift",    {"in", "cm"}, {"drift_in", "drift_cm"}, 8, drift, drift_of},
+    {"path",     {"mil", "mil"}, {"path_mil", "path_mil"}, 8, in_mil, path_angle},
+    {"drift",    {"mil", "mil"}, {"drift_mil", "drift_mil"}, 8, drift_mil, drift_angle},
+    {"path",     {"moa", "moa"}, {"path_moa", "path_moa"}, 8, in_moa, path_angle},
+    {"drift",    {"moa", "moa"}, {"drift_moa", "drift_moa"}, 8, drift_moa, drift_angle},
+    {"up",       {"clicks", "clicks"}, {"up_clicks", "up_clicks"}, 7, clicks, up_clicks},
+    {"right",    {"clicks", "clicks"}, {"right_clicks", "right_clicks"}, 7, sideways, right_clicks},
+  };
+}
+// clang-format on
+
+}  // namespace
+
+std::span<const ShotRow> shot_rows() {
+  static const std::vector<ShotRow> rows = make_rows();
+  return rows;
+}
+
+std::vector<ShotLine> shot_lines(const Setup& setup, const ballistics::Trajectory& flight) {
+  std::vector<ShotLine> lines;
+  for (std::size_t i = 0; i < flight.points.size(); ++i) {
+    const ballistics::RangePoint& p = flight.points[i];
+    lines.push_back({setup.ranges[i], p, p.velocity_fps, {}, {}});
+  }
+  return lines;
+}
+
+std::vector<ShotColumn> shot_columns(const ShotTable& table, std::span<const ShotLine> lines,
+                                     Printer printer) {
+  return columns_of(shot_rows(), table, lines, table.setup->shot.units, printer);
+}
 std::string columns_csv(const std::vector<ShotColumn>& columns) {
   std::string text;
   for (const ShotColumn& c : columns) text += (text.empty() ? "" : ",") + c.csv;

@@ -6,6 +6,7 @@
 #include "common/command_line.h"
 #include "common/error.h"
 #include "common/file_guard.h"
+#include "common/printable.h"
 #include "common/program_info.h"
 #include "files/file_kind.h"
 #include "spload/command.h"
@@ -112,6 +113,9 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     return common::kExitUsage;
   } catch (const DataFileError& e) {
     report(err, e.what());
+    for (const std::string& line : e.lines()) {
+      err << "  " << common::printable(line, common::BadByteForm::hex) << '\n';
+    }
     status = common::kExitError;
   } catch (const common::LockTimeout& e) {
     report(err, e.what());

@@ -38,10 +38,11 @@ int run(const Invocation& call) {
   const ballistics::SightedTrajectory sighted =
       heading ? fly_sighted(setup) : ballistics::SightedTrajectory{fly(setup), {}};
   const ballistics::Trajectory& flight = sighted.trajectory;
-  std::vector<ShotColumn> columns = shot_columns(setup, flight);
-  if (std::optional<double> sd = spread_sd(call.args, setup)) {
-    add_spread_columns(setup, path_spread(setup, flight, *sd), columns);
-  }
+  std::vector<ShotLine> lines = shot_lines(setup, flight);
+  const std::optional<double> sd = spread_sd(call.args, setup);
+  if (sd) add_spread(path_spread(setup, flight, *sd), lines);
+  const std::vector<ShotColumn> columns =
+      shot_columns(ShotTable{&setup, sd.has_value()}, lines, kCsvPrinter);
   report_chrono(call.err, setup.load.chrono.get());
   const std::string after = shot_notes(setup, flight);
   if (call.args.has("--csv")) {

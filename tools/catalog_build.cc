@@ -252,7 +252,7 @@ BuiltRow build_row(const Sources& sources, const CatalogPlan& plan, const TsvTab
     built.computed.push_back(computed);
   }
   built.game_weight = optimal_game_weight(guide_velocity, built.weight);
-  record.sel = std::string(class_code(built.game_weight));
+  record.guide_class = std::string(class_code(built.game_weight));
   return built;
 }
 

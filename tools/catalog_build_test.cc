@@ -183,11 +183,11 @@ TEST_F(CatalogBuildTest, GameGuideTextComesFromTheWrittenHundredYardVelocity) {
       while (c.plan->ranges[slot] != 100) ++slot;
       double v100 = row.record.velocities[slot];
       EXPECT_DOUBLE_EQ(row.game_weight, optimal_game_weight(v100, row.weight));
-      EXPECT_EQ(row.record.sel, class_code(row.game_weight)) << row.record.name;
+      EXPECT_EQ(row.record.guide_class, class_code(row.game_weight)) << row.record.name;
     }
   }
   // .600 NE 900 gr at its printed 1646 ft/s: 1646^3 x 900^2 x 1.5e-12 = 5418 lb.
-  EXPECT_EQ(catalog(all, "BRITISH.DAT").rows.at(0).record.sel, "4");
+  EXPECT_EQ(catalog(all, "BRITISH.DAT").rows.at(0).record.guide_class, "4");
   EXPECT_EQ(catalog(all, "BRITISH.DAT").rows.at(0).record.cxp, "1.5");
   EXPECT_TRUE(catalog(all, "BRITISH.DAT").rows.at(0).expansion_assumed);
 }

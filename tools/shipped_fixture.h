@@ -16,6 +16,7 @@
 #include "common/error.h"
 #include "common/testing/run_program.h"
 #include "files/catalog_file.h"
+#include "files/catalog_reader.h"
 #include "files/text_file.h"
 #include "gameguide/cartridge_record.h"
 #include "gameguide/lvl_file.h"

@@ -191,7 +191,7 @@ void write_catalog(std::ostringstream& out, const BuiltCatalog& catalog, const S
          r.record.description, files::number_item(r.record.weight), r.source_name,
          join_ranges(r, plan, false), join_ranges(r, plan, true), bc_cell(r),
          bc_origin_text(r, sources), any_computed ? std::string(standard_air_text(r.air)) : "-",
-         fixed_text(r.game_weight, 1), r.record.sel,
+         fixed_text(r.game_weight, 1), r.record.guide_class,
          r.record.cxp + (r.expansion_assumed ? " (assumed)" : ""), r.note.empty() ? "-" : r.note});
   }
   out << "\n";

@@ -3,7 +3,7 @@
 
 namespace spcalc {
 
-void show_additional_screen(common::Console& console, Working& w, files::ItemWriter* lvl) {
+void show_additional_screen(console::Console& console, Working& w, files::ItemWriter* lvl) {
   const auto& rows = gameguide::additional_rows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     // Only the written rows may reach the file; the write ends after KRUPP IRON.

@@ -3,9 +3,9 @@
 #include <array>
 #include <limits>
 
-#include "common/console.h"
 #include "common/error.h"
 #include "common/mask.h"
+#include "console/console.h"
 
 namespace spcalc {
 
@@ -62,7 +62,7 @@ const Ladder<7>& weight_ladder() {
 // Prints the value through the first step it is below; beyond the last step nothing is
 // printed. A scaled value is a single-precision value of its own.
 template <std::size_t N>
-void print_sized(common::Console& console, const Ladder<N>& ladder, float value) {
+void print_sized(console::Console& console, const Ladder<N>& ladder, float value) {
   for (const SizedMask& step : ladder) {
     if (value < step.below) {
       console.print_formatted(common::to_single(value / step.unit), step.mask);
@@ -73,7 +73,7 @@ void print_sized(common::Console& console, const Ladder<N>& ladder, float value)
 
 }  // namespace
 
-void gg_limits(common::Console& console, const LimitsForm& form, float lower, float upper) {
+void gg_limits(console::Console& console, const LimitsForm& form, float lower, float upper) {
   if (form.expanded) {
     static const common::Mask percent = common::parse_mask("###%");
     double width = static_cast<double>(upper) - lower;
@@ -93,12 +93,12 @@ void gg_limits(common::Console& console, const LimitsForm& form, float lower, fl
   print_sized(console, upper_bound_ladder(), upper);
 }
 
-void gg_limits_sp(common::Console& console, const LimitsForm& form, float lower, float upper) {
+void gg_limits_sp(console::Console& console, const LimitsForm& form, float lower, float upper) {
   console.print_text(" ");
   gg_limits(console, form, lower, upper);
 }
 
-void gg_weight(common::Console& console, float weight) {
+void gg_weight(console::Console& console, float weight) {
   print_sized(console, weight_ladder(), weight);
 }
 

@@ -5,15 +5,15 @@
 #include <functional>
 #include <string>
 
-#include "common/console.h"
-#include "common/testing/scripted_terminal.h"
+#include "console/console.h"
+#include "console/testing/scripted_terminal.h"
 
 namespace spcalc {
 namespace {
 
 class Printed : public ::testing::Test {
  protected:
-  std::string printed(const std::function<void(common::Console&)>& print) {
+  std::string printed(const std::function<void(console::Console&)>& print) {
     console_.line_end();  // every case starts in column 1
     terminal_.output.clear();
     print(console_);
@@ -21,8 +21,8 @@ class Printed : public ::testing::Test {
   }
 
  private:
-  common::testing::ScriptedTerminal terminal_;
-  common::Console console_{terminal_};
+  console::testing::ScriptedTerminal terminal_;
+  console::Console console_{terminal_};
 };
 
 using GgLimits = Printed;

@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "common/console.h"
 #include "common/error.h"
 #include "common/mask.h"
+#include "console/console.h"
 #include "gameguide/formula_rows.h"
 #include "spcalc/screens/index_screens.h"
 #include "spcalc/screens/screens.h"
@@ -15,7 +15,7 @@ using common::divide;
 using common::to_single;
 
 // Lines 1 and 2 of a catalog record.
-void print_record_lines(common::Console& console, const Working& w) {
+void print_record_lines(console::Console& console, const Working& w) {
   const Cartridge& c = w.cartridge;
   console.print_text(c.name);
   console.print_text(", ");
@@ -53,7 +53,7 @@ void select_range_set(Working& w) {
 
 // The rest of line 3: the bullet against a lead ball of its diameter, on the pistol scale
 // below the heavy weight, else on the rifle scale. The printed proportion is a double.
-void print_bullet_proportion(common::Console& console, Working& w) {
+void print_bullet_proportion(console::Console& console, Working& w) {
   const double dia = w.cartridge.dia, wgt = w.cartridge.wgt;
   Quantities& q = w.q;
   q.pb = to_single(4 * 2867 * 3.141593 * cube(dia / 2) / 3);
@@ -71,7 +71,7 @@ void print_bullet_proportion(common::Console& console, Working& w) {
 }
 
 // One of lines 4 to 6: a label and one or three values ending in columns 21, 43 and 65.
-void print_range_line(common::Console& console, const Working& w, std::string_view label,
+void print_range_line(console::Console& console, const Working& w, std::string_view label,
                       const common::Mask& mask, int tab, const float (&values)[3],
                       std::string_view unit) {
   console.print_text(label);
@@ -84,7 +84,7 @@ void print_range_line(common::Console& console, const Working& w, std::string_vi
   console.line_end();
 }
 
-void run_screen(common::Console& console, Working& w, files::ItemWriter* lvl) {
+void run_screen(console::Console& console, Working& w, files::ItemWriter* lvl) {
   const Display& d = w.display;
   if (d.sw_c == -1 && d.lvlw == 0) {
     show_penetration_screen(console, w);
@@ -98,7 +98,7 @@ void run_screen(common::Console& console, Working& w, files::ItemWriter* lvl) {
 }
 
 // The heading from the sectional density on, then the screen.
-void show_quantities_and_screen(common::Console& console, Working& w, files::ItemWriter* lvl) {
+void show_quantities_and_screen(console::Console& console, Working& w, files::ItemWriter* lvl) {
   static const common::Mask range_mask = common::parse_mask("####");
   static const common::Mask velocity_mask = common::parse_mask("#####");
   Quantities& q = w.q;
@@ -119,13 +119,13 @@ void show_quantities_and_screen(common::Console& console, Working& w, files::Ite
 
 }  // namespace
 
-void show_record(common::Console& console, Working& w, files::ItemWriter* lvl) {
+void show_record(console::Console& console, Working& w, files::ItemWriter* lvl) {
   print_record_lines(console, w);
   select_range_set(w);
   show_quantities_and_screen(console, w, lvl);
 }
 
-void show_typed_in(common::Console& console, Working& w) {
+void show_typed_in(console::Console& console, Working& w) {
   show_quantities_and_screen(console, w, nullptr);
 }
 

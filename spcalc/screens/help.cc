@@ -1,8 +1,8 @@
 #include <array>
 #include <string_view>
 
-#include "common/console.h"
 #include "common/mask.h"
+#include "console/console.h"
 #include "spcalc/screens/screens.h"
 
 namespace spcalc {
@@ -40,12 +40,12 @@ constexpr std::string_view kTableHeading[] = {
     " -----------                                   -------------------    --------",
 };
 
-void print_padded(common::Console& console, const ClassLine& line) {
+void print_padded(console::Console& console, const ClassLine& line) {
   console.print_text(line.text);
   console.blanks(line.width - static_cast<int>(line.text.size()));
 }
 
-void print_class_table(common::Console& console, const Working& w) {
+void print_class_table(console::Console& console, const Working& w) {
   static const common::Mask gel_mask = common::parse_mask("##.#");
   static const common::Mask wide_gel_mask = common::parse_mask("###");
   const GameGuide& g = w.guide;
@@ -79,14 +79,14 @@ void print_class_table(common::Console& console, const Working& w) {
 
 }  // namespace
 
-void print_key_help(common::Console& console) {
+void print_key_help(console::Console& console) {
   for (std::string_view line : kKeyHelp) {
     console.print_text(line);
     console.line_end();
   }
 }
 
-void show_help(common::Console& console, Working& w) {
+void show_help(console::Console& console, Working& w) {
   console.clear_screen();
   print_class_table(console, w);
   console.line_input();

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "common/console.h"
 #include "common/mask.h"
+#include "console/console.h"
 #include "gameguide/index_formulas.h"
 #include "spcalc/screens/class_bounds.h"
 #include "spcalc/screens/screen_rows.h"
@@ -26,7 +26,7 @@ struct IndexMasks {
 };
 
 // One WGT_IDX column: the value, the marks around the class code and the bounds.
-void print_wgt_idx(common::Console& console, const Working& w) {
+void print_wgt_idx(console::Console& console, const Working& w) {
   static const IndexMasks masks{common::parse_mask("      #"), common::parse_mask("   ##.#"),
                                 common::parse_mask("#######")};
   console.print_formatted(w.values.wx, masks.for_value(w.values.wx));
@@ -37,20 +37,20 @@ void print_wgt_idx(common::Console& console, const Working& w) {
   gg_limits(console, limits_form(w), w.guide.ggw[n], w.guide.ggw[n + 1]);
 }
 
-void print_pen_idx(common::Console& console, const Working& w) {
+void print_pen_idx(console::Console& console, const Working& w) {
   static const IndexMasks masks{common::parse_mask("     # "), common::parse_mask("  ##.# "),
                                 common::parse_mask("###### ")};
   console.print_formatted(w.values.pi, masks.for_value(w.values.pi));
   print_class(console, w, w.guide.ggw);
 }
 
-void print_wetpk(common::Console& console, const Working& w) {
+void print_wetpk(console::Console& console, const Working& w) {
   static const common::Mask mask = common::parse_mask("###.# ");
   console.print_formatted(w.values.wp, mask);
   print_class(console, w, w.guide.wetpk_lim);
 }
 
-void print_gell(common::Console& console, const Working& w) {
+void print_gell(console::Console& console, const Working& w) {
   static const common::Mask mask = common::parse_mask("###.# ");
   console.print_formatted(w.side.gel, mask);
   print_class(console, w, w.guide.gell_lim);
@@ -66,7 +66,7 @@ struct IndexSection {
   // are computed first. The order shows when a value overflows.
   std::array<bool, 3> pre_tab;
   void (*calc)(Working& w);
-  void (*print)(common::Console& console, const Working& w);
+  void (*print)(console::Console& console, const Working& w);
 };
 
 constexpr IndexSection kWgtIdx{"WGT_IDX ",   "=", true, 14, {}, gameguide::calc_wgt_idx,
@@ -78,7 +78,7 @@ constexpr IndexSection kWetpk{
 constexpr IndexSection kGell{"GELL ",   "xD=", false, 16, {false, true, true}, gameguide::calc_gell,
                              print_gell};
 
-void print_section(common::Console& console, Working& w, const IndexSection& s) {
+void print_section(console::Console& console, Working& w, const IndexSection& s) {
   static const common::Mask multiplier = common::parse_mask("#.##");
   const int columns = w.display.cat == 5 ? 1 : 3;
   for (int i = 1; i <= 8; ++i) {
@@ -105,7 +105,7 @@ void print_section(common::Console& console, Working& w, const IndexSection& s) 
   }
 }
 
-void dia_idx_line(common::Console& console, const Working& w, int first, std::string_view end) {
+void dia_idx_line(console::Console& console, const Working& w, int first, std::string_view end) {
   static const common::Mask mask = common::parse_mask("#.##=");
   console.print_text("DIA_IDX: ");
   for (int i = first; i < first + 4; ++i) {
@@ -119,7 +119,7 @@ void dia_idx_line(common::Console& console, const Working& w, int first, std::st
 
 }  // namespace
 
-void show_g_screen(common::Console& console, Working& w) {
+void show_g_screen(console::Console& console, Working& w) {
   print_section(console, w, kWgtIdx);
   print_section(console, w, kPenIdx);
   gameguide::calc_dia_idx(w);
@@ -128,7 +128,7 @@ void show_g_screen(common::Console& console, Working& w) {
   console.print_text("***_IDX'S ARE GAME WEIGHT IN POUNDS. ");
 }
 
-void show_penetration_screen(common::Console& console, Working& w) {
+void show_penetration_screen(console::Console& console, Working& w) {
   print_section(console, w, kWetpk);
   print_section(console, w, kGell);
   console.print_text("WETPK & GELL ARE PENETRATION IN INCHES. ");

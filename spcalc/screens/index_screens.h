@@ -3,7 +3,7 @@
 
 #include "spcalc/screens/screen_rows.h"
 
-namespace common {
+namespace console {
 class Console;
 }
 
@@ -11,10 +11,10 @@ namespace spcalc {
 
 /// The screen of key G: WGT_IDX, PEN_IDX and DIA_IDX sections and the closing text (no
 /// line end).
-void show_g_screen(common::Console& console, Working& w);
+void show_g_screen(console::Console& console, Working& w);
 
 /// The screen of key C: WETPK and GELL sections and the closing text (no line end).
-void show_penetration_screen(common::Console& console, Working& w);
+void show_penetration_screen(console::Console& console, Working& w);
 
 }  // namespace spcalc
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
-#include "common/testing/scripted_terminal.h"
+#include "console/console.h"
+#include "console/testing/scripted_terminal.h"
 #include "gameguide/guide_fixture.h"
 #include "spcalc/screens/screen_rows.h"
 
@@ -30,8 +30,8 @@ inline std::set<int> changed_rows(const std::vector<std::string>& a,
 
 /// A console over a scripted terminal in stream mode.
 struct ScreenTest : ::testing::Test {
-  common::testing::ScriptedTerminal terminal;
-  common::Console console{terminal};
+  console::testing::ScriptedTerminal terminal;
+  console::Console console{terminal};
   Working w = reference_working();
 
   /// Starts the next display as the browser does: a cleared screen, the output dropped.

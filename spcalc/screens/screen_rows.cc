@@ -1,13 +1,13 @@
 #include "spcalc/screens/screen_rows.h"
 
-#include "common/console.h"
+#include "console/console.h"
 #include "gameguide/lvl_file.h"
 
 namespace spcalc {
 
 namespace {
 
-void print_value_and_class(const FormulaRow& row, const Working& w, common::Console& console,
+void print_value_and_class(const FormulaRow& row, const Working& w, console::Console& console,
                            float value) {
   console.print_formatted(value, row.mask);
   if (const LimitTable* table = gameguide::table_of(row, w.guide)) print_class(console, w, *table);
@@ -17,13 +17,13 @@ void print_value_and_class(const FormulaRow& row, const Working& w, common::Cons
 
 LimitsForm limits_form(const Working& w) { return LimitsForm{w.display.xscale == 1, w.cls.ggv}; }
 
-void print_class(common::Console& console, const Working& w, const LimitTable& table) {
+void print_class(console::Console& console, const Working& w, const LimitTable& table) {
   const int n = w.cls.ggn;
   console.print_text(kClassCodes[n]);
   gg_limits_sp(console, limits_form(w), table[n], table[n + 1]);
 }
 
-void print_row(const FormulaRow& row, Working& w, common::Console& console,
+void print_row(const FormulaRow& row, Working& w, console::Console& console,
                files::ItemWriter* lvl) {
   float value = gameguide::run_column(row, w, 0);
   console.print_text(row.label);

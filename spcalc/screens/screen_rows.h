@@ -7,9 +7,9 @@
 #include "spcalc/screens/class_bounds.h"
 #include "spcalc/screens/guide_names.h"
 
-namespace common {
+namespace console {
 class Console;
-}  // namespace common
+}  // namespace console
 namespace files {
 class ItemWriter;
 }  // namespace files
@@ -27,12 +27,13 @@ inline bool writing_lvl(const Working& w) { return w.display.cat == 5 && w.displ
 LimitsForm limits_form(const Working& w);
 
 /// Prints the current class code, then a blank and that class's bounds from the table.
-void print_class(common::Console& console, const Working& w, const LimitTable& table);
+void print_class(console::Console& console, const Working& w, const LimitTable& table);
 
 /// Prints one row: column 1 computed, printed, written to lvl (when not null and the row
 /// has an *.LVL column) and rated; then columns 2 and 3 unless the catalog kind is 5; then
 /// the line end.
-void print_row(const FormulaRow& row, Working& w, common::Console& console, files::ItemWriter* lvl);
+void print_row(const FormulaRow& row, Working& w, console::Console& console,
+               files::ItemWriter* lvl);
 
 }  // namespace spcalc
 

@@ -6,9 +6,9 @@
 
 #include "spcalc/screens/screen_rows.h"
 
-namespace common {
+namespace console {
 class Console;
-}  // namespace common
+}  // namespace console
 namespace files {
 class ItemWriter;
 }  // namespace files
@@ -19,18 +19,18 @@ namespace spcalc {
 /// kind is 5), then the screen the switches choose. While a *.LVL file is written (lvl not
 /// null, display.lvlw 1) the main screen and the first eleven additional rows run and
 /// write the 28 values of one row to lvl. The caller has cleared the screen.
-void show_record(common::Console& console, Working& w, files::ItemWriter* lvl);
+void show_record(console::Console& console, Working& w, files::ItemWriter* lvl);
 
 /// Shows the typed-in cartridge from heading step 4 (its own first line is printed by the
 /// caller), then the screen the switches choose.
-void show_typed_in(common::Console& console, Working& w);
+void show_typed_in(console::Console& console, Working& w);
 
 /// The twelve stopping-power rows and the five penetration rows; then, while a *.LVL file
 /// is written, the additional rows.
-void show_main_screen(common::Console& console, Working& w, files::ItemWriter* lvl);
+void show_main_screen(console::Console& console, Working& w, files::ItemWriter* lvl);
 
 /// The seventeen additional rows, or the first eleven while a *.LVL file is written.
-void show_additional_screen(common::Console& console, Working& w, files::ItemWriter* lvl);
+void show_additional_screen(console::Console& console, Working& w, files::ItemWriter* lvl);
 
 /// The browser keys, as the browser start and the help list them.
 inline constexpr std::array<std::string_view, 10> kKeyHelp{
@@ -47,10 +47,10 @@ inline constexpr std::array<std::string_view, 10> kKeyHelp{
 };
 
 /// Prints the ten key lines, each ended.
-void print_key_help(common::Console& console);
+void print_key_help(console::Console& console);
 
 /// The game-guide help of key H: two pages, each waiting for a line.
-void show_help(common::Console& console, Working& w);
+void show_help(console::Console& console, Working& w);
 
 }  // namespace spcalc
 

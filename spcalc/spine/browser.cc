@@ -1,7 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
+#include "console/console.h"
 #include "files/text_file.h"
 #include "spcalc/screens/screens.h"
 #include "spcalc/spine/session.h"

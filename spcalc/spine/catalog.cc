@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "common/console.h"
 #include "common/error.h"
+#include "console/console.h"
 #include "files/text_file.h"
 #include "spcalc/screens/screens.h"
 #include "spcalc/spine/session.h"
@@ -24,7 +24,7 @@ constexpr std::array<const char*, 3> kBuiltInCatalogs{"RIFLE.DAT", "PISTOL.DAT",
 void exchange_items(Cartridge& c, files::CatalogRecord& record) {
   std::swap(c.dia, record.diameter);
   std::swap(c.name, record.name);
-  std::swap(c.sel, record.sel);
+  std::swap(c.sel, record.guide_class);
   std::swap(c.cxp, record.cxp);
   std::swap(c.desc, record.description);
   std::swap(c.wgt, record.weight);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/catalog_file.h"
+#include "files/catalog_reader.h"
 #include "spcalc/screens/guide_names.h"
 
 namespace spcalc {

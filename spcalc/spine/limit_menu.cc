@@ -1,9 +1,9 @@
 #include <string>
 
-#include "common/console.h"
 #include "common/error.h"
 #include "common/file_guard.h"
 #include "common/replacement_file.h"
+#include "console/console.h"
 #include "files/file_kind.h"
 #include "files/text_file.h"
 #include "gameguide/lvl_file.h"

@@ -2,12 +2,13 @@
 
 #include <new>
 
-#include "common/console.h"
-#include "common/file_system.h"
+#include "console/console.h"
+#include "console/directory_listing.h"
 
 namespace spcalc {
 
-Session::Session(common::Console& console) : console_(console), catalog_(files_, w_) {}
+Session::Session(console::Console& console)
+    : console_(console), files_(console.file_notices()), catalog_(files_, w_) {}
 
 int Session::run() {
   try {
@@ -92,7 +93,7 @@ void Session::ask_file_name(std::string_view pattern, std::string_view question,
                             std::string& name) {
   console_.line_end();
   try {
-    common::list_directory(console_, pattern);
+    console::list_directory(console_, pattern);
   } catch (const common::ProgramError& error) {
     // An empty listing is reported once; the name is still asked.
     if (error.code() != common::ErrorCode::file_not_found) throw;

@@ -12,9 +12,9 @@
 #include "spcalc/screens/guide_names.h"
 #include "spcalc/spine/catalog.h"
 
-namespace common {
+namespace console {
 class Console;
-}  // namespace common
+}  // namespace console
 
 namespace spcalc {
 
@@ -34,7 +34,7 @@ class UnhandledError {
 /// the numbered files and the working state for the whole run.
 class Session {
  public:
-  explicit Session(common::Console& console);
+  explicit Session(console::Console& console);
 
   /// Runs start-up and the main menu until (8) or an error that ends the program.
   /// Returns the exit status; an unhandled error leaves as a ProgramError for the
@@ -88,7 +88,7 @@ class Session {
   void write_limit_file();
   void lvl_load();
 
-  common::Console& console_;
+  console::Console& console_;
   files::FileTable files_;
   Working w_;
   CatalogFile catalog_;

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "common/console.h"
 #include "common/error.h"
+#include "console/console.h"
 #include "files/text_file.h"
 #include "gameguide/settings_file.h"
 #include "spcalc/spine/session.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
 #include "common/error.h"
 #include "common/testing/run_program.h"
-#include "common/testing/scripted_terminal.h"
+#include "console/console.h"
+#include "console/testing/scripted_terminal.h"
 #include "spcalc/screens/guide_names.h"
 #include "spcalc/spine/session.h"
 
@@ -164,7 +164,7 @@ inline common::testing::ProgramResult run_spcalc(const common::testing::TempDir&
 
 /// A scripted terminal that calls a hook before it hands out each line, with the number
 /// of lines read so far, so that a test can change files between two answers.
-class HookedTerminal : public common::testing::ScriptedTerminal {
+class HookedTerminal : public console::testing::ScriptedTerminal {
  public:
   std::function<void(int)> before_line;
   std::string read_line() override {
@@ -191,7 +191,7 @@ inline SessionRun run_session(const common::testing::TempDir& dir, std::vector<s
   HookedTerminal terminal;
   terminal.lines.assign(lines.begin(), lines.end());
   terminal.before_line = std::move(before_line);
-  common::Console console(terminal);
+  console::Console console(terminal);
   Session session(console);
   SessionRun run;
   try {

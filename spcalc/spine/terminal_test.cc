@@ -7,14 +7,14 @@
 
 #include "common/error.h"
 #include "common/testing/run_program.h"
-#include "common/testing/tmux_session.h"
+#include "console/testing/tmux_session.h"
 #include "spcalc/spine/spine_fixtures.h"
 
 namespace spcalc::testing {
 namespace {
 
 using common::testing::TempDir;
-using common::testing::TmuxSession;
+using console::testing::TmuxSession;
 
 class OnTerminal : public ::testing::Test {
  protected:

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <thread>
 
-#include "common/console.h"
 #include "common/error.h"
+#include "console/console.h"
 
 int main(int argc, char** argv) {
   int pause_ms = 0;
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     if (arg.substr(0, kPause.size()) == kPause)
       pause_ms = std::stoi(std::string(arg.substr(kPause.size())));
   }
-  return common::run_program("console_demo", [pause_ms](common::Console& console) {
+  return console::run_program("console_demo", [pause_ms](console::Console& console) {
     console.clear_screen();
     console.print_text("CONSOLE DEMO");
     console.line_end();

@@ -1,4 +1,4 @@
-#include "common/testing/tmux_session.h"
+#include "console/testing/tmux_session.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-namespace common::testing {
+namespace console::testing {
 
 namespace {
 
@@ -86,7 +86,7 @@ TmuxSession::TmuxSession(const std::string& program, const std::filesystem::path
              "set -g status off\n"
              "set -g history-limit 10000\n");
   auto aux = [this](const char* name) { return shell_quoted((aux_.path() / name).string()); };
-  std::string command = shell_quoted(program_path(program).string());
+  std::string command = shell_quoted(common::testing::program_path(program).string());
   for (const std::string& arg : args) command += " " + shell_quoted(arg);
   // The shell outlives the program (Ctrl-C reaches both; the trap keeps the shell), records
   // its status and the settings it left, and keeps the pane open for capture.
@@ -156,4 +156,4 @@ std::string TmuxSession::settings_after() const {
   return aux_.exists("status") ? aux_.read("after") : "";
 }
 
-}  // namespace common::testing
+}  // namespace console::testing

@@ -1,11 +1,11 @@
-#ifndef COMMON_TERMINAL_H_
-#define COMMON_TERMINAL_H_
+#ifndef CONSOLE_TERMINAL_H_
+#define CONSOLE_TERMINAL_H_
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-namespace common {
+namespace console {
 
 /// The one seam to the real console. Everything above it (cursor column, fit rule, line
 /// editing, questions) is ordinary code that tests drive through a ScriptedTerminal.
@@ -49,10 +49,6 @@ class Terminal {
 /// included (those end the process with status 130).
 std::unique_ptr<Terminal> make_standard_terminal();
 
-/// True when this process's standard error is a terminal: a command-line tool may then
-/// show a progress meter there.
-bool standard_error_is_terminal();
+}  // namespace console
 
-}  // namespace common
-
-#endif  // COMMON_TERMINAL_H_
+#endif  // CONSOLE_TERMINAL_H_

@@ -1,14 +1,15 @@
-#ifndef COMMON_CONSOLE_H_
-#define COMMON_CONSOLE_H_
+#ifndef CONSOLE_CONSOLE_H_
+#define CONSOLE_CONSOLE_H_
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "common/file_notice.h"
 #include "common/mask.h"
-#include "common/terminal.h"
+#include "console/terminal.h"
 
-namespace common {
+namespace console {
 
 /// The 80-column screen: tracks the cursor column from what it writes (it never asks the
 /// terminal), applies the fit rule, tabs, blanks and print zones, and reads lines and
@@ -24,6 +25,11 @@ class Console {
   int column() const { return column_; }
   Terminal& terminal() { return terminal_; }
 
+  /// Where the program's readers note a data file that cannot be opened (run_program sets
+  /// it for the program it runs); null for none.
+  common::FileNotices* file_notices() const { return file_notices_; }
+  void set_file_notices(common::FileNotices* notices) { file_notices_ = notices; }
+
   /// A text item under the fit rule. On a terminal, control characters are shown as "?":
   /// C0 controls, DEL, U+0080 to U+009F in UTF-8 (one "?" for the character) and bytes
   /// 0x80 to 0x9F that are not part of a valid UTF-8 sequence. To a file or pipe every byte
@@ -34,7 +40,7 @@ class Console {
   /// A value in the double-precision plain number form, under the fit rule.
   void print_number_double(double value);
   /// A value through a mask, printed as one text item under the fit rule.
-  void print_formatted(double value, const Mask& mask);
+  void print_formatted(double value, const common::Mask& mask);
   void print_formatted(double value, std::string_view mask);
 
   /// Tab to column n: a column left of the cursor ends the line first.
@@ -78,6 +84,7 @@ class Console {
   int column_ = 1;
   bool shows_controls_as_marks_;
   std::string marked_;  // reused buffer for shown()
+  common::FileNotices* file_notices_ = nullptr;
   std::string number_;  // reused buffer for a number's text
 };
 
@@ -97,6 +104,6 @@ int run_program(std::string_view name, const std::function<int(Console& console)
 /// then "Error N" and a line end.
 void report_unhandled(Console& console, int number);
 
-}  // namespace common
+}  // namespace console
 
-#endif  // COMMON_CONSOLE_H_
+#endif  // CONSOLE_CONSOLE_H_

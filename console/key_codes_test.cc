@@ -1,8 +1,8 @@
-#include "common/key_codes.h"
+#include "console/key_codes.h"
 
 #include <gtest/gtest.h>
 
-namespace common {
+namespace console {
 namespace {
 
 using namespace std::literals;
@@ -39,4 +39,4 @@ TEST(IsCompleteSequence, WaitsForTheFinalCharacter) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace console

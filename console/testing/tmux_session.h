@@ -1,5 +1,5 @@
-#ifndef COMMON_TESTING_TMUX_SESSION_H_
-#define COMMON_TESTING_TMUX_SESSION_H_
+#ifndef CONSOLE_TESTING_TMUX_SESSION_H_
+#define CONSOLE_TESTING_TMUX_SESSION_H_
 
 #include <filesystem>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "common/testing/run_program.h"
 
-namespace common::testing {
+namespace console::testing {
 
 /// A built program running on a real terminal of 80 x 25: a detached tmux session on a
 /// tmux server of its own. Tests type keys, read the screen and check that the program
@@ -51,10 +51,10 @@ class TmuxSession {
  private:
   std::string tmux(const std::vector<std::string>& args) const;  // runs tmux, returns stdout
 
-  TempDir aux_;  // socket, configuration, settings and exit status
+  common::testing::TempDir aux_;  // socket, configuration, settings and exit status
   std::string socket_;
 };
 
-}  // namespace common::testing
+}  // namespace console::testing
 
-#endif  // COMMON_TESTING_TMUX_SESSION_H_
+#endif  // CONSOLE_TESTING_TMUX_SESSION_H_

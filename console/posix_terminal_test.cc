@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "common/testing/run_program.h"
-#include "common/testing/tmux_session.h"
+#include "console/testing/tmux_session.h"
 
-namespace common {
+namespace console {
 namespace {
 
-using testing::run_program;
-using testing::TempDir;
+using common::testing::run_program;
+using common::testing::TempDir;
 using testing::TmuxSession;
 
 constexpr const char* kDemo = "console_demo";
@@ -21,7 +21,7 @@ constexpr const char* kDemo = "console_demo";
 TEST(StreamMode, TranscriptIsWhatTheScreenShows) {
   TempDir dir;
   auto result = run_program(kDemo, dir.path(), "2\n\n1,5\r\nabc\n8");
-  EXPECT_EQ(result.status, kExitNormal);
+  EXPECT_EQ(result.status, common::kExitNormal);
   EXPECT_EQ(result.output,
             "\f"  // clear screen on a stream
             "CONSOLE DEMO\n"
@@ -41,25 +41,25 @@ TEST(StreamMode, TranscriptIsWhatTheScreenShows) {
 TEST(StreamMode, EndOfInputEndsTheLineWithStatus3) {
   TempDir dir;
   auto result = run_program(kDemo, dir.path(), "");
-  EXPECT_EQ(result.status, kExitInputEnded);
+  EXPECT_EQ(result.status, common::kExitInputEnded);
   EXPECT_EQ(result.output, "\fCONSOLE DEMO\n ENTER CHOISE  [ 1 ] ? \n");
 
   auto later = run_program(kDemo, dir.path(), "4\n");
-  EXPECT_EQ(later.status, kExitInputEnded);
+  EXPECT_EQ(later.status, common::kExitInputEnded);
   EXPECT_TRUE(later.output.ends_with("CHOISE= 4 \n ENTER CHOISE  [ 4 ] ? \n")) << later.output;
 }
 
 TEST(StreamMode, UnhandledErrorIsReportedWithStatus1) {
   TempDir dir;
   auto result = run_program(kDemo, dir.path(), "9\n");
-  EXPECT_EQ(result.status, kExitError);
+  EXPECT_EQ(result.status, common::kExitError);
   EXPECT_TRUE(result.output.ends_with("CHOISE= 9 \nError 5\n")) << result.output;
 }
 
 TEST(StreamMode, ExitCallStillShowsAllOutput) {
   TempDir dir;
   auto result = run_program(kDemo, dir.path(), "7\n");
-  EXPECT_EQ(result.status, kExitNormal);
+  EXPECT_EQ(result.status, common::kExitNormal);
   EXPECT_EQ(result.output, "\fCONSOLE DEMO\n ENTER CHOISE  [ 1 ] ? 7\nCHOISE= 7 \n");
 }
 
@@ -67,8 +67,8 @@ TEST(StreamMode, LongLinesAreReadWholeAndCutAt255) {
   TempDir dir;
   std::string answer = "3" + std::string(199999, ' ');
   auto result = run_program(kDemo, dir.path(), answer + "\n8\n");
-  EXPECT_EQ(result.status, kExitNormal);
-  std::vector<std::string> lines = testing::split_lines(result.output);
+  EXPECT_EQ(result.status, common::kExitNormal);
+  std::vector<std::string> lines = common::testing::split_lines(result.output);
   ASSERT_GE(lines.size(), 6u);
   // " ENTER CHOISE  [ 1 ] ? " is 23 characters; 255 typed ones make 278, so the typing
   // fills three lines and ends in column 39 of the fourth.
@@ -91,7 +91,7 @@ TEST(StreamMode, ManyAnswersArriveInOrder) {
     previous = answer;
   }
   auto result = run_program(kDemo, dir.path(), input);
-  EXPECT_EQ(result.status, kExitNormal);
+  EXPECT_EQ(result.status, common::kExitNormal);
   EXPECT_EQ(result.output, expected);
 }
 
@@ -107,7 +107,7 @@ class RawMode : public ::testing::Test {
   static void expect_clean_end(TmuxSession& session) {
     session.type("8");
     session.send_keys({"Enter"});
-    EXPECT_EQ(session.wait_exit(), kExitNormal);
+    EXPECT_EQ(session.wait_exit(), common::kExitNormal);
     expect_settings_kept(session);
   }
 
@@ -134,7 +134,7 @@ TEST_F(RawMode, BackspaceLeftArrowAndEscEdit) {
   session.type("6");
   session.send_keys({"Enter"});
   ASSERT_TRUE(session.wait_for("CHOISE= 6"));
-  std::vector<std::string> rows = testing::split_lines(session.capture());
+  std::vector<std::string> rows = common::testing::split_lines(session.capture());
   rows.resize(5);
   EXPECT_EQ(rows, (std::vector<std::string>{"CONSOLE DEMO", " ENTER CHOISE  [ 1 ] ? 4", "CHOISE= 4",
                                             " ENTER CHOISE  [ 4 ] ? 6", "CHOISE= 6"}));
@@ -186,7 +186,7 @@ TEST_F(RawMode, InterruptionEndsWithStatus130AndASaneTerminal) {
     } else {
       ASSERT_TRUE(session.signal(signal_number));
     }
-    EXPECT_EQ(session.wait_exit(), kExitInterrupted) << "signal " << signal_number;
+    EXPECT_EQ(session.wait_exit(), common::kExitInterrupted) << "signal " << signal_number;
     expect_settings_kept(session);
   }
 }
@@ -198,8 +198,8 @@ TEST_F(RawMode, ErrorEndAndExitCallRestoreTheTerminal) {
     const char* shown;
   };
   const Case cases[] = {
-      {"9", kExitError, "CHOISE= 9\nError 5"},
-      {"7", kExitNormal, "CHOISE= 7"},
+      {"9", common::kExitError, "CHOISE= 9\nError 5"},
+      {"7", common::kExitNormal, "CHOISE= 7"},
   };
   for (const Case& c : cases) {
     TmuxSession session(kDemo, dir_.path());
@@ -213,4 +213,4 @@ TEST_F(RawMode, ErrorEndAndExitCallRestoreTheTerminal) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace console

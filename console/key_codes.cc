@@ -1,8 +1,8 @@
-#include "common/key_codes.h"
+#include "console/key_codes.h"
 
 #include <array>
 
-namespace common {
+namespace console {
 
 namespace {
 
@@ -58,4 +58,4 @@ bool is_complete_sequence(std::string_view sequence) {
   return last >= 0x40 && last <= 0x7e && last != '[';
 }
 
-}  // namespace common
+}  // namespace console

@@ -1,4 +1,4 @@
-#include "spload/units.h"
+#include "spload/quantity_words.h"
 
 #include <gtest/gtest.h>
 

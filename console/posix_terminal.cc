@@ -12,11 +12,11 @@
 #include <string>
 
 #include "common/error.h"
-#include "common/key_codes.h"
 #include "common/replacement_file.h"
-#include "common/terminal.h"
+#include "console/key_codes.h"
+#include "console/terminal.h"
 
-namespace common {
+namespace console {
 
 namespace {
 
@@ -42,13 +42,13 @@ void restore_saved_mode() {
 }
 
 void end_on_signal(int) {
-  remove_temporaries_on_signal();
+  common::remove_temporaries_on_signal();
   if (raw_active) {
     restore_saved_mode();
     // The shell's prompt starts on a line of its own.
     [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, "\n", 1);
   }
-  _exit(kExitInterrupted);
+  _exit(common::kExitInterrupted);
 }
 
 void set_handler(int signal_number, void (*handler)(int), struct sigaction* old = nullptr) {
@@ -171,7 +171,7 @@ void PosixTerminal::write(std::string_view text) {
 }
 
 void PosixTerminal::flush() {
-  if (!send_output()) throw OutputFailed();
+  if (!send_output()) throw common::OutputFailed();
 }
 
 bool PosixTerminal::send_output() {
@@ -249,7 +249,7 @@ std::string PosixTerminal::decode(int first) {
 std::string PosixTerminal::read_key() {
   for (;;) {
     int first = next_byte(-1);
-    if (first == kEnd) throw InputEnded();
+    if (first == kEnd) throw common::InputEnded();
     std::string key = decode(first);
     if (!key.empty()) return key;
   }
@@ -274,7 +274,7 @@ std::string PosixTerminal::read_line() {
   bool got_any = false;
   for (;;) {
     if (input_pos_ == input_length_ && !fill(-1)) {
-      if (!got_any) throw InputEnded();
+      if (!got_any) throw common::InputEnded();
       break;  // a last line without its line end
     }
     got_any = true;
@@ -304,6 +304,4 @@ void end_at_exit() {
 
 std::unique_ptr<Terminal> make_standard_terminal() { return std::make_unique<PosixTerminal>(); }
 
-bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
-
-}  // namespace common
+}  // namespace console

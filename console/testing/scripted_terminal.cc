@@ -1,18 +1,18 @@
-#include "common/testing/scripted_terminal.h"
+#include "console/testing/scripted_terminal.h"
 
 #include "common/error.h"
 
-namespace common::testing {
+namespace console::testing {
 
 std::string ScriptedTerminal::read_key() {
-  if (keys.empty()) throw InputEnded();
+  if (keys.empty()) throw common::InputEnded();
   std::string key = keys.front();
   keys.pop_front();
   return key;
 }
 
 std::string ScriptedTerminal::read_line() {
-  if (lines.empty()) throw InputEnded();
+  if (lines.empty()) throw common::InputEnded();
   std::string line = lines.front();
   lines.pop_front();
   return line;
@@ -25,4 +25,4 @@ std::string ScriptedTerminal::key_pending() {
   return key;
 }
 
-}  // namespace common::testing
+}  // namespace console::testing

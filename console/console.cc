@@ -1,4 +1,4 @@
-#include "common/console.h"
+#include "console/console.h"
 
 #include <exception>
 #include <iostream>
@@ -11,7 +11,7 @@
 #include "common/printable.h"
 #include "common/text_to_number.h"
 
-namespace common {
+namespace console {
 
 namespace {
 
@@ -68,7 +68,7 @@ std::string_view Console::shown(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && !may_be_control(static_cast<unsigned char>(text[i]))) ++i;
   if (i == text.size()) return text;
-  marked_ = printable(text, BadByteForm::mark);
+  marked_ = common::printable(text, common::BadByteForm::mark);
   return marked_;
 }
 
@@ -76,24 +76,24 @@ void Console::print_text(std::string_view text) { item(shown(text)); }
 
 void Console::print_number(float value) {
   number_.clear();
-  append_plain_number(value, number_);
+  common::append_plain_number(value, number_);
   item(number_);
 }
 
 void Console::print_number_double(double value) {
   number_.clear();
-  append_plain_number_double(value, number_);
+  common::append_plain_number_double(value, number_);
   item(number_);
 }
 
-void Console::print_formatted(double value, const Mask& mask) {
+void Console::print_formatted(double value, const common::Mask& mask) {
   number_.clear();
-  append_masked(value, mask, number_);
+  common::append_masked(value, mask, number_);
   item(number_);
 }
 
 void Console::print_formatted(double value, std::string_view mask) {
-  print_formatted(value, parse_mask(mask));
+  print_formatted(value, common::parse_mask(mask));
 }
 
 void Console::tab(int n) {
@@ -184,7 +184,7 @@ void Console::ask_num(float& value) {
   print_number(value);
   print_text("] ");
   std::string answer = line_input();
-  if (!answer.empty()) value = text_to_number(answer);
+  if (!answer.empty()) value = common::text_to_number(answer);
 }
 
 void Console::ask_text(std::string& value) {
@@ -222,7 +222,7 @@ std::string first_item(std::string_view line) {
 
 void report_unhandled(Console& console, int number) {
   if (console.column() != 1) console.line_end();
-  std::string text = plain_number(static_cast<float>(number));
+  std::string text = common::plain_number(static_cast<float>(number));
   text.pop_back();  // "Error 53": the plain form's leading blank, not its trailing one
   console.print_text("Error" + text);
   console.line_end();
@@ -236,48 +236,49 @@ int run_and_report(std::string_view name, Console& console,
                    const std::function<int(Console& console)>& body) {
   try {
     return body(console);
-  } catch (const InputEnded&) {
+  } catch (const common::InputEnded&) {
     if (console.column() != 1) console.line_end();
     console.flush();
     std::cerr << name << ": standard input ended\n";
-    return kExitInputEnded;
-  } catch (const ProgramError& error) {
+    return common::kExitInputEnded;
+  } catch (const common::ProgramError& error) {
     report_unhandled(console, error.number());
-    return kExitError;
+    return common::kExitError;
   } catch (const std::bad_alloc&) {
-    report_unhandled(console, static_cast<int>(ErrorCode::out_of_memory));
-    return kExitError;
-  } catch (const OutputFailed&) {
+    report_unhandled(console, static_cast<int>(common::ErrorCode::out_of_memory));
+    return common::kExitError;
+  } catch (const common::OutputFailed&) {
     throw;
   } catch (const std::exception& error) {
     // Not one of the program's own errors: still leave the terminal in order.
     if (console.column() != 1) console.line_end();
     console.flush();
     std::cerr << name << ": internal error: " << error.what() << '\n';
-    return kExitError;
+    return common::kExitError;
   }
 }
 
 }  // namespace
 
 int run_program(std::string_view name, const std::function<int(Console& console)>& body) {
-  begin_file_notes(name);
+  common::FileNotices notices(name);
   int status;
   {
     std::unique_ptr<Terminal> terminal = make_standard_terminal();
     Console console(*terminal);
+    console.set_file_notices(&notices);
     try {
       status = run_and_report(name, console, body);
       // What is still buffered is checked here, and not left to the end of the process.
       console.flush();
-    } catch (const OutputFailed&) {
+    } catch (const common::OutputFailed&) {
       std::cerr << name << ": cannot write to standard output\n";
-      status = kExitError;
+      status = common::kExitError;
     }
   }
   // After the terminal is given back: the notes kept off the screen.
-  end_file_notes();
+  notices.end();
   return status;
 }
 
-}  // namespace common
+}  // namespace console

@@ -1,5 +1,5 @@
-#ifndef SPLOAD_UNITS_H_
-#define SPLOAD_UNITS_H_
+#ifndef SPLOAD_QUANTITY_WORDS_H_
+#define SPLOAD_QUANTITY_WORDS_H_
 
 #include <cstddef>
 #include <limits>
@@ -116,4 +116,4 @@ std::string_view range_unit(UnitSystem system);
 
 }  // namespace spload
 
-#endif  // SPLOAD_UNITS_H_
+#endif  // SPLOAD_QUANTITY_WORDS_H_

@@ -1,12 +1,12 @@
-#ifndef COMMON_TESTING_SCRIPTED_TERMINAL_H_
-#define COMMON_TESTING_SCRIPTED_TERMINAL_H_
+#ifndef CONSOLE_TESTING_SCRIPTED_TERMINAL_H_
+#define CONSOLE_TESTING_SCRIPTED_TERMINAL_H_
 
 #include <deque>
 #include <string>
 
-#include "common/terminal.h"
+#include "console/terminal.h"
 
-namespace common::testing {
+namespace console::testing {
 
 /// A terminal for tests: replays scripted keys or lines and records the output. In key
 /// mode (edits_keys true) each entry of keys is one key; in line mode each entry of lines
@@ -36,6 +36,6 @@ class ScriptedTerminal : public Terminal {
   bool output_is_terminal_;
 };
 
-}  // namespace common::testing
+}  // namespace console::testing
 
-#endif  // COMMON_TESTING_SCRIPTED_TERMINAL_H_
+#endif  // CONSOLE_TESTING_SCRIPTED_TERMINAL_H_

@@ -1,9 +1,9 @@
-#ifndef COMMON_KEY_CODES_H_
-#define COMMON_KEY_CODES_H_
+#ifndef CONSOLE_KEY_CODES_H_
+#define CONSOLE_KEY_CODES_H_
 
 #include <string_view>
 
-namespace common {
+namespace console {
 
 /// The two-character code (character 0 first) of a cursor or function key, from the
 /// escape sequence a terminal sends for it, given without its leading Esc: "[D" (Left)
@@ -14,6 +14,6 @@ std::string_view key_for_sequence(std::string_view sequence);
 /// "OP" and "[11~" are.
 bool is_complete_sequence(std::string_view sequence);
 
-}  // namespace common
+}  // namespace console
 
-#endif  // COMMON_KEY_CODES_H_
+#endif  // CONSOLE_KEY_CODES_H_

@@ -1,4 +1,4 @@
-#include "common/console.h"
+#include "console/console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/testing/run_program.h"
-#include "common/testing/scripted_terminal.h"
+#include "console/testing/scripted_terminal.h"
 
-namespace common {
+namespace console {
 namespace {
 
 using namespace std::literals;
@@ -97,7 +97,7 @@ TEST(ConsoleOutput, FormattedFieldIsOneItemUnderTheFitRule) {
   screen.move_to(76);
   screen.console.print_formatted(5.25, "####.# ");
   EXPECT_EQ(screen.terminal.output, "\n   5.3 ");
-  screen.console.print_formatted(-1234.5, parse_mask("####.# "));
+  screen.console.print_formatted(-1234.5, common::parse_mask("####.# "));
   EXPECT_EQ(screen.terminal.output, "\n   5.3 %-1234.5 ");
 }
 
@@ -320,7 +320,7 @@ TEST(LineInputStream, EchoShowsControlCharactersAsMarksOnATerminal) {
 
 TEST(LineInputStream, EndOfInputThrows) {
   Screen screen;
-  EXPECT_THROW(screen.console.line_input(), InputEnded);
+  EXPECT_THROW(screen.console.line_input(), common::InputEnded);
 }
 
 TEST(LineInputKeys, EditingKeys) {
@@ -432,7 +432,7 @@ TEST(AskNum, OverflowingAnswerRaisesError6) {
   Screen screen;
   screen.terminal.lines = {"1E39"};
   float value = 1;
-  EXPECT_ERROR(screen.console.ask_num(value), ErrorCode::overflow);
+  EXPECT_ERROR(screen.console.ask_num(value), common::ErrorCode::overflow);
   EXPECT_EQ(value, 1);
 }
 
@@ -500,7 +500,7 @@ struct FrameRun {
 
 // Runs the program frame in a child process whose standard streams are files.
 FrameRun run_frame(const std::function<int(Console&)>& body) {
-  testing::TempDir dir;
+  common::testing::TempDir dir;
   const std::string out = (dir.path() / "out").string();
   const std::string err = (dir.path() / "err").string();
   pid_t child = fork();
@@ -543,7 +543,7 @@ TEST(ProgramFrame, ReportsHowTheProgramEnded) {
       {"error 53",
        [](Console& c) -> int {
          c.print_text("WORKING");
-         raise(ErrorCode::file_not_found);
+         common::raise(common::ErrorCode::file_not_found);
        },
        1, "WORKING\nError 53\n", ""},
       {"out of memory",
@@ -555,7 +555,7 @@ TEST(ProgramFrame, ReportsHowTheProgramEnded) {
       {"end of input",
        [](Console& c) -> int {
          c.print_text("QUESTION? ");
-         throw InputEnded();
+         throw common::InputEnded();
        },
        3, "QUESTION? \n", "demo: standard input ended\n"},
   };
@@ -568,4 +568,4 @@ TEST(ProgramFrame, ReportsHowTheProgramEnded) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace console
