@@ -88,61 +88,153 @@ void warn_of_empty_texts(std::ostream& err, const files::CatalogRecord& record) 
   }
 }
 
-int run(const Invocation& call) {
-  const std::string catalog(call.args.one_operand("the catalog (CATALOG.DAT)"));
-  if (call.args.has("--mv-sd")) {
-    throw UsageError("--mv-sd", "not with add: a catalog holds no spread");
-  }
-  LoadOptions load = read_load(call.args);
-  if (call.args.has("--describe-chrono") && !load.chrono) {
+// What the command line asks add for: the record (its velocities still to come), the load
+// and air that give them, and what to do with the catalog.
+struct AddRequest {
+  std::string catalog;
+  LoadOptions load;
+  ballistics::Air air;
+  files::CatalogRecord record;
+  // A catalog holds inches as printed: a diameter given in mm or cm (or a plain number
+  // under --units metric) is kept to the nearest 0.001 in. (7.82 mm is .308, which
+  // --diameter .308:.308 of ggreport finds).
+  bool metric_diameter = false;
+  std::string diameter_text;  // as given, for the confirmation
+  bool create = false;
+  bool dry_run = false;
+};
+
+// The read: the options, checked in the order their faults are told; the chronograph's
+// series, when one gives the velocity, is described on `err`.
+AddRequest read_request(const Arguments& args, std::ostream& err) {
+  std::string catalog(args.one_operand("the catalog (CATALOG.DAT)"));
+  if (args.has("--mv-sd")) throw UsageError("--mv-sd", "not with add: a catalog holds no spread");
+  LoadOptions load = read_load(args);
+  if (args.has("--describe-chrono") && !load.chrono) {
     throw UsageError("--describe-chrono", "needs --chrono FILE");
   }
   if (!load.weight_gr) throw UsageError::missing("--weight", "bullet weight");
   if (!load.diameter_in) throw UsageError::missing("--diameter", "bullet diameter");
-  if (!call.args.value("--name")) throw UsageError::missing("--name", "cartridge name");
-  const ballistics::Weather weather = read_weather(call.args);
-  read_powder(call.args, load, weather);  // the muzzle velocity at the powder's temperature
-  const ballistics::Air air = ballistics::air_of(weather);
+  if (!args.value("--name")) throw UsageError::missing("--name", "cartridge name");
+  const ballistics::Weather weather = read_weather(args);
+  read_powder(args, load, weather);  // the muzzle velocity at the powder's temperature
   files::CatalogRecord record{static_cast<float>(*load.diameter_in),
-                              text_of(call.args, "--name"),
-                              text_of(call.args, "--class"),
-                              text_of(call.args, "--cxp"),
-                              text_of(call.args, "--description"),
+                              text_of(args, "--name"),
+                              text_of(args, "--class"),
+                              text_of(args, "--cxp"),
+                              text_of(args, "--description"),
                               static_cast<float>(*load.weight_gr),
                               {}};
   if (record.diameter == files::kEndDiameter) {
     throw UsageError("--diameter", "a diameter of 100 in. marks the end of a catalog");
   }
-  if (call.args.has("--describe-chrono")) {
+  if (args.has("--describe-chrono")) {
     record.description +=
         (record.description.empty() ? "" : "; ") + chrono_description(*load.chrono);
   }
-  report_chrono(call.err, load.chrono.get());
-  // A catalog holds inches as printed: a metric diameter is kept to the nearest 0.001 in.
-  // (7.82 mm is .308, which --diameter .308:.308 of ggreport finds).
-  const std::string diameter_text(call.args.value("--diameter").value_or(""));
-  const bool metric =
-      diameter_text.find("mm") != std::string::npos ||
-      (diameter_text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos &&
-       unit_system(call.args) == UnitSystem::metric);
+  report_chrono(err, load.chrono.get());
+  const Measure diameter = *measure_option(args, "--diameter", kDiameter);
+  const bool metric = diameter.unit != &kDiameter.units[0];
   if (metric) {
     record.diameter = static_cast<float>(std::floor(*load.diameter_in * 1000 + 0.5) / 1000);
   }
-  const bool create = call.args.has("--create");
-  const bool ranges_given =
-      call.args.has("--ranges") || call.args.has("--to") || call.args.has("--step");
-  if (ranges_given && !create) {
-    throw UsageError(call.args.has("--ranges") ? "--ranges"
-                     : call.args.has("--to")   ? "--to"
-                                               : "--step",
-                     "only with --create: a catalog's header gives its ranges");
+  const bool create = args.has("--create");
+  for (std::string_view option : {"--ranges", "--to", "--step"}) {
+    if (!create && args.has(option)) {
+      throw UsageError(option, "only with --create: a catalog's header gives its ranges");
+    }
   }
+  return AddRequest{std::move(catalog),
+                    std::move(load),
+                    ballistics::air_of(weather),
+                    std::move(record),
+                    metric,
+                    std::string(*args.value("--diameter")),
+                    create,
+                    args.has("--dry-run")};
+}
+
+// The catalog as it is, or with --create as it starts: its bytes and where its parts stand.
+struct CatalogBytes {
+  std::string bytes;
+  CatalogLayout layout;
+};
+
+// The read of the catalog (add holds its lock): a catalog that check finds errors in is
+// refused, and what check warns of in it is said on `err`.
+CatalogBytes read_catalog(const AddRequest& request, const Arguments& args, std::ostream& err) {
+  CatalogBytes catalog;
+  if (!request.create) {
+    catalog.bytes = read_checked_catalog(request.catalog, catalog.layout, err);
+    return catalog;
+  }
+  std::vector<float> ranges;
+  for (int yd : read_ranges(args)) ranges.push_back(static_cast<float>(yd));
+  catalog.bytes = files::catalog_text(ranges, {});
+  if (has_errors(check_bytes(catalog.bytes, FileKind::catalog, &catalog.layout))) {
+    throw UsageError("--ranges", "a catalog's ranges start at 0 and reach at most 10000 yd");
+  }
+  return catalog;
+}
+
+// The record placed: its line, its number among the records, and the catalog with it, as
+// check finds that.
+struct Placed {
+  std::string line;
+  std::size_t place = 0;
+  std::string changed;
+  std::vector<Finding> findings;
+  bool reads_back = false;  // no error, and one record more
+};
+
+// The place: the record's velocities at the catalog's ranges, then the record where the
+// catalog's order puts it (by diameter, then weight), else at the end.
+Placed place_record(AddRequest& request, const CatalogBytes& catalog) {
+  const CatalogLayout& layout = catalog.layout;
+  try {
+    request.record.velocities =
+        catalog_velocities(request.load.load, request.air, layout.content.ranges);
+  } catch (const CellError& error) {
+    throw DataFileError(request.catalog + ": " + error.what() + "; nothing added");
+  }
+  Placed placed;
+  placed.line = record_line(request.record);
+  placed.place = ordered_place(layout, request.record);
+  const std::size_t at = placed.place < layout.record_starts.size()
+                             ? layout.record_starts[placed.place]
+                             : layout.end_record;
+  placed.changed = insert_line(catalog.bytes, at, placed.line);
+  CatalogLayout after;
+  placed.findings = check_bytes(placed.changed, FileKind::catalog, &after);
+  placed.reads_back = !has_errors(placed.findings) && after.records == layout.records + 1;
+  return placed;
+}
+
+// The report: a hard link's note, what check says of the catalog as it now is (the new
+// record's weight outside what firearms use, text after the end record that is never
+// read ...), and the confirmation.
+void report_added(const Invocation& call, const AddRequest& request, const Placed& placed,
+                  const std::string& link_note) {
+  if (!link_note.empty()) call.err << link_note << '\n';
+  for (const Finding& f : placed.findings) call.err << format_finding(request.catalog, f) << '\n';
+  call.out << common::printable(request.catalog, common::BadByteForm::hex) << ": record "
+           << placed.place + 1 << " added";
+  if (request.metric_diameter) {
+    call.out << " (" << request.diameter_text << " kept as "
+             << files::number_item(request.record.diameter) << " in.)";
+  }
+  call.out << ": " << placed.line << '\n';
+}
+
+CommandResult run(const Invocation& call) {
+  AddRequest request = read_request(call.args, call.err);
+  const std::string& catalog = request.catalog;
   struct stat existing {};
   const bool exists = ::lstat(catalog.c_str(), &existing) == 0;
-  if (create && exists) {
+  if (request.create && exists) {
     throw DataFileError(catalog + ": exists already; --create starts a new catalog only");
   }
-  if (!create && !exists) {
+  if (!request.create && !exists) {
     throw DataFileError(catalog +
                         ": no such file (--create --ranges 0,100,200 starts a new catalog)");
   }
@@ -151,58 +243,25 @@ int run(const Invocation& call) {
   // so that a record another program adds meanwhile is not lost.
   files::check_output(catalog, files::FileKind::catalog, {}, false);
   common::FileLock lock(catalog);
-  CatalogLayout layout;
-  std::string bytes;
-  if (create) {
-    std::vector<float> ranges;
-    for (int yd : read_ranges(call.args)) ranges.push_back(static_cast<float>(yd));
-    bytes = files::catalog_text(ranges, {});
-    if (has_errors(check_bytes(bytes, FileKind::catalog, &layout))) {
-      throw UsageError("--ranges", "a catalog's ranges start at 0 and reach at most 10000 yd");
-    }
-  } else {
-    bytes = read_checked_catalog(catalog, layout, call.err);
-  }
-  try {
-    record.velocities = catalog_velocities(load.load, air, layout.content.ranges);
-  } catch (const CellError& error) {
-    throw DataFileError(catalog + ": " + error.what() + "; nothing added");
-  }
-  const std::string line = record_line(record);
-  warn_of_empty_texts(call.err, record);
-  if (call.args.has("--dry-run")) {
-    call.out << line << '\n';
+  const Placed placed = place_record(request, read_catalog(request, call.args, call.err));
+  warn_of_empty_texts(call.err, request.record);
+  if (request.dry_run) {
+    call.out << placed.line << '\n';
     return 0;
   }
-  // Where the catalog's order puts it (by diameter, then weight), else at the end.
-  const std::size_t place = ordered_place(layout, record);
-  const std::size_t at =
-      place < layout.record_starts.size() ? layout.record_starts[place] : layout.end_record;
-  const std::string changed = insert_line(bytes, at, line);
-  CatalogLayout after;
-  std::vector<Finding> findings = check_bytes(changed, FileKind::catalog, &after);
-  if (has_errors(findings) || after.records != layout.records + 1) {
-    print_findings(call.err, catalog, findings);
+  if (!placed.reads_back) {
+    print_findings(call.err, catalog, placed.findings);
     throw DataFileError(catalog + ": the new record would not read back; nothing added");
   }
+  // The write.
   const std::string link_note = hard_link_note(catalog);
-  if (create) {
-    create_data_file(catalog, changed);
+  if (request.create) {
+    create_data_file(catalog, placed.changed);
   } else {
-    replace_data_file(catalog, changed);
+    replace_data_file(catalog, placed.changed);
   }
-  call.changed = true;
-  if (!link_note.empty()) call.err << link_note << '\n';
-  // What check says of the catalog as it now is (the new record's weight outside what
-  // firearms use, text after the end record that is never read ...).
-  for (const Finding& f : findings) call.err << format_finding(catalog, f) << '\n';
-  call.out << common::printable(catalog, common::BadByteForm::hex) << ": record " << place + 1
-           << " added";
-  if (metric)
-    call.out << " (" << diameter_text << " kept as " << files::number_item(record.diameter)
-             << " in.)";
-  call.out << ": " << line << '\n';
-  return 0;
+  report_added(call, request, placed, link_note);
+  return CommandResult::file_changed();
 }
 
 }  // namespace

@@ -162,16 +162,36 @@ TEST_F(AddCommand, CreateStartsANewCatalog) {
 }
 
 // A metric diameter is kept to the nearest 0.001 in., so that ggreport's --diameter
-// .308:.308 finds the load, and the message says so.
+// .308:.308 finds the load, and the message says so. Metric is the unit the number was
+// read in, in any case of its letters (mm, cm, or a plain number under --units metric);
+// one given in inches is kept as given under either system.
 TEST_F(AddCommand, AMetricDiameterIsKeptToAThousandthOfAnInch) {
-  dir_.write("MINE.DAT", "1, 0\r\n100, END, -, -, -, 0, 0\r\n");
-  const Outcome added = run_spload({"add", at("MINE.DAT"), "--name", "A", "--mv", "2800", "--bc",
-                                    ".4", "--weight", "150", "--diameter", "7.82mm"});
-  ASSERT_EQ(added.status, 0) << added.err;
-  EXPECT_NE(added.out.find("record 1 added (7.82mm kept as .308 in.): .308, A,"), std::string::npos)
-      << added.out;
-  EXPECT_EQ(dir_.read("MINE.DAT"),
-            "1, 0\r\n.308, A, , , , 150, 2800\r\n100, END, -, -, -, 0, 0\r\n");
+  struct Case {
+    std::vector<std::string> diameter;
+    std::string kept;  // the confirmation's note, "" for none
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"7.82mm"}, " (7.82mm kept as .308 in.)", ".308, A, , , , 150, 2800"},
+      {{"7.82MM"}, " (7.82MM kept as .308 in.)", ".308, A, , , , 150, 2800"},
+      {{"0.782cm"}, " (0.782cm kept as .308 in.)", ".308, A, , , , 150, 2800"},
+      {{"7.82", "--units", "metric"}, " (7.82 kept as .308 in.)", ".308, A, , , , 150, 2800"},
+      {{".30787in", "--units", "metric"}, "", ".30787, A, , , , 150, 2800"},
+      {{".30787"}, "", ".30787, A, , , , 150, 2800"},
+  };
+  for (const Case& c : cases) {
+    dir_.write("MINE.DAT", "1, 0\r\n100, END, -, -, -, 0, 0\r\n");
+    std::vector<std::string> args{"add",      at("MINE.DAT"), "--name",    "A",
+                                  "--mv",     "2800ft/s",     "--bc",      ".4",
+                                  "--weight", "150gr",        "--diameter"};
+    args.insert(args.end(), c.diameter.begin(), c.diameter.end());
+    const Outcome added = run_spload(args);
+    ASSERT_EQ(added.status, 0) << c.diameter[0] << ": " << added.err;
+    EXPECT_NE(added.out.find("record 1 added" + c.kept + ": " + c.line), std::string::npos)
+        << added.out;
+    EXPECT_EQ(dir_.read("MINE.DAT"), "1, 0\r\n" + c.line + "\r\n100, END, -, -, -, 0, 0\r\n")
+        << c.diameter[0];
+  }
 }
 
 // A class or CXP text left out is an empty cell, and add says so, for each of them; the

@@ -115,7 +115,7 @@ std::string aligned(const std::vector<SeriesBc>& all, const BcFitting& how,
   return text;
 }
 
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   const std::vector<std::string_view>& operands = call.args.operands();
   if (operands.empty()) throw UsageError("no chronograph file given");
   const BcFitting how = read_bc_fitting(call.args);

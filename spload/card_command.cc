@@ -88,7 +88,7 @@ GivenRange add_range(std::vector<GivenRange>& ranges, const GivenRange& range) {
   return range;
 }
 
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   const Arguments& args = call.args;
   args.no_operands();
   CardRequest request(read_setup(args, kCardRanges, true));

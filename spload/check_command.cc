@@ -19,7 +19,7 @@ constexpr std::string_view kAbout =
 // Each file by the kind its name tells (*.DAT, *.CHK, *.LVL, *.DFT), the findings on the
 // standard output; a file that cannot be checked is reported and the others still are.
 // 1 when any file has an error or cannot be read.
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   const std::vector<std::string_view>& names = call.args.operands();
   if (names.empty()) throw UsageError("no file to check");
   int status = 0;

@@ -153,7 +153,7 @@ std::string csv(const std::vector<chrono::ChosenSeries>& chosen, chrono::SpeedUn
   return text;
 }
 
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   const std::vector<std::string_view>& operands = call.args.operands();
   if (operands.empty()) throw UsageError("no chronograph file given");
   const chrono::SpeedUnit unit = speed_unit(unit_system(call.args));

@@ -14,15 +14,27 @@ struct Invocation {
   const Arguments& args;
   std::ostream& out;
   std::ostream& err;
-  /// Set once the command has changed a file: the change is made, so a confirmation that
-  /// cannot be written afterwards is said on standard error and the status stays 0 (a
-  /// script that retried would make the change twice).
-  mutable bool changed = false;
+};
+
+/// How a command that returns ended: its exit status (0 done, 1 errors found), and whether
+/// it changed a file. After a change a confirmation that cannot be written is said on
+/// standard error and the status stays 0 (a script that retried would make the change
+/// twice).
+struct CommandResult {
+  CommandResult(int exit_status) : status(exit_status) {}  // a status alone: no file changed
+  static CommandResult file_changed() {
+    CommandResult done(0);
+    done.changed = true;
+    return done;
+  }
+
+  int status;
+  bool changed = false;
 };
 
 /// One command: a row of the program's command table. Each command's file
-/// (`<name>_command.cc`) exports its row and nothing else. `run` returns the exit status
-/// (0 done, 1 errors found); it reports a fault by throwing: UsageError (the program
+/// (`<name>_command.cc`) exports its row and nothing else. `run` returns its CommandResult; it
+/// reports a fault by throwing: UsageError (the program
 /// prints it with the usage line, status 2), files::OutputRefused (the output rule: the
 /// program prints it, status 2), DataFileError or common::LockTimeout (the program prints
 /// it, status 1). Running out of memory is a file problem too (status 1); the temporaries
@@ -33,7 +45,7 @@ struct Command {
   std::string_view summary;   // one line for spload --help
   std::string_view about;     // the command's --help text before its options
   OptionGroups options;
-  int (*run)(const Invocation& call);
+  CommandResult (*run)(const Invocation& call);
 };
 
 /// Every command, in the order spload --help lists them.

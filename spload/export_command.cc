@@ -26,7 +26,7 @@ constexpr std::string_view kAbout =
     "write-protected file; it replaces a file of the suite of another kind (a\n"
     "catalog, *.LVL, *.CHK, DEFAULT.DFT) only with --force (status 2).\n";
 
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   const std::string catalog(call.args.one_operand("the catalog (CATALOG.DAT)"));
   std::optional<std::string_view> out = call.args.value("--out");
   if (out && *out != "-") {

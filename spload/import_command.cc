@@ -49,8 +49,8 @@ class Progress {
 
 // The catalog that the CSV describes; nothing is written when the CSV, or the catalog
 // made from it, has errors (they are listed at their cells and rows).
-void write_catalog(const std::string& csv, const std::string& out_name,
-                   const ImportSettings& settings, const Invocation& call) {
+CommandResult write_catalog(const std::string& csv, const std::string& out_name,
+                            const ImportSettings& settings, const Invocation& call) {
   std::ostream& out = call.out;
   std::ostream& err = call.err;
   const std::string not_written = out_name + ": not written";
@@ -76,13 +76,13 @@ void write_catalog(const std::string& csv, const std::string& out_name,
   }
   if (has_errors(findings)) throw DataFileError(not_written);
   replace_data_file(out_name, bytes);
-  call.changed = true;
   out << common::printable(out_name, common::BadByteForm::hex) << ": " << content.records.size()
       << (content.records.size() == 1 ? " record at " : " records at ") << content.ranges.size()
       << " ranges\n";
+  return CommandResult::file_changed();
 }
 
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   const std::string csv(call.args.one_operand("the CSV file"));
   std::optional<std::string_view> out = call.args.value("--out");
   if (!out) throw UsageError::missing("--out", "the catalog to write");
@@ -101,8 +101,7 @@ int run(const Invocation& call) {
   };
   Progress progress(call.err);
   settings.progress = [&](std::size_t done, std::size_t total) { progress(done, total); };
-  write_catalog(csv, std::string(*out), settings, call);
-  return 0;
+  return write_catalog(csv, std::string(*out), settings, call);
 }
 
 }  // namespace

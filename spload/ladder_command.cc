@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ballistics/units.h"
 #include "common/csv_writer.h"
 #include "files/file_kind.h"
 #include "spload/chrono_options.h"
@@ -38,8 +39,6 @@ constexpr std::string_view kAbout =
     "flattest band's middle charge (of two, the lower) in a catalog, with the\n"
     "shots the ladder left out of it.\n";
 
-constexpr double kGramsPerGrain = 0.06479891;
-
 std::vector<std::string_view> split_list(std::string_view text) {
   std::vector<std::string_view> items;
   for (std::size_t start = 0;;) {
@@ -64,8 +63,14 @@ Charge read_charge(std::string_view option, std::string_view text, UnitSystem sy
   } catch (const UsageError& e) {
     throw UsageError(option, e.what());
   }
-  if (!(m.value > 0)) throw UsageError(option, quoted(text) + ": a charge must be above 0");
   const bool typed_in_grains = m.unit->scale == 1;
+  // What a cartridge holds, from a pistol's smallest charge to the largest rifle's, held in
+  // the unit it was typed in: 0.5 to 300 gr, 0.03 to 19.44 g.
+  const double typed = m.value / m.unit->scale;
+  if (typed_in_grains ? !(typed >= 0.5 && typed <= 300) : !(typed >= 0.03 && typed <= 19.44)) {
+    throw UsageError(option, std::string(text) + " is outside " +
+                                 (typed_in_grains ? "0.5 to 300 gr" : "0.03 to 19.44 g"));
+  }
   if (typed_in_grains == (system == UnitSystem::metric)) return {m.value, std::nullopt};
   const std::size_t point = m.number.find('.');
   return {m.value,
@@ -79,7 +84,8 @@ void write_charges(std::vector<Rung>& rungs, const std::vector<Charge>& charges,
   for (const Charge& c : charges)
     decimals = std::max(decimals, c.decimals.value_or(metric ? 3 : 1));
   for (std::size_t i = 0; i < rungs.size(); ++i) {
-    rungs[i].charge_text = fixed(charges[i].gr * (metric ? kGramsPerGrain : 1), decimals);
+    rungs[i].charge_text =
+        fixed(charges[i].gr * (metric ? ballistics::kGramsPerGrain : 1), decimals);
   }
 }
 
@@ -289,7 +295,7 @@ std::string csv(const Ladder& ladder, const std::vector<std::string>& names) {
   return text;
 }
 
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   const std::vector<std::string_view>& operands = call.args.operands();
   if (operands.empty()) throw UsageError("no chronograph file given");
   const std::vector<std::string> names(operands.begin(), operands.end());

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <list>
 
@@ -26,6 +27,8 @@ std::vector<std::string_view> split_list(std::string_view text) {
 }
 
 std::string whole(double value) { return brief(value, 0); }
+
+std::string bc_span() { return brief(kSmallestBc, 2) + " to " + brief(kLargestBc, 2); }
 
 // A range as parse_range reads it, a fault named by the option it came with.
 int range_of(std::string_view name, std::string_view text) {
@@ -68,7 +71,7 @@ std::span<const OptionSpec> load_option_group() {
                                 " to " + whole(kMuzzleVelocity.highest) + " ft/s)";
   static const OptionSpec rows[] = {
       {"--mv", "V", mv},
-      {"--bc", "BC", "ballistic coefficient, lb/in^2 (from the bullet box),"},
+      {"--bc", "BC", "ballistic coefficient, lb/in^2, 0.01 to 2 (the bullet box),"},
       {"", "", "or bands BC@V,BC@V,...,BC: each above its velocity V"},
       {"--drag", "G1|G7|FILE", drag},
       {"", "", "or a mach,cd table (CSV or TSV); without --bc the"},
@@ -141,16 +144,23 @@ std::string weather_text(const ballistics::Weather& weather) {
          brief(weather.humidity_percent, 0) + " %";
 }
 
-std::optional<double> quantity_option(const Arguments& args, std::string_view name,
+std::optional<Measure> measure_option(const Arguments& args, std::string_view name,
                                       const Quantity& quantity) {
   std::optional<std::string_view> text = args.value(name);
   if (!text) return std::nullopt;
   const UnitSystem system = unit_system(args);
   try {
-    return parse_quantity(*text, quantity, system);
+    return parse_measure(*text, quantity, system);
   } catch (const UsageError& e) {
     throw UsageError(name, e.what());
   }
+}
+
+std::optional<double> quantity_option(const Arguments& args, std::string_view name,
+                                      const Quantity& quantity) {
+  std::optional<Measure> measure = measure_option(args, name, quantity);
+  if (!measure) return std::nullopt;
+  return measure->value;
 }
 
 std::optional<double> possible_option(const Arguments& args, std::string_view name,
@@ -188,9 +198,11 @@ ballistics::BallisticCoefficient parse_bc(std::string_view text, UnitSystem syst
       throw UsageError(last ? quoted(item) + ": the last band has no @ velocity"
                             : quoted(item) + ": every band but the last needs @ velocity");
     }
-    const double bc = parse_quantity(item.substr(0, at), kPlainNumber);
-    if (!(bc > 0)) throw UsageError("the ballistic coefficient must be above 0");
-    if (bc > kLargestBc) throw UsageError("above " + brief(kLargestBc, 3) + ", beyond any bullet");
+    const std::string_view number = item.substr(0, at);
+    const double bc = parse_quantity(number, kPlainNumber);
+    if (!(bc >= kSmallestBc && bc <= kLargestBc)) {
+      throw UsageError(std::string(number) + " is outside " + bc_span());
+    }
     double above = 0;
     if (!last) {
       above = parse_quantity(item.substr(at + 1), kVelocity, system);
@@ -202,12 +214,6 @@ ballistics::BallisticCoefficient parse_bc(std::string_view text, UnitSystem syst
     bands.push_back({above, bc});
   }
   return ballistics::BallisticCoefficient(bands);
-}
-
-std::optional<int> range_option(const Arguments& args, std::string_view name) {
-  std::optional<std::string_view> text = args.value(name);
-  if (!text) return std::nullopt;
-  return range_of(name, *text);
 }
 
 LoadOptions read_load(const Arguments& args, DragFiles files) {
@@ -295,8 +301,15 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
       throw UsageError("--drag",
                        "a curve of the bullet's own without --bc needs --weight and --diameter");
     }
-    load.load.bc = ballistics::BallisticCoefficient(*load.weight_gr / ballistics::kGrainsPerPound /
-                                                    (*load.diameter_in * *load.diameter_in));
+    const double own =
+        *load.weight_gr / ballistics::kGrainsPerPound / (*load.diameter_in * *load.diameter_in);
+    if (!(own >= kSmallestBc && own <= kLargestBc)) {
+      char shown[32];
+      std::snprintf(shown, sizeof shown, "%.3g", own);
+      throw UsageError("--drag", "the BC of --weight and --diameter, " + std::string(shown) +
+                                     ", is outside " + bc_span());
+    }
+    load.load.bc = ballistics::BallisticCoefficient(own);
     load.bc_of_the_bullet = true;
   } else {
     throw UsageError::missing("--bc", "ballistic coefficient");

@@ -22,8 +22,9 @@
 namespace spload {
 
 /// What firearms and bullets reach: a muzzle velocity above this (ft/s) or a ballistic
-/// coefficient above that is a typing error.
+/// coefficient outside these is a typing error.
 inline constexpr double kFastestMuzzleVelocity = 10000;
+inline constexpr double kSmallestBc = 0.01;
 inline constexpr double kLargestBc = 2;
 /// The most a muzzle velocity changes per degree of powder temperature (ft/s per F).
 inline constexpr double kLargestPowderSensitivity = 20;
@@ -89,7 +90,7 @@ enum class DragFiles { refused, read };
 
 /// The load of load_option_group(): --mv and --bc must be given (--bc may be left out for
 /// a drag curve of the bullet's own, with --weight and --diameter); a velocity that is no
-/// muzzle velocity, a BC not above 0 (or beyond any bullet), bands that do not fall, an
+/// muzzle velocity, a BC outside kSmallestBc to kLargestBc, bands that do not fall, an
 /// unknown drag function, a weight or diameter not above 0 raise UsageError naming the
 /// option; a drag file that cannot be read or holds a fault raises DataFileError.
 LoadOptions read_load(const Arguments& args, DragFiles files = DragFiles::refused);
@@ -131,8 +132,13 @@ std::vector<int> read_ranges(const Arguments& args, DefaultRanges defaults = {})
 /// digits alone is named as a possible decimal comma.
 std::vector<GivenRange> read_given_ranges(const Arguments& args, DefaultRanges defaults = {});
 
-/// The option's value as a quantity, or nothing when it is not given; a bad value raises
-/// UsageError "--name: ...".
+/// The option's value as a quantity with the unit it was given in (the system's for a
+/// plain number), or nothing when it is not given; a bad value raises UsageError
+/// "--name: ...".
+std::optional<Measure> measure_option(const Arguments& args, std::string_view name,
+                                      const Quantity& quantity);
+
+/// measure_option's value alone.
 std::optional<double> quantity_option(const Arguments& args, std::string_view name,
                                       const Quantity& quantity);
 
@@ -140,10 +146,6 @@ std::optional<double> quantity_option(const Arguments& args, std::string_view na
 /// unit that fits (parse_possible).
 std::optional<double> possible_option(const Arguments& args, std::string_view name,
                                       const Quantity& quantity, const Possible& possible);
-
-/// The option's value as a range in whole yards (parse_range), or nothing when it is not
-/// given; a bad value raises UsageError "--name: ...".
-std::optional<int> range_option(const Arguments& args, std::string_view name);
 
 /// The air as the help and the tables show it: "59 F, 29.92 inHg, 0 %".
 std::string weather_text(const ballistics::Weather& weather);

@@ -28,7 +28,7 @@ constexpr std::string_view kAbout =
     "are shown in whole yd (m) and heights in 0.01 in (0.1 cm). The load and air\n"
     "options are those of 'spload table'.\n";
 
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   call.args.no_operands();
   if (call.args.has("--mv-sd")) {
     throw UsageError("--mv-sd", "not with mpbr: its path is that of the mean velocity");

@@ -31,7 +31,7 @@ constexpr std::string_view kAbout =
     "itself and renamed over, its permission bits kept, while no other program of the\n"
     "suite changes it. A catalog that 'spload check' finds errors in is not changed.\n";
 
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   const std::string catalog(call.args.one_operand("the catalog (CATALOG.DAT)"));
   const RecordChoice choice = read_record_choice(call.args);
   // add's rule: a write-protected catalog, or a name that is another of the suite's files,
@@ -62,10 +62,9 @@ int run(const Invocation& call) {
   }
   const std::string link_note = hard_link_note(catalog);
   replace_data_file(catalog, changed);
-  call.changed = true;
   if (!link_note.empty()) call.err << link_note << '\n';
   call.out << shown << ": record " << index + 1 << " removed: " << printable_record << '\n';
-  return 0;
+  return CommandResult::file_changed();
 }
 
 }  // namespace

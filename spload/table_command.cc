@@ -30,7 +30,7 @@ constexpr std::string_view kAbout =
     "its SD (or --mv-sd) adds path_low and path_high: the paths at mean - SD and\n"
     "mean + SD with the bore of the mean, between which two shots in three fall.\n";
 
-int run(const Invocation& call) {
+CommandResult run(const Invocation& call) {
   call.args.no_operands();
   const Setup setup = read_setup(call.args);
   // The sighting of the heading from the same flight (the CSV has no heading).
