@@ -10,8 +10,12 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 
 #include "common/testing/scratch_nodes.h"
+#include "report/data_error.h"
+#include "report/ggreport.h"
 #include "report/report_fixtures.h"
 
 namespace ggreport {
@@ -47,6 +51,29 @@ TEST(ReportProgram, WritesBothFilesOnTheShippedRifleCatalog) {
   EXPECT_EQ(names_in(dir), expected);
 }
 
+// What the report's work throws ends in one line and a status, never an abort.
+TEST(ReportProgram, EveryExceptionEndsInOneLineAndAStatus) {
+  struct Case {
+    const char* name;
+    std::function<int()> work;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"done", [] { return 0; }, 0, ""},
+      {"data", []() -> int { throw DataError("RIFLE.DAT: record 3 ends early"); }, 1,
+       "ggreport: RIFLE.DAT: record 3 ends early\n"},
+      {"library", []() -> int { throw std::invalid_argument("ranges must rise from 0"); }, 1,
+       "ggreport: internal error: ranges must rise from 0; nothing is written\n"},
+      {"other", []() -> int { throw 7; }, 1, "ggreport: internal error; nothing is written\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream err;
+    EXPECT_EQ(guarded(err, c.work), c.status) << c.name;
+    EXPECT_EQ(err.str(), c.err) << c.name;
+  }
+}
+
 TEST(ReportProgram, HelpVersionAndBadArguments) {
   TempDir dir;
   auto help = run_ggreport(dir, {"--help"});
@@ -56,10 +83,10 @@ TEST(ReportProgram, HelpVersionAndBadArguments) {
   auto version = run_ggreport(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output, "ggreport (stopcalc) 1.0.0\n");
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--no-such-option"},
-           {"--csv", "a.csv", "--rsp", "x", "RIFLE.DAT"},
-           {"--max-loads", "0", "RIFLE.DAT"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--no-such-option"},
+                                             {"--csv", "a.csv", "--rsp", "x", "RIFLE.DAT"},
+                                             {"--max-loads", "0", "RIFLE.DAT"}}) {
     auto bad = run_ggreport(dir, args);
     EXPECT_EQ(bad.status, 2) << args[0];
     EXPECT_EQ(bad.output, "");
@@ -247,21 +274,26 @@ TEST(ReportProgram, AWriteProtectedOutputStays) {
   testing::write_working_files(dir);
   dir.write("r.csv", "old");
   ASSERT_EQ(chmod((dir.path() / "r.csv").c_str(), 0444), 0);
-  const std::string program = (std::filesystem::path(SUITE_BIN_DIR) / "ggreport").string();
-  const std::string folder = dir.path().string();
-  const int status = common::testing::as_ordinary_user(dir.path(), [&] {
-    if (chdir(folder.c_str()) != 0) return 100;
-    const pid_t child = fork();
-    if (child == 0) {
-      execl(program.c_str(), program.c_str(), "--csv", "r.csv", "RIFLE.DAT",
-            static_cast<char*>(nullptr));
-      _exit(101);
-    }
-    int outcome = 0;
-    waitpid(child, &outcome, 0);
-    return WIFEXITED(outcome) ? WEXITSTATUS(outcome) : 102;
-  });
-  EXPECT_EQ(status, 2);
+  const common::testing::ProgramCopy copy("ggreport");
+  if (copy.path().empty()) GTEST_SKIP() << copy.why();
+  const std::string program = copy.path().string();
+  std::string why;
+  const auto status = common::testing::as_ordinary_user(
+      dir.path(),
+      [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+          execl(program.c_str(), program.c_str(), "--csv", "r.csv", "RIFLE.DAT",
+                static_cast<char*>(nullptr));
+          _exit(101);
+        }
+        int outcome = 0;
+        waitpid(child, &outcome, 0);
+        return WIFEXITED(outcome) ? WEXITSTATUS(outcome) : 102;
+      },
+      why);
+  if (!status) GTEST_SKIP() << why;
+  EXPECT_EQ(*status, 2);
   EXPECT_EQ(dir.read("r.csv"), "old");
 }
 

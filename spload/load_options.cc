@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <list>
 
@@ -10,6 +11,7 @@
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
 #include "spload/data_file.h"
+#include "spload/measured_bc.h"
 
 namespace spload {
 namespace {
@@ -26,6 +28,8 @@ std::vector<std::string_view> split_list(std::string_view text) {
 }
 
 std::string whole(double value) { return brief(value, 0); }
+
+std::string bc_span() { return brief(kSmallestBc, 2) + " to " + brief(kLargestBc, 2); }
 
 // A range as parse_range reads it, a fault named by the option it came with.
 int range_of(std::string_view name, std::string_view text) {
@@ -68,7 +72,7 @@ std::span<const OptionSpec> load_option_group() {
                                 " to " + whole(kMuzzleVelocity.highest) + " ft/s)";
   static const OptionSpec rows[] = {
       {"--mv", "V", mv},
-      {"--bc", "BC", "ballistic coefficient, lb/in^2 (from the bullet box),"},
+      {"--bc", "BC", "ballistic coefficient, lb/in^2, 0.01 to 2 (the bullet box),"},
       {"", "", "or bands BC@V,BC@V,...,BC: each above its velocity V"},
       {"--drag", "G1|G7|FILE", drag},
       {"", "", "or a mach,cd table (CSV or TSV); without --bc the"},
@@ -195,9 +199,11 @@ ballistics::BallisticCoefficient parse_bc(std::string_view text, UnitSystem syst
       throw UsageError(last ? quoted(item) + ": the last band has no @ velocity"
                             : quoted(item) + ": every band but the last needs @ velocity");
     }
-    const double bc = parse_quantity(item.substr(0, at), kPlainNumber);
-    if (!(bc > 0)) throw UsageError("the ballistic coefficient must be above 0");
-    if (bc > kLargestBc) throw UsageError("above " + brief(kLargestBc, 3) + ", beyond any bullet");
+    const std::string_view number = item.substr(0, at);
+    const double bc = parse_quantity(number, kPlainNumber);
+    if (!(bc >= kSmallestBc && bc <= kLargestBc)) {
+      throw UsageError(std::string(number) + " is outside " + bc_span());
+    }
     double above = 0;
     if (!last) {
       above = parse_quantity(item.substr(at + 1), kVelocity, system);
@@ -240,6 +246,7 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
                    nullptr,
                    "",
                    false,
+                   nullptr,
                    nullptr};
   if (std::optional<std::string_view> name = args.value("--drag")) {
     std::optional<ballistics::DragModel> named = ballistics::drag_model_named(*name);
@@ -285,7 +292,13 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
   if (load.diameter_in && *load.diameter_in > kLargestFloat) {
     throw UsageError("--diameter", "beyond single precision");
   }
-  if (std::optional<std::string_view> bc = args.value("--bc")) {
+  if (args.has("--bc-from")) {
+    if (args.has("--bc")) {
+      throw UsageError("--bc-from", "not together with --bc: the measured mean is the --bc");
+    }
+    load.measured = read_bc_from(args);
+    load.load.bc = ballistics::BallisticCoefficient(load.measured->bc);
+  } else if (std::optional<std::string_view> bc = args.value("--bc")) {
     try {
       load.load.bc = parse_bc(*bc, system);
     } catch (const UsageError& e) {
@@ -296,8 +309,15 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
       throw UsageError("--drag",
                        "a curve of the bullet's own without --bc needs --weight and --diameter");
     }
-    load.load.bc = ballistics::BallisticCoefficient(*load.weight_gr / ballistics::kGrainsPerPound /
-                                                    (*load.diameter_in * *load.diameter_in));
+    const double own =
+        *load.weight_gr / ballistics::kGrainsPerPound / (*load.diameter_in * *load.diameter_in);
+    if (!(own >= kSmallestBc && own <= kLargestBc)) {
+      char shown[32];
+      std::snprintf(shown, sizeof shown, "%.3g", own);
+      throw UsageError("--drag", "the BC of --weight and --diameter, " + std::string(shown) +
+                                     ", is outside " + bc_span());
+    }
+    load.load.bc = ballistics::BallisticCoefficient(own);
     load.bc_of_the_bullet = true;
   } else {
     throw UsageError::missing("--bc", "ballistic coefficient");

@@ -8,6 +8,7 @@
 #include "ballistics/units.h"
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
+#include "spload/measured_bc.h"
 
 namespace spload {
 namespace {
@@ -61,17 +62,29 @@ double clock_angle(std::string_view text) {
 
 ballistics::Click click_of(std::string_view text) {
   using Kind = ballistics::Click::Kind;
-  constexpr std::pair<std::string_view, Kind> kUnits[] = {{"moa", Kind::moa},
-                                                          {"in", Kind::inch_at_100yd},
-                                                          {"mil", Kind::mil},
-                                                          {"cm", Kind::cm_at_100m}};
-  for (auto [unit, kind] : kUnits) {
-    if (text.size() > unit.size() && same_letters(text.substr(text.size() - unit.size()), unit)) {
-      std::string_view number = text.substr(0, text.size() - unit.size());
+  // The finest click of each unit that any sight has, and the coarsest.
+  struct Unit {
+    std::string_view name;
+    Kind kind;
+    double finest;
+    std::string_view finest_text;
+  };
+  constexpr Unit kUnits[] = {{"moa", Kind::moa, 0.01, "0.01"},
+                             {"in", Kind::inch_at_100yd, 0.01, "0.01"},
+                             {"mil", Kind::mil, 0.01, "0.01"},
+                             {"cm", Kind::cm_at_100m, 0.1, "0.1"}};
+  constexpr double kCoarsest = 10;
+  for (const Unit& unit : kUnits) {
+    const std::size_t length = unit.name.size();
+    if (text.size() > length && same_letters(text.substr(text.size() - length), unit.name)) {
+      std::string_view number = text.substr(0, text.size() - length);
       while (number.ends_with(' ')) number.remove_suffix(1);
       const double size = parse_quantity(number, kPlainNumber);
-      if (!(size > 0 && size <= 10)) throw UsageError(quoted(text) + ": a click of 0 to 10");
-      return ballistics::Click{kind, size};
+      if (!(size >= unit.finest && size <= kCoarsest)) {
+        throw UsageError(std::string(text) + " is outside " + std::string(unit.finest_text) +
+                         " to " + brief(kCoarsest, 0) + " " + std::string(unit.name));
+      }
+      return ballistics::Click{unit.kind, size};
     }
   }
   throw UsageError(quoted(text) + " is not a click size: 0.25moa, 0.25in, 0.1mil or 1cm");
@@ -128,6 +141,14 @@ std::string load_line(const Setup& s) {
   }
   if (bands.size() > 1) text += " below";
   if (l.bc_of_the_bullet) text += " (of the weight and diameter)";
+  // Where the BC was measured, on a line of its own when the Load line would be too wide.
+  std::string measured;
+  if (l.measured) {
+    measured = "measured: " + std::to_string(l.measured->shots) +
+               (l.measured->shots == 1 ? " shot of " : " shots of ") + l.measured->label;
+    text += " (" + measured + ")";
+  }
+  const std::size_t measured_at = text.size() - (measured.empty() ? 0 : measured.size() + 3);
   if (l.weight_gr) {
     text += ", " + (units == UnitSystem::metric
                         ? brief(*l.weight_gr / ballistics::kGrainsPerGram, 2) + " g"
@@ -141,6 +162,10 @@ std::string load_line(const Setup& s) {
   if (l.weight_gr && l.diameter_in) {
     double sd = *l.weight_gr / ballistics::kGrainsPerPound / (*l.diameter_in * *l.diameter_in);
     text += " (SD " + fixed(sd, 3) + ")";
+  }
+  if (!measured.empty() && text.size() > kHeadingWidth) {
+    text.erase(measured_at, measured.size() + 3);
+    text += "\n       " + measured;
   }
   return text + '\n';
 }
