@@ -20,7 +20,6 @@ std::span<const OptionSpec> chrono_choice_group() {
   static const OptionSpec rows[] = {
       {"--series", "N", kSeriesHelp},
       {"--exclude", "N,N,...", kExcludeHelp},
-      {"", "", kExcludeMoreHelp},
       {"--list-unit", "ft/s|m/s", kListUnitHelp},
   };
   return rows;
@@ -31,10 +30,10 @@ std::span<const OptionSpec> chrono_load_group() {
       {"--chrono", "FILE", "a chronograph export: the mean of a series for --mv"},
       {"--series", "N", kSeriesHelp},
       {"--exclude", "N,N,...", kExcludeHelp},
-      {"", "", kExcludeMoreHelp},
       {"--list-unit", "ft/s|m/s", kListUnitHelp},
-      {"--mv-sd", "S", "SD of the muzzle velocity, for the path spread"},
-      {"", "", "(that of the series with --chrono)"},
+      {"--mv-sd", "S",
+       "SD of the muzzle velocity, for the path spread (that of the series with "
+       "--chrono)"},
   };
   return rows;
 }
