@@ -10,7 +10,6 @@ namespace ballistics {
 namespace {
 
 constexpr double kRankineOffset = -kAbsoluteZero;
-constexpr double kPascalPerInHg = 3386.389;
 constexpr double kDryAirGasConstant = 287.05287;  // J/(kg K), as the ICAO atmosphere
 constexpr double kVapourGasConstant = 461.495;    // J/(kg K)
 
@@ -35,7 +34,7 @@ Air air_of(const Weather& weather) {
     throw std::invalid_argument("humidity must be 0 to 100 per cent");
   }
   const double kelvin = rankine * 5 / 9;
-  const double pressure = weather.pressure_inhg * kPascalPerInHg;
+  const double pressure = weather.pressure_inhg * kPascalsPerInHg;
   // The vapour cannot hold more than the whole pressure (boiling hot, thin air).
   const double vapour =
       std::min(pressure, weather.humidity_percent / 100 * saturation_pressure(kelvin - 273.15));

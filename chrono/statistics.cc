@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ballistics/units.h"
+
 namespace chrono {
 
 namespace {
@@ -14,8 +16,8 @@ std::int64_t power_of_ten(int n) {
 }
 
 // 1 ft = 0.3048 m: 3048 / 10000.
-constexpr std::int64_t kMetresPerFoot = 3048;
-constexpr std::int64_t kMetresPerFootDivisor = 10000;
+constexpr std::int64_t kMetresPerFoot = ballistics::kMetresPerFootNumerator;
+constexpr std::int64_t kMetresPerFootDivisor = ballistics::kMetresPerFootDenominator;
 
 }  // namespace
 

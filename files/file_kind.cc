@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "common/file_guard.h"
+#include "files/catalog_file.h"
 #include "files/text_file.h"
 
 namespace files {
@@ -21,7 +22,7 @@ namespace {
 // of a limit file, the 44 numbers of DEFAULT.DFT.
 constexpr std::size_t kHead = kKindHeadBytes;
 constexpr std::size_t kSettingsNumbers = 44;
-constexpr int kMostRanges = 11;
+constexpr std::string_view kSettingsName = "DEFAULT.DFT";
 constexpr std::size_t kReferenceItems = 8;
 
 bool ends_with_no_case(std::string_view text, std::string_view end) {
@@ -116,7 +117,9 @@ std::optional<FileKind> kind_by_name(std::string_view path) {
   const std::optional<FileKind> kind = kind_by_suffix(path);
   if (kind == FileKind::settings) {
     const std::string_view name = base_name(path);
-    if (name.size() != 11 || !ends_with_no_case(name, "DEFAULT.DFT")) return std::nullopt;
+    if (name.size() != kSettingsName.size() || !ends_with_no_case(name, kSettingsName)) {
+      return std::nullopt;
+    }
   }
   return kind;
 }
@@ -139,7 +142,7 @@ FileKind kind_by_content(std::string_view head) {
   if (is_number_text(items[0])) {
     const double count = std::strtod(std::string(items[0]).c_str(), nullptr);
     const std::size_t ranges = static_cast<std::size_t>(count);
-    if (count >= 1 && count <= kMostRanges && std::floor(count) == count &&
+    if (count >= 1 && count <= kMaxRanges && std::floor(count) == count &&
         items.size() >= ranges + 3 && all_numbers(items, 1, ranges + 2) &&
         !is_number_text(items[ranges + 2])) {
       return FileKind::catalog;

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "files/class_codes.h"
+
 namespace gameguide {
 
 /// A limit table: slot i (1 to 15) is the lowest value of class i, slot 16 the upper
@@ -50,8 +52,7 @@ inline constexpr std::array<std::string_view, kColumnCount> kColumnKeys{
     "CPR", "RSPS", "HSP", "JOS", "SAB", "LT1", "LT2", "KRP"};
 
 /// The class codes "P ", "1A" ... "4H"; the trailing blank of one-digit codes is printed.
-inline constexpr std::array<std::string_view, 16> kClassCodes{
-    "P ", "1A", "1B", "1C", "1D", "1E", "1F", "1G", "2L", "2 ", "2M", "3 ", "3D", "4 ", "4M", "4H"};
+using files::kClassCodes;
 /// Class "2 ", the deer's: the class a report rates against when it is not told one.
 inline constexpr int kDeerClass = 9;
 

@@ -67,9 +67,7 @@ std::string unmatched_text(const GameMatch& match) {
 }
 
 std::string class_code(int cls) {
-  std::string code(kClassCodes[static_cast<std::size_t>(cls)]);
-  if (code.back() == ' ') code.pop_back();
-  return code;
+  return std::string(files::bare_class_code(static_cast<std::size_t>(cls)));
 }
 
 std::optional<int> parse_class_code(std::string_view code) {

@@ -5,26 +5,27 @@
 #include <optional>
 #include <string>
 
+#include "files/catalog_file.h"
 #include "gameguide/classes.h"
 
 namespace gameguide {
 
 /// The current cartridge record.
 struct Cartridge {
-  float dia = 0;              // inch
-  std::string name;           // NAME$
-  std::string sel;            // SEL$, game-guide class text, only shown
-  std::string cxp;            // CXP$, only shown
-  std::string desc;           // DESC$, only shown
-  float wgt = 0;              // grain
-  std::array<float, 11> v{};  // ft/s, slot i belongs to range slot i
-  float gamewt = 0;           // lb, *.CHK records only
+  float dia = 0;                             // inch
+  std::string name;                          // NAME$
+  std::string sel;                           // SEL$, game-guide class text, only shown
+  std::string cxp;                           // CXP$, only shown
+  std::string desc;                          // DESC$, only shown
+  float wgt = 0;                             // grain
+  std::array<float, files::kMaxRanges> v{};  // ft/s, slot i belongs to range slot i
+  float gamewt = 0;                          // lb, *.CHK records only
 };
 
 /// The catalog header.
 struct CatalogHeader {
   int nrng = 0;
-  std::array<float, 11> rng{};  // yd
+  std::array<float, files::kMaxRanges> rng{};  // yd
 };
 
 /// The settings changed by menus (3), (4), (5) and (7); start values as at start-up.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "files/class_codes.h"
 #include "files/text_file.h"
 
 namespace generators {
@@ -19,25 +20,21 @@ struct GameClass {
   float weight;           // lb
 };
 
-/// The sixteen classes in ladder order; each weight is twice the one before.
-inline constexpr std::array<GameClass, 16> kLadder{{
-    {"1A", 0.78f},
-    {"1B", 1.56f},
-    {"1C", 3.125f},
-    {"1D", 6.25f},
-    {"1E", 12.5f},
-    {"1F", 25},
-    {"1G", 50},
-    {"2L", 100},
-    {"2", 200},
-    {"2M", 400},
-    {"3", 800},
-    {"3D", 1600},
-    {"4", 3200},
-    {"4M", 6400},
-    {"4H", 12800},
-    {"5", 25600},
-}};
+/// The nominal game weights of the ladder, lb; each is twice the one before.
+inline constexpr std::array<float, 16> kLadderWeights{
+    0.78f, 1.56f, 3.125f, 6.25f, 12.5f, 25, 50, 100, 200, 400, 800, 1600, 3200, 6400, 12800, 25600};
+
+/// The sixteen classes in ladder order: the weight where each of the classes "1A" to "4H"
+/// begins, then "5", the upper bound of "4H".
+inline constexpr std::array<GameClass, 16> kLadder = [] {
+  std::array<GameClass, 16> ladder{};
+  for (std::size_t i = 0; i < ladder.size(); ++i) {
+    const bool top = i + 1 == files::kClassCodes.size();
+    ladder[i] = {top ? files::kAboveTopClassCode : files::bare_class_code(i + 1),
+                 kLadderWeights[i]};
+  }
+  return ladder;
+}();
 
 /// Optimum game weight in lb is velocity^3 x weight^2 x this coefficient.
 inline constexpr float kOgwCoefficient = 1.5e-12f;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "ballistics/units.h"
 #include "common/error.h"
 #include "common/mask.h"
 #include "common/number_form.h"
@@ -40,7 +41,7 @@ namespace {
 // probul takes pi as 3.14159 in single precision.
 constexpr float kPi = 3.14159f;
 constexpr double kLeadDensity = 2867;  // grains per cubic inch
-constexpr double kGrainsPerPound = 7000;
+using ballistics::kGrainsPerPound;
 
 float sectional_density(float weight, float diameter) {
   return to_single(common::divide(weight, static_cast<double>(diameter) * diameter) /

@@ -64,10 +64,11 @@ void NumberItems::operator()(std::string_view field, int slot, const std::string
                     " '" + item + "' is not a number");
   }
   const float value = common::text_to_number(text);
-  if (field == "diameter") end_record_ = value == 100;
-  if (field == "number of ranges" && (value != std::floor(value) || value < 1 || value > 11)) {
+  if (field == "diameter") end_record_ = value == files::kEndDiameter;
+  if (field == "number of ranges" &&
+      (value != std::floor(value) || value < 1 || value > files::kMaxRanges)) {
     throw DataError(name_ + ": the header: the number of ranges " + text +
-                    " is not a whole number from 1 to 11");
+                    " is not a whole number from 1 to " + whole(files::kMaxRanges));
   }
 }
 

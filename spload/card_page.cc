@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ballistics/units.h"
 #include "common/html_text.h"
 #include "spload/columns.h"
 
@@ -62,7 +63,8 @@ std::string range_label(const Card& card, std::size_t i) { return card.lines[i].
 
 // Lengths of the picture in the card's unit: inch, or cm with --units metric.
 double length(const Card& card, double inches) {
-  return card.request.setup.shot.units == UnitSystem::metric ? inches * 2.54 : inches;
+  const bool metric = card.request.setup.shot.units == UnitSystem::metric;
+  return metric ? inches * ballistics::kCentimetresPerInch : inches;
 }
 
 std::string length_unit(const Card& card) {

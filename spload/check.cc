@@ -30,7 +30,6 @@ using common::ErrorCode;
 using common::ProgramError;
 
 constexpr char kEndOfFile = 26;  // Ctrl-Z: the reader stops here
-constexpr int kMaxRanges = 11;
 constexpr int kSettingsItems = 44;
 constexpr int kFile = 1;  // the number the bytes are open under
 
@@ -118,8 +117,8 @@ class Checker {
         stop();
         add(Severity::error, unit.items.front().start,
             "the header lists " + plain(unit.items.front().value) +
-                " ranges, a catalog holds at most 11: spcalc stops with ERROR # 9 when it " +
-                "stores the twelfth");
+                " ranges, a catalog holds at most " + count(files::kMaxRanges) +
+                ": spcalc stops with ERROR # 9 when it " + "stores the twelfth");
       } else if (error.code() == ErrorCode::division_by_zero && kind_ == FileKind::settings) {
         stop();
         add(Severity::error, unit.items.at(1).start,
@@ -162,7 +161,7 @@ class Checker {
     current_->items.push_back(std::move(item));
     if (current_->counted && current_->items.size() == 1) {
       current_->size = 1 + static_cast<int>(std::clamp(std::floor(current_->items[0].value), 0.0f,
-                                                       static_cast<float>(kMaxRanges + 1)));
+                                                       static_cast<float>(files::kMaxRanges + 1)));
     }
   }
 

@@ -6,15 +6,13 @@
 #include "common/csv_writer.h"
 #include "common/error.h"
 #include "common/text_to_number.h"
+#include "files/catalog_file.h"
 #include "files/text_file.h"
 #include "spload/catalog_edit.h"
 
 namespace spload {
 
 namespace {
-
-constexpr int kMaxRanges = 11;
-constexpr float kEndDiameter = 100;
 
 // The fixed columns, in the order export writes them; the velocity columns follow.
 enum class Fixed { diameter, name, guide_class, cxp, description, weight };
@@ -155,8 +153,9 @@ class Importer {
                           content_.ranges.size()) {
       add(at, "two velocity columns name the same range");
     }
-    if (content_.ranges.size() > kMaxRanges) {
-      add(at, "more than 11 ranges: a catalog holds at most 11");
+    if (content_.ranges.size() > files::kMaxRanges) {
+      const std::string most = std::to_string(files::kMaxRanges);
+      add(at, "more than " + most + " ranges: a catalog holds at most " + most);
     }
   }
 
@@ -206,7 +205,7 @@ class Importer {
     files::CatalogRecord record;
     const CsvCell& dia_cell = row[fixed_[static_cast<int>(Fixed::diameter)]];
     std::optional<float> dia = number(dia_cell, "diameter");
-    if (dia && *dia == kEndDiameter) {
+    if (dia && *dia == files::kEndDiameter) {
       add(dia_cell.position, cell_name(dia_cell) + ": a diameter of 100 marks a catalog's end");
     }
     record.name = text(row, Fixed::name);

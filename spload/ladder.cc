@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ballistics/units.h"
 #include "spload/columns.h"
 
 namespace spload {
@@ -12,8 +13,6 @@ namespace {
 // What the means' doubles may lose: a gain this close to half the median is a tie, and a
 // tie is not below.
 constexpr double kTie = 1e-9;
-
-constexpr double kGramsPerGrain = 0.06479891;
 
 }  // namespace
 
@@ -37,7 +36,7 @@ Ladder work_out(std::vector<Rung> rungs, bool metric) {
     ladder.steps.push_back({std::move(rung), stats, std::nullopt, false});
   }
   auto charge = [&](std::size_t i) {
-    return ladder.steps[i].rung.charge_gr * (metric ? kGramsPerGrain : 1);
+    return ladder.steps[i].rung.charge_gr * (metric ? ballistics::kGramsPerGrain : 1);
   };
   auto mean = [&](std::size_t i) { return ladder.steps[i].stats.mean_value(); };
   std::vector<double> gains;

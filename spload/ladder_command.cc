@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ballistics/units.h"
 #include "common/csv_writer.h"
 #include "files/file_kind.h"
 #include "spload/chrono_options.h"
@@ -37,8 +38,6 @@ constexpr std::string_view kAbout =
     "matter least. The text ends with the 'spload add' command that puts the\n"
     "flattest band's middle charge (of two, the lower) in a catalog, with the\n"
     "shots the ladder left out of it.\n";
-
-constexpr double kGramsPerGrain = 0.06479891;
 
 std::vector<std::string_view> split_list(std::string_view text) {
   std::vector<std::string_view> items;
@@ -79,7 +78,8 @@ void write_charges(std::vector<Rung>& rungs, const std::vector<Charge>& charges,
   for (const Charge& c : charges)
     decimals = std::max(decimals, c.decimals.value_or(metric ? 3 : 1));
   for (std::size_t i = 0; i < rungs.size(); ++i) {
-    rungs[i].charge_text = fixed(charges[i].gr * (metric ? kGramsPerGrain : 1), decimals);
+    rungs[i].charge_text =
+        fixed(charges[i].gr * (metric ? ballistics::kGramsPerGrain : 1), decimals);
   }
 }
 

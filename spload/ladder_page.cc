@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ballistics/units.h"
 #include "common/html_text.h"
 #include "spload/columns.h"
 
@@ -53,7 +54,7 @@ std::string ladder_page(const Ladder& ladder, const std::string& powder,
   const bool metric = ladder.metric;
   const std::string speed = metric ? "m/s" : "ft/s";
   const std::string mass = metric ? "g" : "gr";
-  const double per_unit = metric ? 0.06479891 : 1;
+  const double per_unit = metric ? ballistics::kGramsPerGrain : 1;
   auto charge = [&](const Step& s) { return s.rung.charge_gr * per_unit; };
   auto sd = [](const Step& s) { return s.stats.count() > 1 ? s.stats.sd_value() : 0.0; };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ballistics/units.h"
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
 
@@ -10,13 +11,13 @@ namespace spload {
 
 namespace {
 
-constexpr double kCmPerInch = 2.54;
-constexpr double kMetresPerFoot = 0.3048;
+using ballistics::kCentimetresPerInch;
+using ballistics::kMetresPerFoot;
 
 // A length as the table shows a path: 2 decimals in inch, 1 in cm (half away from zero).
 std::string length_cell(double inches, bool metric) {
   if (!metric) return fixed(inches, 2);
-  return fixed(std::round(inches * kCmPerInch * 10) / 10, 1);
+  return fixed(std::round(inches * kCentimetresPerInch * 10) / 10, 1);
 }
 
 }  // namespace

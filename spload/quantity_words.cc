@@ -12,6 +12,8 @@ namespace {
 
 using ballistics::kMetresPerYard;
 constexpr double kFpsPerMps = 1 / ballistics::kMetresPerFoot;
+constexpr double kFPerC = ballistics::kFahrenheitPerCelsius;
+constexpr double kFreezingF = ballistics::kFahrenheitAtFreezing;
 
 constexpr Unit kDiameterUnits[] = {{"in", 1},
                                    {"inch", 1},
@@ -27,8 +29,12 @@ constexpr char kDegreesF[] =
 constexpr char kDegreesC[] =
     "\xC2\xB0"
     "C";
-constexpr Unit kTemperatureUnits[] = {{"F", 1},       {kDegreesF, 1},       {"degF", 1},
-                                      {"C", 1.8, 32}, {kDegreesC, 1.8, 32}, {"degC", 1.8, 32}};
+constexpr Unit kTemperatureUnits[] = {{"F", 1},
+                                      {kDegreesF, 1},
+                                      {"degF", 1},
+                                      {"C", kFPerC, kFreezingF},
+                                      {kDegreesC, kFPerC, kFreezingF},
+                                      {"degC", kFPerC, kFreezingF}};
 constexpr Unit kPressureUnits[] = {{"inHg", 1},
                                    {"hPa", 1 / ballistics::kHectopascalsPerInHg},
                                    {"mbar", 1 / ballistics::kHectopascalsPerInHg},
@@ -44,7 +50,7 @@ constexpr Unit kPathUnits[] = {{"in", 1},
                                {"cm", 1 / ballistics::kCentimetresPerInch},
                                {"mm", 1 / ballistics::kMillimetresPerInch}};
 constexpr Unit kSensitivityUnits[] = {
-    {"fps/F", 1}, {"ft/s/F", 1}, {"m/s/C", kFpsPerMps / 1.8}, {"mps/C", kFpsPerMps / 1.8}};
+    {"fps/F", 1}, {"ft/s/F", 1}, {"m/s/C", kFpsPerMps / kFPerC}, {"mps/C", kFpsPerMps / kFPerC}};
 constexpr Unit kAngleUnits[] = {{"deg", 1}, {"degrees", 1}};
 constexpr Unit kPlainUnits[] = {{"", 1}};
 

@@ -12,6 +12,8 @@
 namespace spload {
 namespace {
 
+using ballistics::kFahrenheitAtFreezing;
+using ballistics::kFahrenheitPerCelsius;
 using ballistics::kFpsPerMph;
 using ballistics::kMetresPerFoot;
 using ballistics::kMetresPerYard;
@@ -101,7 +103,8 @@ std::string velocity_words(double fps, UnitSystem units) {
 }
 
 std::string temperature_words(double f, UnitSystem units) {
-  return units == UnitSystem::metric ? brief((f - 32) / 1.8, 1) + " C" : brief(f, 1) + " F";
+  const double c = (f - kFahrenheitAtFreezing) / kFahrenheitPerCelsius;
+  return units == UnitSystem::metric ? brief(c, 1) + " C" : brief(f, 1) + " F";
 }
 
 std::string wind_words(double mph, UnitSystem units) {
@@ -427,9 +430,10 @@ std::string shot_heading(const Setup& s) {
   if (s.load.chrono) text += s.load.chrono->heading_line(speed_unit(s.shot.units));
   if (const std::optional<Powder>& p = s.powder) {
     const UnitSystem units = s.shot.units;
-    const std::string per = units == UnitSystem::metric
-                                ? brief(p->sensitivity * kMetresPerFoot * 1.8, 2) + " m/s per C"
-                                : brief(p->sensitivity, 2) + " ft/s per F";
+    const std::string per =
+        units == UnitSystem::metric
+            ? brief(p->sensitivity * kMetresPerFoot * kFahrenheitPerCelsius, 2) + " m/s per C"
+            : brief(p->sensitivity, 2) + " ft/s per F";
     text += "Powder: " + velocity_words(p->chronographed_mv, units) + " at " +
             temperature_words(p->mv_temp_f, units) + ", " + per + ": " +
             velocity_words(s.load.load.muzzle_velocity, units) + " at " +

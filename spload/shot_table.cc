@@ -10,8 +10,6 @@
 namespace spload {
 namespace {
 
-constexpr double kJoulesPerFtLbf = 1.3558179483314004;
-
 // Rounded half away from zero to `decimals` places, then written.
 std::string away(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
@@ -58,7 +56,8 @@ std::string energy_of(const ShotTable& t, const ShotLine& l) {
   const std::optional<double>& weight = t.setup->load.weight_gr;
   if (!weight) return "";
   const double ftlbf = ballistics::energy_ftlbf(*weight, l.velocity_fps);
-  return metric(t) ? away(ftlbf * kJoulesPerFtLbf, 0) : fixed(std::floor(ftlbf + 0.5), 0);
+  return metric(t) ? away(ftlbf * ballistics::kJoulesPerFootPound, 0)
+                   : fixed(std::floor(ftlbf + 0.5), 0);
 }
 
 std::string time_of(const ShotTable& t, const ShotLine& l) {

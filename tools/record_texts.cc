@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "files/class_codes.h"
 #include "generators/ladder.h"
 
 namespace tools {
@@ -38,7 +39,7 @@ double optimal_game_weight(double velocity, double weight_gr) {
 }
 
 std::string_view class_code(double game_weight_lb) {
-  std::string_view code = "P";
+  std::string_view code = files::bare_class_code(0);
   for (std::size_t i = 0; i + 1 < generators::kLadder.size(); ++i) {
     if (game_weight_lb < generators::kLadder[i].weight) break;
     code = generators::kLadder[i].code;
