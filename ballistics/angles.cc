@@ -1,6 +1,7 @@
 #include "ballistics/angles.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace ballistics {
@@ -30,6 +31,10 @@ double Click::radians() const {
 
 int clicks(double angle_radians, const Click& click) {
   const double count = std::round(-angle_radians / click.radians());  // half away from zero
+  // Held to what an int holds (and no number to 0): a count beyond is no sight's anyway.
+  constexpr int kMost = std::numeric_limits<int>::max();
+  if (std::isnan(count)) return 0;
+  if (!(std::abs(count) <= kMost)) return count < 0 ? -kMost : kMost;
   return count == 0 ? 0 : static_cast<int>(count);
 }
 

@@ -80,6 +80,9 @@ TEST(Angles, TrueMoaMilAndClicksRoundHalfAwayFromZero) {
       {-0.0031, {Click::Kind::mil, 0.1}, 31},
       // A quarter of a shooter's MOA is smaller than a quarter of a true one.
       {-100 * moa, {Click::Kind::inch_at_100yd, 0.25}, 419},
+      // Beyond what an int holds: held at its end, never an overflow.
+      {-100 * moa, {Click::Kind::moa, 1e-9}, 2147483647},
+      {100 * moa, {Click::Kind::moa, 1e-9}, -2147483647},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(clicks(c.angle, c.click), c.clicks) << c.angle;

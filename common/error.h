@@ -15,6 +15,7 @@ enum class ErrorCode : int {
   division_by_zero = 11,
   no_resume = 19,
   field_overflow = 50,
+  internal_error = 51,  // a fault of the program itself, never of what it was given
   bad_file_number = 52,
   file_not_found = 53,
   bad_file_mode = 54,

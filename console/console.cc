@@ -249,11 +249,10 @@ int run_and_report(std::string_view name, Console& console,
     return common::kExitError;
   } catch (const common::OutputFailed&) {
     throw;
-  } catch (const std::exception& error) {
-    // Not one of the program's own errors: still leave the terminal in order.
-    if (console.column() != 1) console.line_end();
-    console.flush();
-    std::cerr << name << ": internal error: " << error.what() << '\n';
+  } catch (...) {
+    // Not one of the program's own errors (a library's std::exception, or anything else):
+    // reported as the others are, the terminal left in order, never an abort.
+    report_unhandled(console, static_cast<int>(common::ErrorCode::internal_error));
     return common::kExitError;
   }
 }

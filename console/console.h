@@ -95,9 +95,9 @@ std::string first_item(std::string_view line);
 /// The program frame shared by all four programs: runs body with the standard terminal,
 /// turns the end of input into status 3 (and "NAME: standard input ended" on stderr), an
 /// unhandled ProgramError into the report "Error N" and status 1 (running out of memory is
-/// error 7), and an output that cannot be written (at any flush, the last one included)
-/// into status 1 and "NAME: cannot write to standard output" on stderr. Returns the exit
-/// status.
+/// error 7, any other exception error 51: never an abort), and an output that cannot be written (at
+/// any flush, the last one included) into status 1 and "NAME: cannot write to standard output" on
+/// stderr. Returns the exit status.
 int run_program(std::string_view name, const std::function<int(Console& console)>& body);
 
 /// Prints the unhandled-error report: ends the line unless the cursor is in column 1,

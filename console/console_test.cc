@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -524,7 +525,8 @@ FrameRun run_frame(const std::function<int(Console&)>& body) {
 }
 
 // How the frame reports the ways a program ends: its own errors and running out of
-// memory as "Error N" on the screen, the end of input on standard error.
+// memory as "Error N" on the screen, anything else as error 51 (never an abort), the end
+// of input on standard error.
 TEST(ProgramFrame, ReportsHowTheProgramEnded) {
   struct Case {
     const char* name;
@@ -552,6 +554,13 @@ TEST(ProgramFrame, ReportsHowTheProgramEnded) {
          throw std::bad_alloc();
        },
        1, "WORKING\nError 7\n", ""},
+      {"a library's exception",
+       [](Console& c) -> int {
+         c.print_text("WORKING");
+         throw std::invalid_argument("muzzle velocity must be above 0");
+       },
+       1, "WORKING\nError 51\n", ""},
+      {"not an exception at all", [](Console&) -> int { throw 7; }, 1, "Error 51\n", ""},
       {"end of input",
        [](Console& c) -> int {
          c.print_text("QUESTION? ");

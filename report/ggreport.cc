@@ -1,7 +1,10 @@
 #include "report/ggreport.h"
 
 #include <cctype>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -144,8 +147,12 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     }
     return line.status;
   }
+  return guarded(err, [&] { return make_report(line.options, out); });
+}
+
+int guarded(std::ostream& err, const std::function<int()>& work) {
   try {
-    return make_report(line.options, out);
+    return work();
   } catch (const UsageError& error) {
     err << "ggreport: " << printable_message(error.what()) << "; " << usage_line() << "\n";
     return common::kExitUsage;
@@ -158,6 +165,14 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
   } catch (const std::bad_alloc&) {
     // The temporaries went with the outputs as the stack unwound.
     err << "ggreport: out of memory: nothing is written\n";
+    return common::kExitError;
+  } catch (const std::exception& error) {
+    // A library's refusal no part turned into its own words: one line, never an abort.
+    err << "ggreport: internal error: " << printable_message(error.what())
+        << "; nothing is written\n";
+    return common::kExitError;
+  } catch (...) {
+    err << "ggreport: internal error; nothing is written\n";
     return common::kExitError;
   }
 }

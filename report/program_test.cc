@@ -10,8 +10,12 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 
 #include "common/testing/scratch_nodes.h"
+#include "report/data_error.h"
+#include "report/ggreport.h"
 #include "report/report_fixtures.h"
 
 namespace ggreport {
@@ -47,6 +51,29 @@ TEST(ReportProgram, WritesBothFilesOnTheShippedRifleCatalog) {
   EXPECT_EQ(names_in(dir), expected);
 }
 
+// What the report's work throws ends in one line and a status, never an abort.
+TEST(ReportProgram, EveryExceptionEndsInOneLineAndAStatus) {
+  struct Case {
+    const char* name;
+    std::function<int()> work;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"done", [] { return 0; }, 0, ""},
+      {"data", []() -> int { throw DataError("RIFLE.DAT: record 3 ends early"); }, 1,
+       "ggreport: RIFLE.DAT: record 3 ends early\n"},
+      {"library", []() -> int { throw std::invalid_argument("ranges must rise from 0"); }, 1,
+       "ggreport: internal error: ranges must rise from 0; nothing is written\n"},
+      {"other", []() -> int { throw 7; }, 1, "ggreport: internal error; nothing is written\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream err;
+    EXPECT_EQ(guarded(err, c.work), c.status) << c.name;
+    EXPECT_EQ(err.str(), c.err) << c.name;
+  }
+}
+
 TEST(ReportProgram, HelpVersionAndBadArguments) {
   TempDir dir;
   auto help = run_ggreport(dir, {"--help"});
@@ -56,10 +83,10 @@ TEST(ReportProgram, HelpVersionAndBadArguments) {
   auto version = run_ggreport(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output, "ggreport (stopcalc) 1.0.0\n");
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--no-such-option"},
-           {"--csv", "a.csv", "--rsp", "x", "RIFLE.DAT"},
-           {"--max-loads", "0", "RIFLE.DAT"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--no-such-option"},
+                                             {"--csv", "a.csv", "--rsp", "x", "RIFLE.DAT"},
+                                             {"--max-loads", "0", "RIFLE.DAT"}}) {
     auto bad = run_ggreport(dir, args);
     EXPECT_EQ(bad.status, 2) << args[0];
     EXPECT_EQ(bad.output, "");

@@ -264,6 +264,31 @@ TEST_F(ChronoFiles, TheSpreadIsThePathAtMeanLessAndMoreSdWithTheBoreOfTheMean) {
   EXPECT_NE(no_zero.err.find("--mv-sd: needs --zero or --sight-in"), std::string::npos);
   Outcome plain = run_spload({"table", "--chrono", "garmin-xero-fps.csv", "--bc", ".5", "--csv"});
   EXPECT_EQ(rows_of(plain.out)[0].size(), 4u);
+  // One SD either side must stay a muzzle velocity: refused before anything is solved,
+  // where the abort of the solver's own refusal came before.
+  struct Wide {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Wide wide[] = {
+      {{"table", "--mv", "300", "--mv-sd", "400", "--bc", ".4", "--zero", "100"},
+       "spload: table: --mv-sd: takes the muzzle velocity to 300 - 400 = -100 ft/s, below 100 "
+       "ft/s"},
+      {{"table", "--mv", "9800", "--mv-sd", "201", "--bc", ".4", "--sight-in", "3@100"},
+       "--mv-sd: takes the muzzle velocity to 9800 + 201 = 10001 ft/s, above 10000 ft/s"},
+  };
+  for (const Wide& w : wide) {
+    Outcome o = run_spload(w.args);
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_NE(o.err.find(w.message), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+  }
+  dir_.write("wide.txt", "150\n150\n5900\n");
+  Outcome list = run_spload({"table", "--chrono", "wide.txt", "--bc", ".4", "--zero", "100"});
+  EXPECT_EQ(list.status, 2) << list.err;
+  EXPECT_NE(list.err.find("--chrono: the series' SD takes the muzzle velocity to 2066.7 - "),
+            std::string::npos)
+      << list.err;
   // A series of one shot has no SD to spread.
   Outcome one = run_spload({"table", "--chrono", "twobox-list.csv", "--exclude",
                             "1,2,3,4,5,6,7,8,9", "--bc", ".5", "--zero", "200"});

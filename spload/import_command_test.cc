@@ -65,7 +65,7 @@ TEST_F(ImportCommand, ALoadCellsFaultIsNamedAtItsCell) {
   const std::string csv = at("loads.csv");
   EXPECT_EQ(r.err,
             csv +
-                ":2:17: error: row 2, column E (bc): the ballistic coefficient must be above 0\n" +
+                ":2:17: error: row 2, column E (bc): 0 is outside 0.01 to 2\n" +
                 csv + ":3:12: error: row 3, column D (mv): --mv (muzzle velocity) must be given\n" +
                 csv + ":4:20: error: row 4, column F (drag): 'G9' is not G1 or G7\n" + csv +
                 ":5:21: error: row 5, column G (humidity): must be 0 to 100 per cent\n" + csv +

@@ -63,8 +63,14 @@ Charge read_charge(std::string_view option, std::string_view text, UnitSystem sy
   } catch (const UsageError& e) {
     throw UsageError(option, e.what());
   }
-  if (!(m.value > 0)) throw UsageError(option, quoted(text) + ": a charge must be above 0");
   const bool typed_in_grains = m.unit->scale == 1;
+  // What a cartridge holds, from a pistol's smallest charge to the largest rifle's, held in
+  // the unit it was typed in: 0.5 to 300 gr, 0.03 to 19.44 g.
+  const double typed = m.value / m.unit->scale;
+  if (typed_in_grains ? !(typed >= 0.5 && typed <= 300) : !(typed >= 0.03 && typed <= 19.44)) {
+    throw UsageError(option, std::string(text) + " is outside " +
+                                 (typed_in_grains ? "0.5 to 300 gr" : "0.03 to 19.44 g"));
+  }
   if (typed_in_grains == (system == UnitSystem::metric)) return {m.value, std::nullopt};
   const std::size_t point = m.number.find('.');
   return {m.value,

@@ -179,6 +179,19 @@ TEST_F(Ladders, RefusalsWriteNothing) {
        "--charge: two series at '40': charges must differ"},
       {{"ladder", "ladder-garmin-1.csv", "ladder-garmin-2.csv", "--charge", "1=40,1=41"},
        "--charge: '1' is more than one series: name it FILE:SERIES"},
+      // What a cartridge holds, in the unit each charge was typed in.
+      {{"ladder", "ladder-magnetospeed.csv", "--charges", "1e300,1e301,1e302,1e303,1e304"},
+       "--charges: 1e300 is outside 0.5 to 300 gr"},
+      {{"ladder", "ladder-magnetospeed.csv", "--charges", "0,40.5,41,41.5,42"},
+       "--charges: 0 is outside 0.5 to 300 gr"},
+      {{"ladder", "ladder-magnetospeed.csv", "--charges", "40,40.5,41,41.5,301"},
+       "--charges: 301 is outside 0.5 to 300 gr"},
+      {{"ladder", "ladder-magnetospeed.csv", "--charges", "0.02g,40.5,41,41.5,42"},
+       "--charges: 0.02g is outside 0.03 to 19.44 g"},
+      {{"ladder", "ladder-magnetospeed.csv", "--units", "metric", "--charges", "2,2.1,2.2,2.3,20"},
+       "--charges: 20 is outside 0.03 to 19.44 g"},
+      {{"ladder", "ladder-magnetospeed.csv", "--charge", "1=40,2=-1"},
+       "--charge: -1 is outside 0.5 to 300 gr"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <list>
 
@@ -26,6 +27,8 @@ std::vector<std::string_view> split_list(std::string_view text) {
 }
 
 std::string whole(double value) { return brief(value, 0); }
+
+std::string bc_span() { return brief(kSmallestBc, 2) + " to " + brief(kLargestBc, 2); }
 
 // A range as parse_range reads it, a fault named by the option it came with.
 int range_of(std::string_view name, std::string_view text) {
@@ -71,8 +74,8 @@ std::span<const OptionSpec> load_option_group() {
   static const OptionSpec rows[] = {
       {"--mv", "V", mv},
       {"--bc", "BC",
-       "ballistic coefficient, lb/in^2 (from the bullet box), or bands BC@V,BC@V,...,BC: each "
-       "above its velocity V"},
+       "ballistic coefficient, lb/in^2, 0.01 to 2 (the bullet box), or bands BC@V,BC@V,...,BC: "
+       "each above its velocity V"},
       {"--drag", "G1|G7|FILE", drag},
       {"--weight", "W", "bullet weight, grain or g (needed for energy)"},
       {"--diameter", "D", "bullet diameter, inch or mm"},
@@ -194,9 +197,11 @@ ballistics::BallisticCoefficient parse_bc(std::string_view text, UnitSystem syst
       throw UsageError(last ? quoted(item) + ": the last band has no @ velocity"
                             : quoted(item) + ": every band but the last needs @ velocity");
     }
-    const double bc = parse_quantity(item.substr(0, at), kPlainNumber);
-    if (!(bc > 0)) throw UsageError("the ballistic coefficient must be above 0");
-    if (bc > kLargestBc) throw UsageError("above " + brief(kLargestBc, 3) + ", beyond any bullet");
+    const std::string_view number = item.substr(0, at);
+    const double bc = parse_quantity(number, kPlainNumber);
+    if (!(bc >= kSmallestBc && bc <= kLargestBc)) {
+      throw UsageError(std::string(number) + " is outside " + bc_span());
+    }
     double above = 0;
     if (!last) {
       above = parse_quantity(item.substr(at + 1), kVelocity, system);
@@ -295,8 +300,15 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
       throw UsageError("--drag",
                        "a curve of the bullet's own without --bc needs --weight and --diameter");
     }
-    load.load.bc = ballistics::BallisticCoefficient(*load.weight_gr / ballistics::kGrainsPerPound /
-                                                    (*load.diameter_in * *load.diameter_in));
+    const double own =
+        *load.weight_gr / ballistics::kGrainsPerPound / (*load.diameter_in * *load.diameter_in);
+    if (!(own >= kSmallestBc && own <= kLargestBc)) {
+      char shown[32];
+      std::snprintf(shown, sizeof shown, "%.3g", own);
+      throw UsageError("--drag", "the BC of --weight and --diameter, " + std::string(shown) +
+                                     ", is outside " + bc_span());
+    }
+    load.load.bc = ballistics::BallisticCoefficient(own);
     load.bc_of_the_bullet = true;
   } else {
     throw UsageError::missing("--bc", "ballistic coefficient");

@@ -22,8 +22,9 @@
 namespace spload {
 
 /// What firearms and bullets reach: a muzzle velocity above this (ft/s) or a ballistic
-/// coefficient above that is a typing error.
+/// coefficient outside these is a typing error.
 inline constexpr double kFastestMuzzleVelocity = 10000;
+inline constexpr double kSmallestBc = 0.01;
 inline constexpr double kLargestBc = 2;
 /// The most a muzzle velocity changes per degree of powder temperature (ft/s per F).
 inline constexpr double kLargestPowderSensitivity = 20;
@@ -89,7 +90,7 @@ enum class DragFiles { refused, read };
 
 /// The load of load_option_group(): --mv and --bc must be given (--bc may be left out for
 /// a drag curve of the bullet's own, with --weight and --diameter); a velocity that is no
-/// muzzle velocity, a BC not above 0 (or beyond any bullet), bands that do not fall, an
+/// muzzle velocity, a BC outside kSmallestBc to kLargestBc, bands that do not fall, an
 /// unknown drag function, a weight or diameter not above 0 raise UsageError naming the
 /// option; a drag file that cannot be read or holds a fault raises DataFileError.
 LoadOptions read_load(const Arguments& args, DragFiles files = DragFiles::refused);

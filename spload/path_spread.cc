@@ -28,7 +28,22 @@ std::optional<double> spread_sd(const Arguments& args, const Setup& setup) {
     throw UsageError("--mv-sd", "needs --zero or --sight-in: the spread is that of the path");
   }
   if (!path) return std::nullopt;
-  return read_mv_sd(args, setup.load.chrono.get(), true);
+  const std::optional<double> sd = read_mv_sd(args, setup.load.chrono.get(), true);
+  // Both paths of the spread fly: one SD either side of the muzzle velocity stays a
+  // muzzle velocity, checked before anything is solved.
+  const double mv = setup.load.load.muzzle_velocity;
+  if (sd && !(mv - *sd >= kMuzzleVelocity.lowest && mv + *sd <= kMuzzleVelocity.highest)) {
+    const bool low = !(mv - *sd >= kMuzzleVelocity.lowest);
+    const std::string sum = brief(mv, 1) + (low ? " - " : " + ") + brief(*sd, 1) + " = " +
+                            brief(low ? mv - *sd : mv + *sd, 1) + " ft/s";
+    const std::string option = setup.load.chrono ? "--chrono" : "--mv-sd";
+    throw UsageError(option, (setup.load.chrono ? "the series' SD takes the muzzle velocity to "
+                                                : "takes the muzzle velocity to ") +
+                                 sum + (low ? ", below " : ", above ") +
+                                 brief(low ? kMuzzleVelocity.lowest : kMuzzleVelocity.highest, 0) +
+                                 " ft/s");
+  }
+  return sd;
 }
 
 PathSpread path_spread(const Setup& setup, const ballistics::Trajectory& flight, double sd_fps) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ballistics/trajectory.h"
 #include "common/testing/run_program.h"
+#include "spload/catalog_edit.h"
 #include "spload/command.h"
 #include "spload/spload.h"
 
@@ -206,6 +208,35 @@ TEST(Table, AnOutputThatCannotBeWrittenIsStatusOne) {
   out.setstate(std::ios::badbit);
   EXPECT_EQ(run({"table", "--mv", "2700", "--bc", ".5"}, out, err), 1);
   EXPECT_EQ(err.str(), "spload: cannot write to standard output\n");
+}
+
+// Whatever a command throws ends in one line and a status, never an abort: a record the
+// catalog cannot hold, a library's refusal, something that is no exception at all.
+TEST(Program, TheFunnelTurnsEveryExceptionIntoOneLineAndStatusOne) {
+  struct Case {
+    const char* name;
+    CommandResult (*run)(const Invocation&);
+    std::string err;
+  };
+  const Case cases[] = {
+      {"record",
+       [](const Invocation&) -> CommandResult { throw RecordError("the name holds a tab"); },
+       "spload: probe: the name holds a tab; nothing is written\n"},
+      {"library",
+       [](const Invocation&) -> CommandResult {
+         throw std::invalid_argument("ranges must rise from 0");
+       },
+       "spload: probe: internal error: ranges must rise from 0; nothing is written\n"},
+      {"other", [](const Invocation&) -> CommandResult { throw 7; },
+       "spload: probe: internal error; nothing is written\n"},
+  };
+  for (const Case& c : cases) {
+    const Command probe{"probe", "", "", "", {}, c.run};
+    std::ostringstream out, err;
+    EXPECT_EQ(run_command(probe, {}, out, err), 1) << c.name;
+    EXPECT_EQ(err.str(), c.err) << c.name;
+    EXPECT_EQ(out.str(), "") << c.name;
+  }
 }
 
 TEST(Program, TheBuiltProgramEndsWithTheseStatuses) {

@@ -323,6 +323,14 @@ TEST(ShotOptions, DragFilesAreTheirCurveOrTheStandardOne) {
   EXPECT_NE(no_bc.err.find("--drag: a curve of the bullet's own without --bc needs --weight and "
                            "--diameter"),
             std::string::npos);
+  // The bullet's own BC, of a weight and diameter, is held to what a BC may be.
+  Outcome feather = run_spload(
+      {"table", "--mv", "2700", "--drag", own, "--weight", "1e-6", "--diameter", ".308"});
+  EXPECT_EQ(feather.status, 2);
+  EXPECT_NE(
+      feather.err.find("--drag: the BC of --weight and --diameter, 1.51e-09, is outside 0.01 to 2"),
+      std::string::npos)
+      << feather.err;
   dir.write("bad.csv", "mach,cd\n0,0.2\n1,0\n");
   Outcome bad = run_spload(
       {"table", "--mv", "2700", "--bc", ".3", "--drag", (dir.path() / "bad.csv").string()});

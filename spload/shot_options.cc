@@ -61,17 +61,29 @@ double clock_angle(std::string_view text) {
 
 ballistics::Click click_of(std::string_view text) {
   using Kind = ballistics::Click::Kind;
-  constexpr std::pair<std::string_view, Kind> kUnits[] = {{"moa", Kind::moa},
-                                                          {"in", Kind::inch_at_100yd},
-                                                          {"mil", Kind::mil},
-                                                          {"cm", Kind::cm_at_100m}};
-  for (auto [unit, kind] : kUnits) {
-    if (text.size() > unit.size() && same_letters(text.substr(text.size() - unit.size()), unit)) {
-      std::string_view number = text.substr(0, text.size() - unit.size());
+  // The finest click of each unit that any sight has, and the coarsest.
+  struct Unit {
+    std::string_view name;
+    Kind kind;
+    double finest;
+    std::string_view finest_text;
+  };
+  constexpr Unit kUnits[] = {{"moa", Kind::moa, 0.01, "0.01"},
+                             {"in", Kind::inch_at_100yd, 0.01, "0.01"},
+                             {"mil", Kind::mil, 0.01, "0.01"},
+                             {"cm", Kind::cm_at_100m, 0.1, "0.1"}};
+  constexpr double kCoarsest = 10;
+  for (const Unit& unit : kUnits) {
+    const std::size_t length = unit.name.size();
+    if (text.size() > length && same_letters(text.substr(text.size() - length), unit.name)) {
+      std::string_view number = text.substr(0, text.size() - length);
       while (number.ends_with(' ')) number.remove_suffix(1);
       const double size = parse_quantity(number, kPlainNumber);
-      if (!(size > 0 && size <= 10)) throw UsageError(quoted(text) + ": a click of 0 to 10");
-      return ballistics::Click{kind, size};
+      if (!(size >= unit.finest && size <= kCoarsest)) {
+        throw UsageError(std::string(text) + " is outside " + std::string(unit.finest_text) +
+                         " to " + brief(kCoarsest, 0) + " " + std::string(unit.name));
+      }
+      return ballistics::Click{unit.kind, size};
     }
   }
   throw UsageError(quoted(text) + " is not a click size: 0.25moa, 0.25in, 0.1mil or 1cm");

@@ -1,5 +1,6 @@
 #include "spload/spload.h"
 
+#include <exception>
 #include <new>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "common/printable.h"
 #include "common/program_info.h"
 #include "files/file_kind.h"
+#include "spload/catalog_edit.h"
 #include "spload/command.h"
 #include "spload/data_file.h"
 
@@ -92,17 +94,23 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
   if (command == nullptr) {
     return usage_error(err, "unknown command '" + std::string(args[0]) + "'", nullptr);
   }
+  return run_command(*command, std::vector<std::string_view>(args.begin() + 1, args.end()), out,
+                     err);
+}
+
+int run_command(const Command& command, const std::vector<std::string_view>& args,
+                std::ostream& out, std::ostream& err) {
   // The one funnel: a command throws what ends it, and the status is chosen here.
+  const std::string name(command.name);
   int status = 0;
   bool changed = false;
   try {
-    const std::vector<std::string_view> rest(args.begin() + 1, args.end());
-    Arguments parsed(rest, command->options);
-    const CommandResult result = command->run(Invocation{parsed, out, err});
+    Arguments parsed(args, command.options);
+    const CommandResult result = command.run(Invocation{parsed, out, err});
     status = result.status;
     changed = result.changed;
   } catch (const UsageError& e) {
-    return usage_error(err, std::string(command->name) + ": " + e.what(), command);
+    return usage_error(err, name + ": " + e.what(), &command);
   } catch (const files::OutputRefused& e) {
     report(err, e.what());
     return common::kExitUsage;
@@ -115,8 +123,19 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
   } catch (const common::LockTimeout& e) {
     report(err, e.what());
     status = common::kExitError;
+  } catch (const RecordError& e) {
+    report(err, name + ": " + e.what() + "; nothing is written");
+    status = common::kExitError;
   } catch (const std::bad_alloc&) {
-    report(err, std::string(command->name) + ": out of memory; nothing is written");
+    report(err, name + ": out of memory; nothing is written");
+    status = common::kExitError;
+  } catch (const std::exception& e) {
+    // A refusal of a library that no command turned into its own words: one line, never an
+    // abort; the temporaries went as the stack unwound.
+    report(err, name + ": internal error: " + e.what() + "; nothing is written");
+    status = common::kExitError;
+  } catch (...) {
+    report(err, name + ": internal error; nothing is written");
     status = common::kExitError;
   }
   if (changed && status == 0 && !out.flush()) {

@@ -15,6 +15,14 @@ namespace spload {
 /// done, 1 a file problem or errors found, 2 bad arguments.
 int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 
+struct Command;
+
+/// One command with the arguments after its name: the one funnel that turns what the
+/// command throws into a message and a status (any exception at all included: one line,
+/// status 1, never an abort).
+int run_command(const Command& command, const std::vector<std::string_view>& args,
+                std::ostream& out, std::ostream& err);
+
 /// The --help text of the program, and of one command.
 std::string usage_text();
 std::string command_usage_text(std::string_view command);

@@ -1,5 +1,6 @@
 #include "spcalc/spine/session.h"
 
+#include <exception>
 #include <new>
 
 #include "console/console.h"
@@ -25,6 +26,17 @@ int Session::run() {
   } catch (const std::bad_alloc&) {
     // Running out of memory, anywhere, is reported as the other errors are, with its number.
     main_handler(common::ProgramError(common::ErrorCode::out_of_memory));
+    return common::kExitError;
+  } catch (const common::ProgramError&) {
+    throw;  // raised before the menu: the frame reports it
+  } catch (const common::InputEnded&) {
+    throw;
+  } catch (const common::OutputFailed&) {
+    throw;
+  } catch (const std::exception&) {
+    // A fault of the program's own (a library's refusal nothing caught): the same message
+    // as every unexpected error, never an abort.
+    main_handler(common::ProgramError(common::ErrorCode::internal_error));
     return common::kExitError;
   }
 }

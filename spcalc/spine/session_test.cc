@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,21 @@ TEST(MainMenu, OutOfMemoryEndsThroughTheMainHandler) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
             (std::vector<std::string>{"UNEXPECTED ERROR, ENDING PROGRAM", "ERROR # 7 "}));
+}
+
+// A library's exception that nothing caught is one more unexpected error: the message,
+// number 51 and status 1, never an abort.
+TEST(MainMenu, AnExceptionOfALibraryEndsThroughTheMainHandler) {
+  TempDir dir;
+  write_standard_files(dir);
+  auto result = run_session(dir, {"1", "1", "", "8"}, [](int line) {
+    if (line == 2) throw std::invalid_argument("ranges must rise from 0");
+  });
+  EXPECT_EQ(result.status, 1);
+  auto lines = split_lines(result.output);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"UNEXPECTED ERROR, ENDING PROGRAM", "ERROR # 51 "}));
 }
 
 TEST(MainMenu, EndOfInputEndsWithStatusThree) {
