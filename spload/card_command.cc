@@ -145,7 +145,7 @@ CommandResult run(const Invocation& call) {
     card.spread_columns = true;
     card.spread = spread_words(card.request.setup, card.flight, spread);
   }
-  report_chrono(call.err, load.chrono.get());
+  report_chrono(call.err, load);
   // The page goes to the standard output in place of the card when its name is "-".
   if (html && *html == "-") {
     call.out << card_page(card, guide.card);
