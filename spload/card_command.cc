@@ -33,8 +33,9 @@ const OptionSpec kOwn[] = {
     {"--lvl", "FILE", "limit file (DEFAULT.LVL)"},
     {"--dft", "FILE", "settings file (DEFAULT.DFT)"},
     {"--csv", "", "CSV instead of the card"},
-    {"--why", "", "the working: each rated figure's value and class at the"},
-    {"", "", "--at range (else the last) and how far it reaches the class"},
+    {"--why", "",
+     "the working: each rated figure's value and class at the --at range (else the last) and "
+     "how far it reaches the class"},
     {"--by-figure", "", "with --csv: one row a range and rated figure instead"},
     {"--html", "FILE", "also write the card as a page; - instead of the card"},
     {"--at", "R",
