@@ -147,17 +147,23 @@ TEST(ReplacementFile, RefusesAWriteProtectedFile) {
   dir.write("A.LVL", "old");
   const std::string target = (dir.path() / "A.LVL").string();
   ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-  const int outcome = testing::as_ordinary_user(dir.path(), [&] {
-    try {
-      ReplacementFile file(target);
-      file.stream() << "new";
-      file.commit();
-      return 1;
-    } catch (const FileWriteError& error) {
-      return error.code() == ErrorCode::permission_denied && error.system_error() == EACCES ? 0 : 2;
-    }
-  });
-  EXPECT_EQ(outcome, 0) << "1: replaced, 2: another error";
+  std::string why;
+  const auto outcome = testing::as_ordinary_user(
+      dir.path(),
+      [&] {
+        try {
+          ReplacementFile file(target);
+          file.stream() << "new";
+          file.commit();
+          return 1;
+        } catch (const FileWriteError& error) {
+          return error.code() == ErrorCode::permission_denied && error.system_error() == EACCES ? 0
+                                                                                                : 2;
+        }
+      },
+      why);
+  if (!outcome) GTEST_SKIP() << why;
+  EXPECT_EQ(*outcome, 0) << "1: replaced, 2: another error";
   EXPECT_EQ(dir.read("A.LVL"), "old");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"A.LVL"});
 }

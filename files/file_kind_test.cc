@@ -185,12 +185,17 @@ TEST(OutputRule, AWriteProtectedFileIsRefusedEvenWithForce) {
   const std::string locked = (dir.path() / "RIFLE.DAT").string();
   const std::string open = (dir.path() / "open.DAT").string();
   // Root may write a read-only file: the rule is an ordinary user's.
-  const int status = common::testing::as_ordinary_user(dir.path(), [&] {
-    const std::string message = refusal(locked, FileKind::catalog, {}, true);
-    if (message.find("write-protected") == std::string::npos) return 1;
-    return refusal(open, FileKind::catalog, {}) == "" ? 0 : 2;
-  });
-  EXPECT_EQ(status, 0) << "1: the protected file was not refused, 2: the open one was";
+  std::string why;
+  const auto status = common::testing::as_ordinary_user(
+      dir.path(),
+      [&] {
+        const std::string message = refusal(locked, FileKind::catalog, {}, true);
+        if (message.find("write-protected") == std::string::npos) return 1;
+        return refusal(open, FileKind::catalog, {}) == "" ? 0 : 2;
+      },
+      why);
+  if (!status) GTEST_SKIP() << why;
+  EXPECT_EQ(*status, 0) << "1: the protected file was not refused, 2: the open one was";
 }
 
 }  // namespace

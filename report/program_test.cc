@@ -274,21 +274,26 @@ TEST(ReportProgram, AWriteProtectedOutputStays) {
   testing::write_working_files(dir);
   dir.write("r.csv", "old");
   ASSERT_EQ(chmod((dir.path() / "r.csv").c_str(), 0444), 0);
-  const std::string program = (std::filesystem::path(SUITE_BIN_DIR) / "ggreport").string();
-  const std::string folder = dir.path().string();
-  const int status = common::testing::as_ordinary_user(dir.path(), [&] {
-    if (chdir(folder.c_str()) != 0) return 100;
-    const pid_t child = fork();
-    if (child == 0) {
-      execl(program.c_str(), program.c_str(), "--csv", "r.csv", "RIFLE.DAT",
-            static_cast<char*>(nullptr));
-      _exit(101);
-    }
-    int outcome = 0;
-    waitpid(child, &outcome, 0);
-    return WIFEXITED(outcome) ? WEXITSTATUS(outcome) : 102;
-  });
-  EXPECT_EQ(status, 2);
+  const common::testing::ProgramCopy copy("ggreport");
+  if (copy.path().empty()) GTEST_SKIP() << copy.why();
+  const std::string program = copy.path().string();
+  std::string why;
+  const auto status = common::testing::as_ordinary_user(
+      dir.path(),
+      [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+          execl(program.c_str(), program.c_str(), "--csv", "r.csv", "RIFLE.DAT",
+                static_cast<char*>(nullptr));
+          _exit(101);
+        }
+        int outcome = 0;
+        waitpid(child, &outcome, 0);
+        return WIFEXITED(outcome) ? WEXITSTATUS(outcome) : 102;
+      },
+      why);
+  if (!status) GTEST_SKIP() << why;
+  EXPECT_EQ(*status, 2);
   EXPECT_EQ(dir.read("r.csv"), "old");
 }
 

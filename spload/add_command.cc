@@ -139,7 +139,7 @@ AddRequest read_request(const Arguments& args, std::ostream& err) {
     record.description +=
         (record.description.empty() ? "" : "; ") + chrono_description(*load.chrono);
   }
-  report_chrono(err, load.chrono.get());
+  report_chrono(err, load);
   const Measure diameter = *measure_option(args, "--diameter", kDiameter);
   const bool metric = diameter.unit != &kDiameter.units[0];
   if (metric) {

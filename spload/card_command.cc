@@ -32,6 +32,9 @@ const OptionSpec kOwn[] = {
     {"--lvl", "FILE", "limit file (DEFAULT.LVL)"},
     {"--dft", "FILE", "settings file (DEFAULT.DFT)"},
     {"--csv", "", "CSV instead of the card"},
+    {"--why", "", "the working: each rated figure's value and class at the"},
+    {"", "", "--at range (else the last) and how far it reaches the class"},
+    {"--by-figure", "", "with --csv: one row a range and rated figure instead"},
     {"--html", "FILE", "also write the card as a page; - instead of the card"},
     {"--at", "R", "where to hold at R (yd or m, added to the ranges): the"},
     {"", "", "strike, the hold, and with --angles, --click the angles, clicks"},
@@ -104,6 +107,13 @@ CommandResult run(const Invocation& call) {
   default_zero(request);
   default_wind(request.setup.shot);
   request.quarry = read_quarry(args);
+  if (args.has("--why") && args.has("--csv")) {
+    throw UsageError("--why", "not with --csv: the CSV of the working is --by-figure");
+  }
+  if (args.has("--by-figure") && !args.has("--csv")) {
+    throw UsageError("--by-figure", "needs --csv (the text's working is --why)");
+  }
+  request.why = args.has("--why");
   const std::optional<std::string_view> html = args.value("--html");
   if (html && html->empty()) throw UsageError("--html", "names no file");
   if (html && *html == "-" && args.has("--csv")) {
@@ -123,7 +133,7 @@ CommandResult run(const Invocation& call) {
                                        static_cast<float>(*load.weight_gr), call.err);
   if (std::optional<std::string_view> figure = args.value("--figure")) {
     request.figure = guide.figure_place(*figure);
-    request.figure_name = guide.figures[*request.figure];
+    request.figure_name = guide.card.figures[*request.figure];
   }
   request.guide_name = sources.lvl;
   Card card = make_card(request, guide.card);
@@ -136,13 +146,15 @@ CommandResult run(const Invocation& call) {
     card.spread_columns = true;
     card.spread = spread_words(card.request.setup, card.flight, spread);
   }
-  report_chrono(call.err, load.chrono.get());
+  report_chrono(call.err, load);
   // The page goes to the standard output in place of the card when its name is "-".
   if (html && *html == "-") {
     call.out << card_page(card, guide.card);
     return 0;
   }
-  call.out << (args.has("--csv") ? card_csv(card, guide.card) : card_text(card, guide.card));
+  call.out << (args.has("--by-figure") ? by_figure_csv(card, guide.card)
+               : args.has("--csv")     ? card_csv(card, guide.card)
+                                       : card_text(card, guide.card));
   if (html) write_output_file(std::string(*html), card_page(card, guide.card));
   return 0;
 }

@@ -59,6 +59,11 @@ TEST(CatalogEdit, InsertsBeforeTheEndRecordKeepingEveryOtherByte) {
       {"end record on the last record's line",
        "1, 0\r\n.3, A, 2, 1, X, 100, 2000, 100, END, -, -, -, 0, 0",
        "1, 0\r\n.3, A, 2, 1, X, 100, 2000\r\n" + line + "\r\n100, END, -, -, -, 0, 0"},
+      // A fuzzer's finding (fuzz/corpus/file_check/lf_end_on_record_line): LF lines,
+      // no line end after the end record.
+      {"LF, end record on the last record's line",
+       "1, 0\n.3, A, 2, 1, X, 100, 2000, 100, END, -, -, -, 0, 0",
+       "1, 0\n.3, A, 2, 1, X, 100, 2000\n" + line + "\n100, END, -, -, -, 0, 0"},
       {"CR-only lines", "1, 0\r.3, A, 2, 1, X, 100, 2000\r100, END, -, -, -, 0, 0\r",
        "1, 0\r.3, A, 2, 1, X, 100, 2000\r" + line + "\r100, END, -, -, -, 0, 0\r"},
       {"CR-only, end record on the last record's line",

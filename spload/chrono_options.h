@@ -88,6 +88,11 @@ std::optional<double> read_mv_sd(const Arguments& args, const ChronoVelocity* ch
 /// Writes the warnings of --chrono's file to `err`.
 void report_chrono(std::ostream& err, const ChronoVelocity* chrono);
 
+struct LoadOptions;
+
+/// The same, and those of --bc-from's file and fit.
+void report_chrono(std::ostream& err, const LoadOptions& load);
+
 }  // namespace spload
 
 #endif  // SPLOAD_CHRONO_OPTIONS_H_

@@ -108,11 +108,16 @@ TEST(FileSafety, AWriteProtectedFileIsNotReplaced) {
   };
   for (const auto& args : runs) {
     SCOPED_TRACE(args[0]);
-    const int status = common::testing::as_ordinary_user(dir.path(), [&] {
-      const Outcome run = spload(args);
-      return run.err.find("write-protected") != std::string::npos ? run.status : 100;
-    });
-    EXPECT_EQ(status, 2);
+    std::string why;
+    const auto status = common::testing::as_ordinary_user(
+        dir.path(),
+        [&] {
+          const Outcome run = spload(args);
+          return run.err.find("write-protected") != std::string::npos ? run.status : 100;
+        },
+        why);
+    if (!status) GTEST_SKIP() << why;
+    EXPECT_EQ(*status, 2);
   }
   EXPECT_EQ(dir.read("MINE.DAT"), kCatalog);
   EXPECT_EQ(dir.read("out.csv"), "old");

@@ -11,6 +11,7 @@
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
 #include "spload/data_file.h"
+#include "spload/measured_bc.h"
 
 namespace spload {
 namespace {
@@ -245,6 +246,7 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
                    nullptr,
                    "",
                    false,
+                   nullptr,
                    nullptr};
   if (std::optional<std::string_view> name = args.value("--drag")) {
     std::optional<ballistics::DragModel> named = ballistics::drag_model_named(*name);
@@ -290,7 +292,13 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
   if (load.diameter_in && *load.diameter_in > kLargestFloat) {
     throw UsageError("--diameter", "beyond single precision");
   }
-  if (std::optional<std::string_view> bc = args.value("--bc")) {
+  if (args.has("--bc-from")) {
+    if (args.has("--bc")) {
+      throw UsageError("--bc-from", "not together with --bc: the measured mean is the --bc");
+    }
+    load.measured = read_bc_from(args);
+    load.load.bc = ballistics::BallisticCoefficient(load.measured->bc);
+  } else if (std::optional<std::string_view> bc = args.value("--bc")) {
     try {
       load.load.bc = parse_bc(*bc, system);
     } catch (const UsageError& e) {

@@ -5,6 +5,7 @@
 // series' mean with its SD and the 95 % interval of the mean. For `spload bc` and for
 // --bc-from, which takes a series' mean as --bc.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,24 @@ SeriesBc measure_series(const chrono::ChosenSeries& chosen, const BcFitting& how
 /// The t of Student's distribution that leaves 2.5 % above it, for `df` degrees of freedom
 /// (from 1): 12.706 for 1, 2.262 for 9, 1.960 as df grows.
 double student_t_975(int df);
+
+/// The BC --bc-from gives a load: the mean of a series, rounded to kMeasuredBcDecimals as
+/// it is printed, and what the Load line says of it.
+inline constexpr int kMeasuredBcDecimals = 3;
+struct MeasuredBc {
+  double bc = 0;
+  int shots = 0;
+  std::string label;                  // "SR0087", "FILE series 3"
+  std::vector<std::string> warnings;  // the file's and the fit's, as printed
+};
+
+/// --bc-from FILE[:N]: the series N of FILE (after the last colon, unless the whole is a
+/// file's name); without N, the series --series names when --chrono is the same file or
+/// not given, else the file's only series; --exclude applies to it likewise. Fitted with
+/// read_bc_fitting(). Nothing without --bc-from. A file of several series without one
+/// named, or a series it does not hold, raises UsageError naming --bc-from and listing its
+/// series; a file problem raises DataFileError.
+std::shared_ptr<const MeasuredBc> read_bc_from(const Arguments& args);
 
 /// How a series is named where its BC is used: "SR0087" for a LabRadar report's series
 /// 87, else "FILE series N".

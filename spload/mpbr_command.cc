@@ -41,7 +41,7 @@ CommandResult run(const Invocation& call) {
     }
   }
   const Setup setup = read_setup(call.args);
-  report_chrono(call.err, setup.load.chrono.get());
+  report_chrono(call.err, setup.load);
   std::optional<double> vital = quantity_option(call.args, "--vital", kPathLength);
   if (!vital) throw UsageError::missing("--vital", "vital zone");
   const PointBlankRange pbr = point_blank_range(setup, *vital);

@@ -8,6 +8,7 @@
 #include "ballistics/units.h"
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
+#include "spload/measured_bc.h"
 
 namespace spload {
 namespace {
@@ -140,6 +141,14 @@ std::string load_line(const Setup& s) {
   }
   if (bands.size() > 1) text += " below";
   if (l.bc_of_the_bullet) text += " (of the weight and diameter)";
+  // Where the BC was measured, on a line of its own when the Load line would be too wide.
+  std::string measured;
+  if (l.measured) {
+    measured = "measured: " + std::to_string(l.measured->shots) +
+               (l.measured->shots == 1 ? " shot of " : " shots of ") + l.measured->label;
+    text += " (" + measured + ")";
+  }
+  const std::size_t measured_at = text.size() - (measured.empty() ? 0 : measured.size() + 3);
   if (l.weight_gr) {
     text += ", " + (units == UnitSystem::metric
                         ? brief(*l.weight_gr / ballistics::kGrainsPerGram, 2) + " g"
@@ -153,6 +162,10 @@ std::string load_line(const Setup& s) {
   if (l.weight_gr && l.diameter_in) {
     double sd = *l.weight_gr / ballistics::kGrainsPerPound / (*l.diameter_in * *l.diameter_in);
     text += " (SD " + fixed(sd, 3) + ")";
+  }
+  if (!measured.empty() && text.size() > kHeadingWidth) {
+    text.erase(measured_at, measured.size() + 3);
+    text += "\n       " + measured;
   }
   return text + '\n';
 }

@@ -39,7 +39,7 @@ CommandResult run(const Invocation& call) {
   if (sd) add_spread(path_spread(setup, flight, *sd), lines);
   const std::vector<ShotColumn> columns =
       shot_columns(ShotTable{&setup, sd.has_value()}, lines, kCsvPrinter);
-  report_chrono(call.err, setup.load.chrono.get());
+  report_chrono(call.err, setup.load);
   const std::string after = shot_notes(setup, flight);
   if (call.args.has("--csv")) {
     call.out << columns_csv(columns);

@@ -11,7 +11,8 @@ data a test compares with is copied into the project (tests/data/). None of the 
 may name one of the machine's device nodes (/dev/null, /dev/full, /dev/zero, /dev/stdout
 ...): a test that needs a device makes one with mknod in its scratch folder
 (common/testing/scratch_nodes.h), so that a fault in the code under test cannot touch the
-machine's own.
+machine's own. None may read procfs (/proc/...): what it shows depends on the machine, the
+kernel and the mount, and a test learns a process id from the fork that made the process.
 """
 
 import os
@@ -28,6 +29,7 @@ SKIPPED_FOLDERS = re.compile(r"^(\.|build)")  # .git, build/, build-sanitize/ ..
 NEIGHBOUR = "../" + "shared"
 OUTSIDE = re.compile(re.escape(NEIGHBOUR) + r"\b")
 DEVICE = re.compile(r'"/dev/(null|full|zero|random|urandom|stdin|stdout|stderr|tty\w*|fd/)')
+PROCFS = re.compile(r"(?<![\w.])/proc/")
 THIS_FILE = "tests/test_sources.py"
 
 
@@ -41,7 +43,8 @@ def files(root):
 
 
 def faults(root):
-    """One message per line that names the folder beside the repository or a device node."""
+    """One message per line that names the folder beside the repository, a device node or
+    procfs."""
     found = []
     for path in files(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
@@ -52,6 +55,10 @@ def faults(root):
                 if CPP.match(path) and DEVICE.search(line):
                     found.append(f"{path}:{number}: names a device node of the machine; make "
                                  f"one in the scratch folder (common/testing/scratch_nodes.h)")
+                if PROCFS.search(line):
+                    found.append(f"{path}:{number}: reads procfs, which differs from machine to "
+                                 f"machine; learn a process id from its fork, name a file the "
+                                 f"test made")
     return found
 
 
@@ -65,6 +72,12 @@ SELF_TEST_TREE = {
     "tests/install_test.sh": ("command -v groff >/dev/null", False),  # the harness's own
     "spload/check.cc": (f'"{NEIGHBOUR}" is no test', False),
     "common/replacement_file.h": ('/// A device (/dev/null) is written in place', False),
+    "tests/reliability/output_files_test.cc": ('std::ifstream last("/proc/sys/kernel/ns_last_pid");',
+                                               True),
+    "console/testing/tmux_session.cc": ('std::ifstream children("/proc/" + shell);', True),
+    "tests/check_speed.py": ('load = open("/proc/loadavg").read()', True),
+    "common/program_info.cc": ('readlink("/proc/self/exe", path, size);', False),  # no test
+    "spload/proc_test.cc": ('run({"check", "my/proc/RIFLE.DAT"});', False),  # a folder of its own
 }
 
 
@@ -83,7 +96,8 @@ def main():
     return tree_check.main(
         __doc__, faults, self_test,
         lambda n: f"{n} line(s) of the tests reach outside the repository or the scratch folder",
-        "the tests need nothing outside the repository and name no device of the machine")
+        "the tests need nothing outside the repository, name no device of the machine and "
+        "read no procfs")
 
 
 if __name__ == "__main__":

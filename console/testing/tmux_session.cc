@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -86,7 +87,10 @@ TmuxSession::TmuxSession(const std::string& program, const std::filesystem::path
              "set -g status off\n"
              "set -g history-limit 10000\n");
   auto aux = [this](const char* name) { return shell_quoted((aux_.path() / name).string()); };
-  std::string command = shell_quoted(common::testing::program_path(program).string());
+  // The program says its process id (for signal()) through a shell that becomes it.
+  std::string command = "sh -c " +
+                        shell_quoted("echo $$ > " + aux("pid") + "; exec \"$0\" \"$@\"") + " " +
+                        shell_quoted(common::testing::program_path(program).string());
   for (const std::string& arg : args) command += " " + shell_quoted(arg);
   // The shell outlives the program (Ctrl-C reaches both; the trap keeps the shell), records
   // its status and the settings it left, and keeps the pane open for capture.
@@ -131,14 +135,11 @@ bool TmuxSession::wait_for(const std::string& text, int timeout_ms) const {
 }
 
 bool TmuxSession::signal(int signal_number) const {
-  std::string shell = tmux({"display-message", "-p", "-t", kSession, "#{pane_pid}"});
-  while (!shell.empty() && shell.back() == '\n') shell.pop_back();
-  if (shell.empty()) return false;
-  // The program is the one child of the pane's shell while it runs.
-  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-  pid_t program = 0;
-  if (!(children >> program) || program <= 0) return false;
-  return kill(program, signal_number) == 0;
+  const std::string said = aux_.read("pid");
+  if (said.empty() || said.back() != '\n') return false;
+  const long program = std::strtol(said.c_str(), nullptr, 10);
+  if (program <= 1 || aux_.exists("status")) return false;
+  return kill(static_cast<pid_t>(program), signal_number) == 0;
 }
 
 int TmuxSession::wait_exit(int timeout_ms) {

@@ -277,14 +277,20 @@ TEST_F(LimitMenu, KeepsAFileOfAnotherKindOrAWriteProtectedOne) {
   // Root may write a read-only file: an ordinary user tries.
   ASSERT_EQ(chmod((dir_.path() / "DEFAULT.LVL").c_str(), 0444), 0);
   const std::string protected_before = dir_.read("DEFAULT.LVL");
-  const int outcome = common::testing::as_ordinary_user(dir_.path(), [&] {
-    auto result = run_session(dir_, {"6", "y", "y", "8"});
-    return result.status == 0 &&
-                   count_lines(result.output, " THE *.LVL FILE IS WRITE-PROTECTED, IT IS KEPT") == 1
-               ? 0
-               : 1;
-  });
-  EXPECT_EQ(outcome, 0);
+  std::string why;
+  const auto outcome = common::testing::as_ordinary_user(
+      dir_.path(),
+      [&] {
+        auto result = run_session(dir_, {"6", "y", "y", "8"});
+        return result.status == 0 &&
+                       count_lines(result.output,
+                                   " THE *.LVL FILE IS WRITE-PROTECTED, IT IS KEPT") == 1
+                   ? 0
+                   : 1;
+      },
+      why);
+  if (!outcome) GTEST_SKIP() << why;
+  EXPECT_EQ(*outcome, 0);
   EXPECT_EQ(dir_.read("DEFAULT.LVL"), protected_before);
 }
 

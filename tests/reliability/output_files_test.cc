@@ -15,7 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -131,66 +131,115 @@ TEST(OutputFiles, ReportWritesThroughAFifo) {
   EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 60);
 }
 
-// A link to the process's own standard output, as /dev/stdout is one (made in the scratch
-// folder, so that a fault replaces that link and not the machine's), as the output, with
-// standard output a pipe and then a file opened for appending: the report goes to the
-// standard output as it stands (after what the file held), and the link stays a link.
-TEST(OutputFiles, ReportWritesToDevStdout) {
-  TempDir dir;
-  write_shipped(dir);
-  const fs::path own_output = dir.path() / "stdout";
-  fs::create_symlink("/proc/self/fd/1", own_output);
-  auto piped = run_program("ggreport", dir.path(), "", {"--csv", own_output.string(), "RIFLE.DAT"});
-  EXPECT_EQ(piped.status, 0) << piped.errors;
-  EXPECT_GT(std::count(piped.output.begin(), piped.output.end(), '\n'), 60);
-  ASSERT_TRUE(S_ISLNK(stat_of(own_output).st_mode)) << "the link was replaced";
-
-  TempDir out_dir;
-  out_dir.write("out.txt", "HEAD\n");
-  const std::string output = (out_dir.path() / "out.txt").string();
-  const std::string exe = program_path("ggreport").string();
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
+// Runs a built program in `dir` with the given standard input, its standard output and
+// error going to `output`, and calls plant(pid) with the program's process id before it
+// starts, so that a test can prepare names that hold it. Returns the exit status, or
+// 128 + the signal.
+int run_with_known_pid(const std::string& program, const fs::path& dir,
+                       const std::vector<std::string>& args, const std::string& input,
+                       const fs::path& output, const std::function<void(pid_t)>& plant) {
+  const std::string exe = program_path(program).string();
+  int go[2], answers[2];
+  if (pipe(go) != 0 || pipe(answers) != 0) return -1;
+  const pid_t child = fork();
+  if (child < 0) return -1;
   if (child == 0) {
-    const int out = open(output.c_str(), O_WRONLY | O_APPEND);
+    close(go[1]);
+    close(answers[1]);
+    char ready = 0;
+    if (read(go[0], &ready, 1) != 1) _exit(127);
+    dup2(answers[0], 0);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
-    if (chdir(dir.path().c_str()) != 0) _exit(127);
-    execl(exe.c_str(), exe.c_str(), "--csv", own_output.c_str(), "RIFLE.DAT",
-          static_cast<char*>(nullptr));
+    dup2(out, 2);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
     _exit(127);
   }
+  close(go[0]);
+  close(answers[0]);
+  plant(child);
+  const char ready = 'g';
+  [[maybe_unused]] ssize_t sent = write(go[1], &ready, 1);
+  close(go[1]);
+  sent = write(answers[1], input.data(), input.size());
+  close(answers[1]);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(S_ISLNK(stat_of(own_output).st_mode)) << "the link was replaced";
-  EXPECT_EQ(out_dir.read("out.txt"), "HEAD\n" + piped.output);
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A name that is the same file as the standard output (a link to it, as /dev/stdout is
+// one, made here in the scratch folder; a second name; its own name), standard output a
+// file opened for appending: the report goes to the standard output as it stands, after
+// what the file held, and the name stays what it was.
+TEST(OutputFiles, ReportWritesToItsOwnStandardOutput) {
+  TempDir dir;
+  write_shipped(dir);
+  TempDir out_dir;
+  const fs::path output = out_dir.path() / "out.txt";
+  out_dir.write("out.txt", "");
+  fs::create_symlink(output, dir.path() / "stdout");
+  fs::create_hard_link(output, dir.path() / "second");
+  for (const fs::path& name : {dir.path() / "stdout", dir.path() / "second", output}) {
+    SCOPED_TRACE(name);
+    out_dir.write("out.txt", "HEAD\n");
+    const struct stat before = stat_of(name);
+    const std::string exe = program_path("ggreport").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int out = open(output.c_str(), O_WRONLY | O_APPEND);
+      dup2(out, 1);
+      if (chdir(dir.path().c_str()) != 0) _exit(127);
+      execl(exe.c_str(), exe.c_str(), "--csv", name.c_str(), "RIFLE.DAT",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const struct stat after = stat_of(name);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the name was replaced";
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    const std::string shown = out_dir.read("out.txt");
+    EXPECT_EQ(shown.substr(0, 5), "HEAD\n");
+    EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 60);
+    EXPECT_NE(shown.find("308"), std::string::npos);
+  }
   EXPECT_EQ(out_dir.names(), std::vector<std::string>{"out.txt"});
 }
 
-// Links planted under every name a temporary could have had with the process id as its
-// mark (the next few hundred process ids): none is followed, the file they point to is
-// unchanged, and the output is a regular file of its own.
+// Links planted, before the program starts, under every name of its process id that a
+// temporary or a kept old file could have had under a fixed rule: none is followed, the
+// file they point to is unchanged, and the output is a regular file of its own.
 TEST(OutputFiles, PlantedLinksAreNotFollowed) {
   TempDir dir;
   write_shipped(dir);
   const fs::path victim = dir.path() / "victim.txt";
   dir.write("victim.txt", "keep me\n");
-  std::ifstream last_pid_file("/proc/sys/kernel/ns_last_pid");
-  long last_pid = 0;
-  last_pid_file >> last_pid;
-  ASSERT_GT(last_pid, 0);
-  const std::vector<std::string> outputs = {"out.csv", "DEFAULT.LVL"};
-  for (long pid = last_pid + 1; pid <= last_pid + 400; ++pid) {
-    for (const std::string& name : outputs) {
-      fs::create_symlink(victim, dir.path() / (name + "." + std::to_string(pid) + ".tmp"));
-    }
-  }
-  auto report = run_program("ggreport", dir.path(), "", {"--csv", "out.csv", "RIFLE.DAT"});
-  EXPECT_EQ(report.status, 0) << report.errors;
-  auto calculator = run_program("spcalc", dir.path(), "6\ny\ny\n8\n");
-  EXPECT_EQ(calculator.status, 0) << calculator.errors;
+  dir.write("out.csv", "old\n");
+  TempDir out_dir;
+  const auto plant_for = [&](const std::string& name) {
+    return [&, name](pid_t pid) {
+      const std::string mark = name + "." + std::to_string(pid);
+      std::vector<std::string> planted = {mark + ".tmp", mark, name + ".tmp"};
+      for (int n = 0; n < 4; ++n) planted.push_back(mark + "." + std::to_string(n) + ".old");
+      for (const std::string& link : planted) fs::create_symlink(victim, dir.path() / link);
+    };
+  };
+  EXPECT_EQ(run_with_known_pid("ggreport", dir.path(), {"--csv", "out.csv", "RIFLE.DAT"}, "",
+                               out_dir.path() / "report.txt", plant_for("out.csv")),
+            0)
+      << out_dir.read("report.txt");
+  EXPECT_EQ(run_with_known_pid("spcalc", dir.path(), {}, "6\ny\ny\n8\n",
+                               out_dir.path() / "spcalc.txt", plant_for("DEFAULT.LVL")),
+            0);
   EXPECT_TRUE(dir.read("victim.txt") == "keep me\n") << "a planted link was followed";
-  for (const std::string& name : outputs) {
+  for (const std::string name : {"out.csv", "DEFAULT.LVL"}) {
     EXPECT_TRUE(S_ISREG(stat_of(dir.path() / name).st_mode)) << name;
   }
   EXPECT_NE(dir.read("out.csv").find("308"), std::string::npos);
@@ -306,7 +355,12 @@ TEST(OutputFiles, ReadOnlyFolderIsPermissionDenied) {
     TempDir out_dir;
     const std::string output = (out_dir.path() / "output.txt").string();
     const std::vector<std::string> before = dir.names();
-    const std::string exe = program_path(c.program).string();
+    // Root runs a copy that nobody may reach wherever the build is.
+    const common::testing::ProgramCopy copy(c.program);
+    if (copy.path().empty()) GTEST_SKIP() << copy.why();
+    const std::string closed = common::testing::closed_to_ordinary_user(dir.path());
+    if (!closed.empty()) GTEST_SKIP() << closed;
+    const std::string exe = copy.path().string();
     // As root, the program runs as nobody, for whom the folder is read-only; otherwise
     // the folder is made read-only.
     // The files themselves may be written: only the folder refuses.
