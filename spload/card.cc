@@ -85,11 +85,16 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
     line.range = range_text(setup.ranges[i], setup.shot.units);
     line.shot = card.flight.points[i];
     line.table = shot[i];
-    // Velocity and energy are the catalog's.
-    line.table.velocity_fps = bore_level.points[i].velocity_fps;
-    line.velocity_fps = ballistics::whole_fps(bore_level.points[i].velocity_fps);
-    guide.rate(static_cast<float>(line.velocity_fps), line.classes);
-    if (guide.values) guide.values(static_cast<float>(line.velocity_fps), line.values);
+    // Velocity and energy are the catalog's: a record's own (--from), else those a catalog
+    // gets for the load; the figures are rated at that velocity, as ggreport rates it.
+    const std::optional<float> own =
+        setup.record ? setup.record->velocity_at(setup.ranges[i].yd) : std::nullopt;
+    const double velocity = own ? *own : bore_level.points[i].velocity_fps;
+    line.table.velocity_fps = velocity;
+    line.velocity_fps = ballistics::whole_fps(velocity);
+    const float rated = own ? *own : static_cast<float>(line.velocity_fps);
+    guide.rate(rated, line.classes);
+    if (guide.values) guide.values(rated, line.values);
     line.verdict = judge(line.classes, request.quarry, request.figure);
     verdicts.push_back(line.verdict);
     ranges.push_back(line.range + " " + card.unit);
@@ -369,8 +374,7 @@ std::string why_text(const Card& card, const CardGuide& guide) {
     std::stable_partition(rows.begin(), rows.end(),
                           [&](const Row& row) { return row.figure == *r.figure; });
   }
-  text += "  " + left("figure", 14) + pad("value", 14) + "  " + left("class", 6) +
-          "farthest\n";
+  text += "  " + left("figure", 14) + pad("value", 14) + "  " + left("class", 6) + "farthest\n";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (r.figure && i == 1) text += "not deciding:\n";
     const std::size_t f = rows[i].figure;

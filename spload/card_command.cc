@@ -15,6 +15,7 @@
 #include "spload/load_options.h"
 #include "spload/path_spread.h"
 #include "spload/point_blank.h"
+#include "spload/record_load.h"
 #include "spload/shot_options.h"
 
 namespace spload {
@@ -162,16 +163,24 @@ CommandResult run(const Invocation& call) {
 }  // namespace
 
 const Command& card_command() {
-  static const std::span<const OptionSpec> groups[] = {
-      load_option_group(),  chrono_load_group(),
-      units_option_group(), powder_option_group(),
-      air_option_group(),   range_option_group(kCardRanges),
-      shot_option_group(),  sight_option_group(),
-      vital_option_group(), kOwn};
+  static const std::span<const OptionSpec> groups[] = {load_option_group(),
+                                                       record_option_group(),
+                                                       chrono_load_group(),
+                                                       units_option_group(),
+                                                       powder_option_group(),
+                                                       air_option_group(),
+                                                       range_option_group(kCardRanges),
+                                                       shot_option_group(),
+                                                       sight_option_group(),
+                                                       vital_option_group(),
+                                                       kOwn};
+  static const std::string about =
+      std::string(kAbout) + std::string(kRecordAbout) +
+      "The card's velocity, energy and figures are then the record's own.\n";
   static const Command command{"card",
                                "--mv V --bc BC --weight W --diameter D --game NAME [options]",
                                "one load against one quarry: enough, and where to hold",
-                               kAbout,
+                               about,
                                groups,
                                run};
   return command;

@@ -6,6 +6,7 @@
 
 #include "ballistics/spin.h"
 #include "ballistics/units.h"
+#include "common/printable.h"
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
 #include "spload/measured_bc.h"
@@ -130,8 +131,11 @@ std::string load_line(const Setup& s) {
   const UnitSystem units = s.shot.units;
   const auto& bands = l.load.bc.bands();
   std::string text = "Load:  " + velocity_words(l.load.muzzle_velocity, units) + ", ";
+  const bool fitted = s.record && s.record->fitted;
   if (l.own_drag) {
     text += "drag " + l.drag_name() + (l.bc_of_the_bullet ? ", BC " : " BC ");
+  } else if (fitted) {
+    text += "BC ";  // the drag function is named with the fit
   } else {
     text += l.drag_name() + " BC ";
   }
@@ -141,6 +145,7 @@ std::string load_line(const Setup& s) {
   }
   if (bands.size() > 1) text += " below";
   if (l.bc_of_the_bullet) text += " (of the weight and diameter)";
+  if (fitted) text += " " + fit_words(*s.record, l.drag_name(), units);
   // Where the BC was measured, on a line of its own when the Load line would be too wide.
   std::string measured;
   if (l.measured) {
@@ -383,8 +388,15 @@ ShotOptions read_shot(const Arguments& args, bool zeroed_anyway) {
 }
 
 Setup read_setup(const Arguments& args, DefaultRanges defaults, bool zeroed_anyway) {
-  Setup s{read_load(args, DragFiles::read), std::nullopt, read_weather(args), {}, {}, {}};
-  s.powder = read_powder(args, s.load, s.weather);
+  std::optional<RecordLoad> from = read_record_load(args);
+  Setup s{from ? from->load : read_load(args, DragFiles::read),
+          std::nullopt,
+          from ? from->weather : read_weather(args),
+          {},
+          {},
+          {},
+          from ? from->source : nullptr};
+  if (!from) s.powder = read_powder(args, s.load, s.weather);
   s.air = ballistics::air_of(s.weather);
   s.shot = read_shot(args, zeroed_anyway);
   if (s.shot.twist_in) {
@@ -400,7 +412,11 @@ Setup read_setup(const Arguments& args, DefaultRanges defaults, bool zeroed_anyw
     }
     s.shot.shot.spin = ballistics::Spin{sg, s.shot.right_hand};
   }
-  s.ranges = read_given_ranges(args, defaults);
+  if (s.record && s.record->has_velocities()) {
+    for (float yd : s.record->ranges) s.ranges.push_back(GivenRange{yd, false});
+  } else {
+    s.ranges = read_given_ranges(args, defaults);
+  }
   return s;
 }
 
@@ -449,6 +465,9 @@ ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
 
 std::string shot_heading(const Setup& s) {
   std::string text = load_line(s);
+  if (s.record) {
+    text += "From:  " + common::printable(s.record->label(), common::BadByteForm::hex) + '\n';
+  }
   if (s.load.chrono) text += s.load.chrono->heading_line(speed_unit(s.shot.units));
   if (const std::optional<Powder>& p = s.powder) {
     const UnitSystem units = s.shot.units;

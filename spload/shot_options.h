@@ -6,6 +6,7 @@
 // (--twist, --length), and how the path is read (--angles, --click). Every command that
 // computes a shot reads them here, with the load, the air and the ranges, into one Setup.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ballistics/atmosphere.h"
 #include "ballistics/trajectory.h"
 #include "spload/load_options.h"
+#include "spload/record_load.h"
 
 namespace spload {
 
@@ -65,10 +67,12 @@ struct Setup {
   ballistics::Air air;
   ShotOptions shot;
   std::vector<GivenRange> ranges;
+  std::shared_ptr<const RecordSource> record = nullptr;  // the load of --from
 };
 
-/// The load (drag files read), the air, the powder, the shot (the spin's stability from
-/// the load and the air: below 1.0 refused as not stable) and the ranges of a table.
+/// The load (drag files read; with --from the record's, record_load.h), the air, the powder, the
+/// shot (the spin's stability from the load and the air: below 1.0 refused as not stable) and the
+/// ranges of a table.
 Setup read_setup(const Arguments& args, DefaultRanges defaults = {}, bool zeroed_anyway = false);
 
 /// The trajectory of the shot at the setup's ranges; a zero or sight-in the bullet does

@@ -4,6 +4,7 @@
 
 #include "spload/chrono_options.h"
 #include "spload/path_spread.h"
+#include "spload/record_load.h"
 #include "spload/shot_options.h"
 #include "spload/shot_table.h"
 
@@ -59,12 +60,14 @@ CommandResult run(const Invocation& call) {
 }  // namespace
 
 const Command& table_command() {
-  static const std::span<const OptionSpec> groups[] = {
-      load_option_group(),   chrono_load_group(),  units_option_group(),
-      powder_option_group(), air_option_group(),   range_option_group(),
-      shot_option_group(),   sight_option_group(), kOwn};
+  static const std::span<const OptionSpec> groups[] = {load_option_group(),   record_option_group(),
+                                                       chrono_load_group(),   units_option_group(),
+                                                       powder_option_group(), air_option_group(),
+                                                       range_option_group(),  shot_option_group(),
+                                                       sight_option_group(),  kOwn};
+  static const std::string about = std::string(kAbout) + std::string(kRecordAbout);
   static const Command command{
-      "table", "--mv V --bc BC [options]", "the downrange table of one load", kAbout, groups, run};
+      "table", "--mv V --bc BC [options]", "the downrange table of one load", about, groups, run};
   return command;
 }
 
