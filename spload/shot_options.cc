@@ -233,11 +233,9 @@ std::string wind_line(const Setup& s) {
          (parts.empty() ? "" : ": " + parts) + '\n';
 }
 
-std::string path_line(const Setup& s, double angle) {
+std::string path_line(const Setup& s, const ballistics::Sighting& sight) {
   if (!s.shot.path()) return "";
   const UnitSystem units = s.shot.units;
-  ballistics::Sighting sight =
-      ballistics::sighting(s.load.drag(), s.load.load, s.air, s.shot.shot, angle);
   auto where = [units](const std::optional<double>& yd) {
     return yd ? range_words(*yd, units) : std::string("none");
   };
@@ -455,6 +453,15 @@ ballistics::Trajectory fly(const Setup& setup) {
   });
 }
 
+ballistics::SightedTrajectory fly_sighted(const Setup& setup) {
+  std::vector<double> yards;
+  for (const GivenRange& r : setup.ranges) yards.push_back(r.yd);
+  return shot_run(setup.shot, [&] {
+    return ballistics::solve_sighted(setup.load.drag(), setup.load.load, setup.air, yards,
+                                     setup.shot.shot);
+  });
+}
+
 ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
                            const std::vector<int>& ranges, const ShotOptions& shot) {
   return shot_run(shot, [&] {
@@ -463,7 +470,7 @@ ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
   });
 }
 
-std::string shot_heading(const Setup& s) {
+std::string shot_heading(const Setup& s, const ballistics::Sighting* sighting) {
   std::string text = load_line(s);
   if (s.record) {
     text += "From:  " + common::printable(s.record->label(), common::BadByteForm::hex) + '\n';
@@ -483,7 +490,11 @@ std::string shot_heading(const Setup& s) {
   }
   text += air_line(s);
   text += sight_line(s);
-  if (s.shot.path()) text += path_line(s, bore_angle(s));
+  if (s.shot.path()) {
+    text += path_line(s, sighting ? *sighting
+                                  : ballistics::sighting(s.load.drag(), s.load.load, s.air,
+                                                         s.shot.shot, bore_angle(s)));
+  }
   text += wind_line(s);
   if (s.shot.shot.slope_deg != 0 && !s.ranges.empty()) {
     const double slope = s.shot.shot.slope_deg;
