@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ballistics/units.h"
+#include "common/csv_writer.h"
 #include "common/printable.h"
 #include "spload/columns.h"
 
@@ -77,7 +78,6 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
   const ballistics::Trajectory bore_level = fly(catalog);
   const std::size_t reached = std::min(bore_level.points.size(), card.flight.points.size());
   const std::vector<ShotLine> shot = shot_lines(setup, card.flight);
-  std::vector<int> classes;
   std::vector<Verdict> verdicts;
   std::vector<std::string> ranges;
   for (std::size_t i = 0; i < reached; ++i) {
@@ -85,11 +85,17 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
     line.range = range_text(setup.ranges[i], setup.shot.units);
     line.shot = card.flight.points[i];
     line.table = shot[i];
-    // Velocity and energy are the catalog's.
-    line.table.velocity_fps = bore_level.points[i].velocity_fps;
-    line.velocity_fps = ballistics::whole_fps(bore_level.points[i].velocity_fps);
-    guide.rate(static_cast<float>(line.velocity_fps), classes);
-    line.verdict = judge(classes, request.quarry, request.figure);
+    // Velocity and energy are the catalog's: a record's own (--from), else those a catalog
+    // gets for the load; the figures are rated at that velocity, as ggreport rates it.
+    const std::optional<float> own =
+        setup.record ? setup.record->velocity_at(setup.ranges[i].yd) : std::nullopt;
+    const double velocity = own ? *own : bore_level.points[i].velocity_fps;
+    line.table.velocity_fps = velocity;
+    line.velocity_fps = ballistics::whole_fps(velocity);
+    const float rated = own ? *own : static_cast<float>(line.velocity_fps);
+    guide.rate(rated, line.classes);
+    if (guide.values) guide.values(rated, line.values);
+    line.verdict = judge(line.classes, request.quarry, request.figure);
     verdicts.push_back(line.verdict);
     ranges.push_back(line.range + " " + card.unit);
     card.lines.push_back(line);
@@ -300,6 +306,7 @@ std::string card_text(const Card& card, const CardGuide& guide) {
   if (const std::string signs = sign_words(card.request.setup); !signs.empty()) {
     text += wrapped(signs);
   }
+  if (card.request.why) text += '\n' + why_text(card, guide);
   const std::string notes = shot_notes(card.request.setup, card.flight);
   if (!notes.empty()) text += '\n' + notes;
   if (!card.closing.empty()) text += '\n' + wrapped(card.closing);
@@ -315,6 +322,87 @@ std::string card_text(const Card& card, const CardGuide& guide) {
     }
   }
   return text;
+}
+
+namespace {
+
+// The line the figures are asked at: that of --at, else the last.
+std::size_t asked_line(const Card& card) {
+  if (const std::optional<GivenRange>& at = card.request.at) {
+    for (std::size_t i = 0; i < card.lines.size(); ++i) {
+      if (card.request.setup.ranges[i].yd == at->yd) return i;
+    }
+  }
+  return card.lines.size() - 1;
+}
+
+// The farthest line at which figure `f` reaches the class; none when it reaches it at none.
+std::optional<std::size_t> farthest_reach(const Card& card, std::size_t f) {
+  for (std::size_t i = card.lines.size(); i-- > 0;) {
+    if (card.lines[i].classes[f] >= card.request.quarry) return i;
+  }
+  return std::nullopt;
+}
+
+std::string left(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+}  // namespace
+
+std::string why_text(const Card& card, const CardGuide& guide) {
+  if (card.lines.empty()) return "";
+  const CardRequest& r = card.request;
+  const std::size_t at = asked_line(card);
+  const CardLine& asked = card.lines[at];
+  const std::string where = asked.range + " " + card.unit;
+  std::string text = wrapped("The figures at " + where +
+                             ", and the farthest range at which each "
+                             "reaches class " +
+                             guide.code_of(r.quarry) + ":");
+  struct Row {
+    std::size_t figure;
+    std::optional<std::size_t> reach;
+  };
+  std::vector<Row> rows;
+  for (std::size_t f = 0; f < asked.classes.size(); ++f)
+    rows.push_back({f, farthest_reach(card, f)});
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return a.reach.has_value() && (!b.reach || *a.reach > *b.reach);
+  });
+  if (r.figure) {
+    std::stable_partition(rows.begin(), rows.end(),
+                          [&](const Row& row) { return row.figure == *r.figure; });
+  }
+  text += "  " + left("figure", 14) + pad("value", 14) + "  " + left("class", 6) + "farthest\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (r.figure && i == 1) text += "not deciding:\n";
+    const std::size_t f = rows[i].figure;
+    const std::string name = f < guide.figures.size() ? guide.figures[f] : std::to_string(f + 1);
+    const std::string value =
+        f < asked.values.size() ? common::shortest_text(asked.values[f]) : std::string("-");
+    const std::string reach =
+        rows[i].reach ? card.lines[*rows[i].reach].range + " " + card.unit : "-";
+    text += "  " + left(name, 14) + pad(value, 14) + "  " +
+            left(asked.classes[f] < 0 ? "-" : guide.code_of(asked.classes[f]), 6) + reach + "\n";
+  }
+  return text;
+}
+
+std::string by_figure_csv(const Card& card, const CardGuide& guide) {
+  std::string csv =
+      std::string(card.unit == "m" ? "range_m" : "range_yd") + ",figure,value,class,reaches\n";
+  for (const CardLine& line : card.lines) {
+    for (std::size_t f = 0; f < line.classes.size(); ++f) {
+      const int cls = line.classes[f];
+      csv += line.range + "," +
+             common::csv_text_cell(f < guide.figures.size() ? guide.figures[f] : "") + "," +
+             (f < line.values.size() ? common::shortest_text(line.values[f]) : "") + "," +
+             (cls < 0 ? "" : common::csv_text_cell(guide.code_of(cls))) + "," +
+             (cls >= card.request.quarry ? "yes" : "no") + "\n";
+    }
+  }
+  return csv;
 }
 
 std::string card_csv(const Card& card, const CardGuide& guide) {

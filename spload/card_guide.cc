@@ -10,6 +10,7 @@
 #include "common/error.h"
 #include "common/program_info.h"
 #include "files/text_file.h"
+#include "gameguide/figure_meaning.h"
 #include "gameguide/guide_reader.h"
 #include "gameguide/quarry.h"
 #include "gameguide/rate.h"
@@ -152,10 +153,12 @@ LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_
   auto state = std::make_shared<GuideState>(w.guide, w.settings, diameter_in, weight_gr);
   LoadedGuide loaded;
   for (const gameguide::Figure& figure : state->rater.figures()) {
-    if (figure.rated()) loaded.figures.push_back(figure.key);
+    if (!figure.rated()) continue;
+    loaded.card.figures.push_back(figure.key);
+    loaded.card.meanings.push_back(gameguide::figure_meaning(figure));
   }
-  loaded.card.rate = [s = std::move(state)](float velocity, std::vector<int>& classes) {
-    classes.clear();
+  // The rated figures of the load at a velocity, each given to `take`.
+  auto each_rated = [s = std::move(state)](float velocity, const auto& take) {
     const std::vector<gameguide::RatedFigure>* rated = nullptr;
     try {
       rated = &s->rater.rate({s->diameter, s->weight, velocity});
@@ -165,8 +168,16 @@ LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_
                           std::to_string(error.number()) + ")");
     }
     for (const gameguide::RatedFigure& f : *rated) {
-      if (f.rated) classes.push_back(f.cls);
+      if (f.rated) take(f);
     }
+  };
+  loaded.card.rate = [each_rated](float velocity, std::vector<int>& classes) {
+    classes.clear();
+    each_rated(velocity, [&](const gameguide::RatedFigure& f) { classes.push_back(f.cls); });
+  };
+  loaded.card.values = [each_rated](float velocity, std::vector<float>& values) {
+    values.clear();
+    each_rated(velocity, [&](const gameguide::RatedFigure& f) { values.push_back(f.value); });
   };
   loaded.card.quarry_of = [](int cls) { return gameguide::quarry_names(cls); };
   loaded.card.code_of = [](int cls) { return gameguide::class_code(cls); };
@@ -175,6 +186,7 @@ LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_
 
 std::size_t LoadedGuide::figure_place(std::string_view name) const {
   const std::string wanted = upper(name);
+  const std::vector<std::string>& figures = card.figures;
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (upper(figures[i]) == wanted) return i;
   }

@@ -26,8 +26,7 @@ int read_quarry(const Arguments& args);
 
 /// A game guide read from its files, ready to rate loads.
 struct LoadedGuide {
-  CardGuide card;
-  std::vector<std::string> figures;  // the rated figures' names, as ggreport's CSV heads them
+  CardGuide card;  // with the rated figures' names and values
 
   /// The place among the rated figures of one named as ggreport's CSV heads it (any case);
   /// UsageError listing the names when none is.

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/program_info.h"
 #include "common/testing/run_program.h"
 #include "report/report_fixtures.h"
+#include "spload/command_fixture.h"
 
 namespace spload {
 namespace {
@@ -50,20 +52,7 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
-// spload's CSV (LF line ends, no cell of these quoted) as rows of cells.
-Rows cells(const std::string& csv) {
-  Rows rows;
-  for (const std::string& line : common::testing::split_lines(csv)) {
-    rows.emplace_back();
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos;
-         start = comma + 1) {
-      rows.back().push_back(line.substr(start, comma - start));
-    }
-    rows.back().push_back(line.substr(start));
-  }
-  return rows;
-}
+Rows cells(const std::string& csv) { return testing::csv_rows(csv); }
 
 // The column of a CSV header.
 std::size_t column(const std::vector<std::string>& header, const std::string& name) {
@@ -151,9 +140,109 @@ TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
         EXPECT_EQ(line[column(lines[0], "majority_class")], majority);
         ++compared;
       }
+      // The working by figure: every row is the value and class of ggreport's CSV, and the
+      // yes at each range are the card's figures_reaching.
+      ProgramResult by_figure = spload_in(
+          dir_, joined({"card", "--csv", "--by-figure", "--class", quarry}, load_args(kLoads[l])));
+      ASSERT_EQ(by_figure.status, 0) << by_figure.errors;
+      const Rows figures = cells(by_figure.output);
+      ASSERT_EQ(figures[0],
+                (std::vector<std::string>{"range_yd", "figure", "value", "class", "reaches"}));
+      ASSERT_EQ(figures.size(), 1 + 11 * classes.size());
+      for (std::size_t r = 0; r < 11; ++r) {
+        const std::vector<std::string>& catalog = rows[first_row(kLoads[l].name) + r];
+        int yes = 0;
+        for (std::size_t f = 0; f < classes.size(); ++f) {
+          const std::vector<std::string>& row = figures[1 + r * classes.size() + f];
+          const std::size_t c = classes[f];
+          ASSERT_EQ(row.size(), 5u);
+          EXPECT_EQ(row[0], catalog[range]);
+          EXPECT_EQ(row[1] + " class", head[c]);
+          EXPECT_EQ(row[2], catalog[c - 1]) << row[1];  // the value stands before its class
+          EXPECT_EQ(row[3], catalog[c]) << row[1];
+          EXPECT_EQ(row[4], index(catalog[c]) >= index(quarry) ? "yes" : "no") << row[1];
+          yes += row[4] == "yes";
+        }
+        EXPECT_EQ(std::to_string(yes), lines[1 + r][column(lines[0], "figures_reaching")]);
+      }
     }
   }
   EXPECT_EQ(compared, 11 * 5 * std::size(kLoads));
+}
+
+// --why: a line a rated figure, its value and class those of --by-figure at the range
+// asked, the farthest range that reaches the class, the farthest first; with --figure that
+// one first and the others under "not deciding:".
+TEST_F(CardProgram, WhyShowsTheWorkingOfEveryRatedFigure) {
+  const std::vector<std::string> load = load_args(kLoads[2]);
+  for (const std::vector<std::string>& more :
+       {std::vector<std::string>{}, {"--at", "275"}, {"--figure", "ogw", "--units", "metric"}}) {
+    SCOPED_TRACE(more.empty() ? "" : more[0]);
+    const std::vector<std::string> args = joined(joined({"card", "--class", "3"}, load), more);
+    ProgramResult why = spload_in(dir_, joined(args, {"--why"}));
+    ASSERT_EQ(why.status, 0) << why.errors;
+    ProgramResult csv = spload_in(dir_, joined(args, {"--csv", "--by-figure"}));
+    ASSERT_EQ(csv.status, 0) << csv.errors;
+    const Rows rows = cells(csv.output);
+    const std::string asked = more.empty() ? "500" : more[0] == "--at" ? "275" : "500";
+    const std::string unit =
+        std::find(more.begin(), more.end(), "metric") != more.end() ? "m" : "yd";
+    // The farthest range at which each figure reaches the class, and its cells at the range asked.
+    std::map<std::string, std::string> farthest;
+    std::map<std::string, std::vector<std::string>> at;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      if (rows[r][4] == "yes") farthest[rows[r][1]] = rows[r][0];
+      if (rows[r][0] == asked) at[rows[r][1]] = rows[r];
+    }
+    ASSERT_EQ(at.size(), 61u);
+    const std::vector<std::string> lines = common::testing::split_lines(why.output);
+    std::size_t first = 0;
+    while (first < lines.size() && !lines[first].starts_with("The figures at ")) ++first;
+    ASSERT_LT(first + 2 + 61, lines.size()) << why.output;
+    EXPECT_TRUE(lines[first].starts_with("The figures at " + asked + " " + unit + ", "))
+        << lines[first];
+    std::size_t shown = 0;
+    double last = 1e9;
+    for (std::size_t i = first + 2; i < lines.size() && !lines[i].empty(); ++i) {
+      EXPECT_LE(lines[i].size(), 79u) << lines[i];
+      if (lines[i] == "not deciding:") {
+        EXPECT_EQ(shown, 1u) << "the deciding figure first";
+        last = 1e9;
+        continue;
+      }
+      std::istringstream words(lines[i]);
+      std::string name, value, code, reach;
+      words >> name;
+      if (name == "WGT_IDX" || name == "PEN_IDX" || name == "WETPK" || name == "GELL") {
+        std::string multiplier;
+        words >> multiplier;
+        name += " " + multiplier;
+      }
+      words >> value >> code >> reach;
+      ASSERT_EQ(at.count(name), 1u) << lines[i];
+      EXPECT_EQ(value, at[name][2]) << name;
+      EXPECT_EQ(code, at[name][3]) << name;
+      EXPECT_EQ(reach, farthest.count(name) ? farthest[name] : "-") << name;
+      const bool deciding = shown == 0 && more.size() > 1 && more[0] == "--figure";
+      if (deciding) {
+        EXPECT_EQ(name, "OGW");
+      }
+      const double range = reach == "-" ? -1 : std::stod(reach);
+      if (!deciding) {
+        EXPECT_LE(range, last) << "the farthest first: " << lines[i];
+        last = range;
+      }
+      ++shown;
+    }
+    EXPECT_EQ(shown, 61u) << why.output;
+  }
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--why", "--csv"}, {"--by-figure"}}) {
+    ProgramResult run = spload_in(dir_, joined(joined({"card", "--class", "3"}, load), bad));
+    EXPECT_EQ(run.status, 2) << bad[0];
+    EXPECT_NE(run.errors.find(bad[0]), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output, "");
+  }
 }
 
 // A load of the shipped rifle catalog, whose velocities the data builder computed from the
