@@ -154,6 +154,9 @@ std::string load_line(const Setup& s) {
     text += " (" + measured + ")";
   }
   const std::size_t measured_at = text.size() - (measured.empty() ? 0 : measured.size() + 3);
+  // A fit's words stay beside its BC; the bullet goes on a line of its own when the Load
+  // line would be too wide.
+  const std::size_t bullet_at = text.size();
   if (l.weight_gr) {
     text += ", " + (units == UnitSystem::metric
                         ? brief(*l.weight_gr / ballistics::kGrainsPerGram, 2) + " g"
@@ -171,6 +174,9 @@ std::string load_line(const Setup& s) {
   if (!measured.empty() && text.size() > kHeadingWidth) {
     text.erase(measured_at, measured.size() + 3);
     text += "\n       " + measured;
+  }
+  if (fitted && text.size() > kHeadingWidth && bullet_at + 2 < text.size()) {
+    text.replace(bullet_at, 2, ",\n       ");
   }
   return text + '\n';
 }
