@@ -7,6 +7,7 @@
 
 #include "ballistics/units.h"
 #include "common/csv_writer.h"
+#include "common/printable.h"
 #include "files/file_kind.h"
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
@@ -182,20 +183,11 @@ std::vector<Rung> pair_charges(const Arguments& args, std::vector<chrono::Chosen
   return rungs;
 }
 
-std::string shell_word(std::string_view text) {
-  if (!text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                              "0123456789._/-:+=,") == std::string_view::npos) {
-    return std::string(text);
-  }
-  std::string word = "'";
-  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
-
 // The --chrono of spload add that takes the shots this series gave the ladder: its file and
 // series, the shots left out, and the unit of a bare list given one.
 std::string add_choice(const chrono::ChosenSeries& chosen) {
-  std::string text = shell_word(chosen.file->name) + " --series " + shell_word(chosen.series->name);
+  std::string text = common::shell_word(chosen.file->name) + " --series " +
+                     common::shell_word(chosen.series->name);
   if (!chosen.excluded.empty()) {
     std::string shots;
     for (int shot : chosen.excluded) shots += (shots.empty() ? "" : ",") + std::to_string(shot);
@@ -281,7 +273,7 @@ std::string csv(const Ladder& ladder, const std::vector<std::string>& names) {
   for (std::size_t i = 0; i < ladder.steps.size(); ++i) {
     const Step& s = ladder.steps[i];
     out.number_text(s.rung.charge_text);
-    out.text(names[i]);
+    out.text(chrono::shown(names[i]));
     out.number(static_cast<long>(s.stats.count()));
     out.number_text(s.stats.mean(chrono::kMeanDecimals).text());
     out.number_text(text_of(s.stats.sd(chrono::kSdDecimals)));
