@@ -27,8 +27,9 @@ const OptionSpec kOwn[] = {
     {"--class", "TEXT", "the game-guide class code of the load, such as 2M (below)"},
     {"--cxp", "TEXT", "the bullet's CXP text: 1.5 expanding, 1.0 not (below)"},
     {"--description", "TEXT", "bullet description"},
-    {"--describe-chrono", "", "with --chrono: the shots, mean, SD and ES into the"},
-    {"", "", "description (after --description's text)"},
+    {"--describe-chrono", "",
+     "with --chrono: the shots, mean, SD and ES into the description (after --description's "
+     "text)"},
     {"--dry-run", "", "print the record instead of adding it"},
     {"--create", "", "start a new catalog at the ranges of --ranges or --to/--step"},
 };

@@ -19,8 +19,8 @@ namespace spload {
 namespace {
 
 const OptionSpec kOwn[] = {
-    {"--charges", "C,C,...", "the charges of the series in their order, rising"},
-    {"", "", "(grain, or g: 41.5, 2.69g)"},
+    {"--charges", "C,C,...",
+     "the charges of the series in their order, rising (grain, or g: 41.5, 2.69g)"},
     {"--charge", "S=C,...", "or each series with its charge: 4=41.0,5=41.5"},
     {"--powder", "TEXT", "the powder, for the heading"},
     {"--csv", "", "CSV, one row a charge, instead of the text"},
