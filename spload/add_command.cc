@@ -111,6 +111,13 @@ AddRequest read_request(const Arguments& args, std::ostream& err) {
   std::string catalog(args.one_operand("the catalog (CATALOG.DAT)"));
   if (args.has("--mv-sd")) throw UsageError("--mv-sd", "not with add: a catalog holds no spread");
   LoadOptions load = read_load(args);
+  if (load.chrono && load.chrono->file.cut_short) {
+    // A catalog keeps the figure: a series that may have lost its last shots is not one.
+    report_chrono(err, load.chrono.get());
+    throw DataFileError(chrono::shown(load.chrono->file.name) +
+                        ": cut short? a catalog takes no series of a file that may have lost "
+                        "shots; nothing added");
+  }
   if (args.has("--describe-chrono") && !load.chrono) {
     throw UsageError("--describe-chrono", "needs --chrono FILE");
   }

@@ -99,6 +99,8 @@ std::vector<chrono::ChosenSeries> chosen_series(const std::vector<chrono::Export
     chosen = chrono::choose(files, read_shot_choice(args), &warnings);
   } catch (const chrono::ChoiceError& e) {
     throw UsageError(std::string(e.what()));
+  } catch (const chrono::ExportError& e) {
+    throw DataFileError(e.what());
   }
   if (err) {
     for (const std::string& warning : warnings) report(*err, warning);
@@ -166,6 +168,8 @@ std::shared_ptr<const ChronoVelocity> read_chrono_velocity(const Arguments& args
     one = chrono::choose_one(files, read_shot_choice(args), &warnings);
   } catch (const chrono::ChoiceError& e) {
     throw UsageError("--chrono", e.what());
+  } catch (const chrono::ExportError& e) {
+    throw DataFileError(e.what());
   }
   velocity->series = one.series->name;
   velocity->speeds = one.speeds;

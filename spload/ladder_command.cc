@@ -152,7 +152,7 @@ std::vector<Rung> pair_charges(const Arguments& args, std::vector<chrono::Chosen
     Charge c = read_charge("--charge", item.substr(eq + 1), system);
     std::vector<chrono::ChosenSeries> named;
     try {
-      named = chrono::choose(files, chrono::ShotChoice{name, {}}, nullptr);
+      named = chrono::choose(files, chrono::ShotChoice{name, {}, false}, nullptr);
     } catch (const chrono::ChoiceError& e) {
       throw UsageError("--charge", e.what());
     }
