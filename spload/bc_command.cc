@@ -18,8 +18,9 @@ const OptionSpec kOwn[] = {
     {"--weight", "W", "the bullet's weight (grain; g with --units metric)"},
     {"--diameter", "D", "the bullet's diameter (inch; mm with --units metric)"},
     {"--drag", "G1|G7", "the drag function of the BC (G1)"},
-    {"--distance-unit", "yd|m", "the unit of the distances of a file that does"},
-    {"", "", "not say (a per-shot export without its report)"},
+    {"--distance-unit", "yd|m",
+     "the unit of the distances of a file that does not say (a per-shot export without its "
+     "report)"},
     {"--csv", "", "CSV, one row a shot, instead of the text"},
 };
 

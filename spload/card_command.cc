@@ -11,6 +11,7 @@
 #include "spload/card_guide.h"
 #include "spload/card_page.h"
 #include "spload/chrono_options.h"
+#include "spload/columns.h"
 #include "spload/data_file.h"
 #include "spload/load_options.h"
 #include "spload/path_spread.h"
@@ -35,24 +36,33 @@ const OptionSpec kOwn[] = {
     {"--lvl", "FILE", "limit file (DEFAULT.LVL)"},
     {"--dft", "FILE", "settings file (DEFAULT.DFT)"},
     {"--csv", "", "CSV instead of the card"},
-    {"--why", "", "the working: each rated figure's value and class at the"},
-    {"", "", "--at range (else the last) and how far it reaches the class"},
+    {"--why", "",
+     "the working: each rated figure's value and class at the --at range (else the last) and "
+     "how far it reaches the class"},
     {"--by-figure", "", "with --csv: one row a range and rated figure instead"},
     {"--html", "FILE", "also write the card as a page; - instead of the card"},
-    {"--at", "R", "where to hold at R (yd or m, added to the ranges): the"},
-    {"", "", "strike, the hold, and with --angles, --click the angles, clicks"},
+    {"--at", "R",
+     "where to hold at R (yd or m, added to the ranges): the strike, the hold, and with "
+     "--angles, --click the angles, clicks"},
 };
 
-constexpr std::string_view kAbout =
-    "Shows one load against one quarry at each range: velocity and energy as a\n"
-    "catalog made by 'spload add' holds them, the path and drift of the shot, and\n"
-    "how many of the game guide's rated figures reach the quarry's class (enough\n"
-    "when more than half do, or with --figure when that one does), with the\n"
-    "highest class most of them reach. The closing line says how far the load is\n"
-    "enough. The zero is --zero or --sight-in when given, else with --vital the\n"
-    "zero of the point-blank range, else 200 yd (200 m); the wind 10 mph from the\n"
-    "left (9 o'clock) unless given; ranges 0 to 500 yd (m) by 50. The game guide is\n"
-    "DEFAULT.LVL and DEFAULT.DFT of this folder, else the installed ones.\n";
+// The help before the options; the defaults it names are the ones the card takes, the
+// ranges those its range rows show.
+std::string about() {
+  const std::string zero = brief(kDefaultZero, 0);
+  return "Shows one load against one quarry at each range: velocity and energy as a\n"
+         "catalog made by 'spload add' holds them, the path and drift of the shot, and\n"
+         "how many of the game guide's rated figures reach the quarry's class (enough\n"
+         "when more than half do, or with --figure when that one does), with the\n"
+         "highest class most of them reach. The closing line says how far the load is\n"
+         "enough. The zero is --zero or --sight-in when given, else with --vital the\n"
+         "zero of the point-blank range, else " +
+         zero + " yd (" + zero + " m); the wind " + brief(kDefaultWindMph, 0) +
+         " mph from the\nleft (9 o'clock) unless given; ranges 0 to " +
+         std::to_string(kCardRanges.last) + " yd (m) by " + std::to_string(kCardRanges.step) +
+         ". The game guide is\n"
+         "DEFAULT.LVL and DEFAULT.DFT of this folder, else the installed ones.\n";
+}
 
 // The zero when neither --zero nor --sight-in is given: with a vital zone the zero of its
 // point-blank range, else 200 yd (200 m with --units metric).
@@ -177,13 +187,13 @@ const Command& card_command() {
                                                        sight_option_group(),
                                                        vital_option_group(),
                                                        kOwn};
-  static const std::string about =
-      std::string(kAbout) + std::string(kRecordAbout) +
+  static const std::string about_text =
+      about() + std::string(kRecordAbout) +
       "The card's velocity, energy and figures are then the record's own.\n";
   static const Command command{"card",
                                "--mv V --bc BC --weight W --diameter D --game NAME [options]",
                                "one load against one quarry: enough, and where to hold",
-                               about,
+                               about_text,
                                groups,
                                run};
   return command;

@@ -12,6 +12,7 @@
 #include "common/program_info.h"
 #include "common/testing/run_program.h"
 #include "report/report_fixtures.h"
+#include "spload/command_fixture.h"
 
 namespace spload {
 namespace {
@@ -51,20 +52,7 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
-// spload's CSV (LF line ends, no cell of these quoted) as rows of cells.
-Rows cells(const std::string& csv) {
-  Rows rows;
-  for (const std::string& line : common::testing::split_lines(csv)) {
-    rows.emplace_back();
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos;
-         start = comma + 1) {
-      rows.back().push_back(line.substr(start, comma - start));
-    }
-    rows.back().push_back(line.substr(start));
-  }
-  return rows;
-}
+Rows cells(const std::string& csv) { return testing::csv_rows(csv); }
 
 // The column of a CSV header.
 std::size_t column(const std::vector<std::string>& header, const std::string& name) {

@@ -21,7 +21,6 @@ std::span<const OptionSpec> chrono_choice_group() {
   static const OptionSpec rows[] = {
       {"--series", "N", kSeriesHelp},
       {"--exclude", "N,N,...", kExcludeHelp},
-      {"", "", kExcludeMoreHelp},
       {"--list-unit", "ft/s|m/s", kListUnitHelp},
   };
   return rows;
@@ -32,14 +31,12 @@ std::span<const OptionSpec> chrono_load_group() {
       {"--chrono", "FILE", "a chronograph export: the mean of a series for --mv"},
       {"--series", "N", kSeriesHelp},
       {"--exclude", "N,N,...", kExcludeHelp},
-      {"", "", kExcludeMoreHelp},
       {"--list-unit", "ft/s|m/s", kListUnitHelp},
-      {"--mv-sd", "S", "SD of the muzzle velocity, for the path spread"},
-      {"", "", "(that of the series with --chrono)"},
-      {"--bc-from", "FILE[:N]", "the mean BC that series N of a radar's file gives"},
-      {"", "", "(spload bc), for --bc"},
-      {"--distance-unit", "yd|m", "the unit of that file's distances, where it"},
-      {"", "", "does not say"},
+      {"--mv-sd", "S",
+       "SD of the muzzle velocity, for the path spread (that of the series with --chrono)"},
+      {"--bc-from", "FILE[:N]",
+       "the mean BC that series N of a radar's file gives (spload bc), for --bc"},
+      {"--distance-unit", "yd|m", "the unit of that file's distances, where it does not say"},
   };
   return rows;
 }
@@ -102,6 +99,8 @@ std::vector<chrono::ChosenSeries> chosen_series(const std::vector<chrono::Export
     chosen = chrono::choose(files, read_shot_choice(args), &warnings);
   } catch (const chrono::ChoiceError& e) {
     throw UsageError(std::string(e.what()));
+  } catch (const chrono::ExportError& e) {
+    throw DataFileError(e.what());
   }
   if (err) {
     for (const std::string& warning : warnings) report(*err, warning);
@@ -169,6 +168,8 @@ std::shared_ptr<const ChronoVelocity> read_chrono_velocity(const Arguments& args
     one = chrono::choose_one(files, read_shot_choice(args), &warnings);
   } catch (const chrono::ChoiceError& e) {
     throw UsageError("--chrono", e.what());
+  } catch (const chrono::ExportError& e) {
+    throw DataFileError(e.what());
   }
   velocity->series = one.series->name;
   velocity->speeds = one.speeds;

@@ -19,8 +19,8 @@ namespace spload {
 namespace {
 
 const OptionSpec kOwn[] = {
-    {"--charges", "C,C,...", "the charges of the series in their order, rising"},
-    {"", "", "(grain, or g: 41.5, 2.69g)"},
+    {"--charges", "C,C,...",
+     "the charges of the series in their order, rising (grain, or g: 41.5, 2.69g)"},
     {"--charge", "S=C,...", "or each series with its charge: 4=41.0,5=41.5"},
     {"--powder", "TEXT", "the powder, for the heading"},
     {"--csv", "", "CSV, one row a charge, instead of the text"},
@@ -152,7 +152,7 @@ std::vector<Rung> pair_charges(const Arguments& args, std::vector<chrono::Chosen
     Charge c = read_charge("--charge", item.substr(eq + 1), system);
     std::vector<chrono::ChosenSeries> named;
     try {
-      named = chrono::choose(files, chrono::ShotChoice{name, {}}, nullptr);
+      named = chrono::choose(files, chrono::ShotChoice{name, {}, false}, nullptr);
     } catch (const chrono::ChoiceError& e) {
       throw UsageError("--charge", e.what());
     }

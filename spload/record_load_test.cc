@@ -8,6 +8,7 @@
 
 #include "common/testing/run_program.h"
 #include "report/report_fixtures.h"
+#include "spload/command_fixture.h"
 
 namespace spload {
 namespace {
@@ -33,17 +34,7 @@ class FromRecord : public ::testing::Test {
   Rows csv(const std::vector<std::string>& args) const {
     const ProgramResult run = spload(args);
     EXPECT_EQ(run.status, 0) << run.errors;
-    Rows rows;
-    for (const std::string& line : common::testing::split_lines(run.output)) {
-      rows.emplace_back();
-      std::size_t start = 0;
-      for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos;
-           start = comma + 1) {
-        rows.back().push_back(line.substr(start, comma - start));
-      }
-      rows.back().push_back(line.substr(start));
-    }
-    return rows;
+    return testing::csv_rows(run.output);
   }
 
   TempDir dir_;
@@ -148,6 +139,9 @@ TEST_F(FromRecord, TheFittedBcIsTheLeastSquaresOneOfTheTable) {
     ASSERT_EQ(text.output.find(words, marker.size()), marker.size() + bc.size()) << text.output;
     const std::size_t at = marker.size() + bc.size() + words.size();
     const std::string printed_rms = text.output.substr(at, text.output.find(' ', at) - at);
+    // The bullet on a line of its own, the fit's words beside the BC.
+    EXPECT_NE(text.output.find(" ft/s),\n       180 gr, 0.308 in (SD 0.271)\n"), std::string::npos)
+        << text.output;
     EXPECT_NE(text.output.find("\nFrom:  RIFLE.DAT record 122: .30-06 Springfield, SOFT POINT "
                                "(typical), 180 gr\n"),
               std::string::npos);

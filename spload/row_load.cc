@@ -29,7 +29,6 @@ std::vector<std::string> load_columns() {
   std::vector<std::string> columns;
   for (std::span<const OptionSpec> group : {load_option_group(), air_option_group()}) {
     for (const OptionSpec& option : group) {
-      if (option.name.empty()) continue;
       bool own = false;
       for (std::string_view record : kRecordOptions) own = own || option.name == record;
       if (!own) columns.emplace_back(option.name.substr(2));

@@ -79,6 +79,9 @@ Setup read_setup(const Arguments& args, DefaultRanges defaults = {}, bool zeroed
 /// not reach raises UsageError naming the option.
 ballistics::Trajectory fly(const Setup& setup);
 
+/// The same and where its path meets the line of sight, from one flight where it can.
+ballistics::SightedTrajectory fly_sighted(const Setup& setup);
+
 /// The trajectory of the shot at ranges in whole yards (the old form of fly()).
 ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
                            const std::vector<int>& ranges, const ShotOptions& shot);
@@ -89,8 +92,9 @@ double bore_angle(const Setup& setup);
 /// The heading lines of a table, each ended: "Load:  2700 ft/s, G1 BC 0.608, 140 gr ...",
 /// "Powder: ..." with --mv-temp, "Air:   59 F, 29.92 inHg ...", "Sight: zero 200 yd ...;
 /// near zero ..., far zero ..., highest ..." when the path applies, "Wind: ..." with the
-/// wind, "Slope: ..." on a slope, "Spin:  ..." with a twist.
-std::string shot_heading(const Setup& setup);
+/// wind, "Slope: ..." on a slope, "Spin:  ..." with a twist. The sighting is the setup's
+/// when known (fly_sighted()), found again otherwise.
+std::string shot_heading(const Setup& setup, const ballistics::Sighting* sighting = nullptr);
 
 /// The same for a load, air and shot without powder (the old form).
 std::string shot_heading(const LoadOptions& load, const ballistics::Weather& weather,

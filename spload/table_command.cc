@@ -34,7 +34,11 @@ constexpr std::string_view kAbout =
 CommandResult run(const Invocation& call) {
   call.args.no_operands();
   const Setup setup = read_setup(call.args);
-  const ballistics::Trajectory flight = fly(setup);
+  // The sighting of the heading from the same flight (the CSV has no heading).
+  const bool heading = !call.args.has("--csv") && setup.shot.path();
+  const ballistics::SightedTrajectory sighted =
+      heading ? fly_sighted(setup) : ballistics::SightedTrajectory{fly(setup), {}};
+  const ballistics::Trajectory& flight = sighted.trajectory;
   std::vector<ShotLine> lines = shot_lines(setup, flight);
   const std::optional<double> sd = spread_sd(call.args, setup);
   if (sd) add_spread(path_spread(setup, flight, *sd), lines);
@@ -51,8 +55,8 @@ CommandResult run(const Invocation& call) {
       start = end + 1;
     }
   } else {
-    call.out << shot_heading(setup) << columns_aligned(columns)
-             << (after.empty() ? "" : "\n" + after);
+    call.out << shot_heading(setup, heading ? &sighted.sighting : nullptr)
+             << columns_aligned(columns) << (after.empty() ? "" : "\n" + after);
   }
   return 0;
 }
