@@ -30,8 +30,9 @@ constexpr double kDefaultWindMph = 10;  // full value, from 9 o'clock
 const OptionSpec kOwn[] = {
     {"--game", "NAME", "the quarry by name: deer, elk, bear ... (or --class)"},
     {"--class", "CODE", "the quarry by class code: P, 1A ... 2, 2M, 3 ... 4H"},
-    {"--game-weight", "W", "the quarry by its weight, lb or kg (kg with --units"},
-    {"", "", "metric): the class whose band holds it (800lb: 3)"},
+    {"--game-weight", "W",
+     "the quarry by its weight, lb or kg (a plain number kg with --units metric): the class "
+     "whose band of game weights holds it (800lb: 3)"},
     {"--figure", "NAME", "one figure decides, as ggreport's CSV heads it (OGW)"},
     {"--lvl", "FILE", "limit file (DEFAULT.LVL)"},
     {"--dft", "FILE", "settings file (DEFAULT.DFT)"},
