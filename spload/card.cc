@@ -201,7 +201,12 @@ std::string hold_line(const Card& card) {
   const Setup& setup = card.request.setup;
   const UnitSystem units = setup.shot.units;
   const GivenRange at = *card.request.at;
-  std::string line = "At " + range_text(at, units) + " " + card.unit + ": ";
+  std::string line = "At " + range_text(at, units) + " " + card.unit;
+  // A range the record's catalog lacks has the velocity of the load's BC.
+  if (setup.record && setup.record->has_velocities() && !setup.record->velocity_at(at.yd)) {
+    line += setup.record->fitted ? " (velocity from the fitted BC)" : " (velocity from the BC)";
+  }
+  line += ": ";
   std::size_t i = 0;
   while (i < card.lines.size() && setup.ranges[i].yd != at.yd) ++i;
   if (i == card.lines.size()) return line + "the bullet is given up before it.";

@@ -167,16 +167,14 @@ SeriesBc measure_series(const chrono::ChosenSeries& chosen, const BcFitting& how
       result.warnings.push_back(who + ": the fit of its BC does not settle: left out");
       continue;
     }
-    if (fit.end == ballistics::FitEnd::outside || fit.bc < kLowestMeasuredBc ||
-        fit.bc > kHighestMeasuredBc) {
-      result.warnings.push_back(
-          who + ": its speeds give a BC " +
-          (fit.end == ballistics::FitEnd::outside
-               ? std::string(fit.bc < 1 ? "below " : "above ") +
-                     brief(fit.bc < 1 ? kLowestMeasuredBc : kHighestMeasuredBc, 2)
-               : fixed(fit.bc, 3)) +
-          ", outside " + brief(kLowestMeasuredBc, 2) + " to " + brief(kHighestMeasuredBc, 0) +
-          ": left out");
+    if (fit.end == ballistics::FitEnd::outside || fit.bc < kSmallestBc || fit.bc > kLargestBc) {
+      result.warnings.push_back(who + ": its speeds give a BC " +
+                                (fit.end == ballistics::FitEnd::outside
+                                     ? std::string(fit.bc < 1 ? "below " : "above ") +
+                                           brief(fit.bc < 1 ? kSmallestBc : kLargestBc, 2)
+                                     : fixed(fit.bc, 3)) +
+                                ", outside " + brief(kSmallestBc, 2) + " to " +
+                                brief(kLargestBc, 0) + ": left out");
       continue;
     }
     result.shots.push_back({shot.number, static_cast<int>(speeds.size()), fit.bc, fit.rms_fps});

@@ -20,9 +20,6 @@
 
 namespace spload {
 
-/// The span of a BC taken from a fit: below or above, the shot is left out.
-inline constexpr double kLowestMeasuredBc = 0.01;
-inline constexpr double kHighestMeasuredBc = 2;
 /// A farthest speed nearer than this (yd; 27 m under metric) leaves the BC uncertain.
 inline constexpr double kShortestSureSpan = 30;
 inline constexpr double kShortestSureSpanMetres = 27;
@@ -67,10 +64,10 @@ chrono::DistanceUnit distance_unit_of(const chrono::ExportFile& file, const BcFi
 
 /// Fits each shot of the series that has a muzzle speed and two downrange speeds or more
 /// (the shots --exclude leaves out are not), each in the air and with the drag function
-/// given. A shot whose fit does not settle or gives a BC outside kLowestMeasuredBc to
-/// kHighestMeasuredBc is left out with a warning naming it; so are shots with fewer than
-/// two downrange speeds (one warning). A file without any downrange speed, or a series left
-/// without a usable shot, raises DataFileError naming the file and what it lacks.
+/// given. A shot whose fit does not settle or gives a BC outside kSmallestBc to
+/// kLargestBc (the span --bc takes, load_options.h) is left out with a warning naming it; so are
+/// shots with fewer than two downrange speeds (one warning). A file without any downrange speed, or
+/// a series left without a usable shot, raises DataFileError naming the file and what it lacks.
 SeriesBc measure_series(const chrono::ChosenSeries& chosen, const BcFitting& how);
 
 /// The t of Student's distribution that leaves 2.5 % above it, for `df` degrees of freedom
