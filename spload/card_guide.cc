@@ -129,9 +129,8 @@ std::optional<int> read_quarry(const Arguments& args) {
   if (weight) return std::nullopt;
   if (code) {
     if (std::optional<int> cls = gameguide::parse_class_code(*code)) return *cls;
-    throw UsageError("--class", quoted(*code) +
-                                    " is not a class code (P, 1A ... 1G, 2L, 2, 2M, "
-                                    "3, 3D, 4, 4M, 4H)");
+    throw UsageError("--class",
+                     quoted(*code) + " is not a class code (" + gameguide::class_code_list() + ")");
   }
   if (!game) throw UsageError::missing("--game", "the quarry, or --class or --game-weight");
   const gameguide::GameMatch match = gameguide::resolve_game(*game);
