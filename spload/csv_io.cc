@@ -211,8 +211,13 @@ class Importer {
         return std::nullopt;
       }
       return common::text_to_number(files::number_item(common::to_single(value)));
-    } catch (const UsageError&) {
-      add(cell.position, cell_name(cell) + ": '" + text + "' is not a number");
+    } catch (const UsageError& error) {
+      // "150lb": a number and a unit not of this quantity; "heavy": no number at all.
+      const bool numeric = !text.empty() && std::string_view("0123456789.+-").find(text[0]) !=
+                                                std::string_view::npos;
+      add(cell.position,
+          cell_name(cell) + ": " +
+              (numeric ? std::string(error.what()) : "'" + text + "' is not a number"));
     } catch (const common::ProgramError&) {
       add(cell.position, cell_name(cell) + ": " + text + " is beyond single precision");
     }

@@ -136,7 +136,7 @@ TEST_F(ImportCommand, DiameterAndWeightCellsTakeTheirUnits) {
   dir_.write("odd.csv", header + "A,7.82zz,150,850,.45\r\n");
   Outcome odd = run_spload({"import", at("odd.csv"), "--out", at("O.DAT")});
   EXPECT_EQ(odd.status, 1);
-  EXPECT_NE(odd.err.find("(diameter_in): '7.82zz' is not a number"), std::string::npos) << odd.err;
+  EXPECT_NE(odd.err.find("(diameter_in): '7.82zz': unknown unit 'zz' for a diameter"), std::string::npos) << odd.err;
 }
 
 // Under imperial a plain mv above 5000 is read as ft/s, and said of at its cell.
