@@ -175,7 +175,8 @@ class Flight {
     double previous = 0;  // the last range flown, yd
     double speed2;        // the speed over the ground, squared
     double steepest;      // see fly()
-    bool ended = false;   // given up, or stopped by `more`
+    bool ended = false;   // given up
+    long paused_at = 0;   // steps flown towards the next range where `more` said stop
   };
 
   // The flight at the muzzle with the bore at an angle.
@@ -243,6 +244,18 @@ class Flight {
       p.ended = true;
       p.s = s;
     };
+    // Stopped by `more`: kept as it is, to go on from the step after (towards the same
+    // range) when flown again.
+    auto pause = [&](long steps_done) {
+      p.s = s;
+      p.k = k;
+      p.scale = scale;
+      p.x = x;
+      p.speed2 = speed2;
+      p.paused_at = steps_done;
+    };
+    long first = p.paused_at;
+    p.paused_at = 0;
     for (double range : ranges_yd) {
       // Equal steps from the last range to this one.
       const auto [count, h] = equal_steps((range - previous) * 3.0, longest_ft);
@@ -250,7 +263,7 @@ class Flight {
         k.d = times(k.d, h / 2 / scale);
         scale = h / 2;
       }
-      for (long i = 0; i < count; ++i) {
+      for (long i = first; i < count; ++i) {
         const State before = s;
         const Rate k1 = k;
         const double x0 = x;
@@ -280,8 +293,9 @@ class Flight {
           return end();
         }
         speed2 = now2;
-        if (!more(x, s)) return end();
+        if (!more(x, s)) return pause(i + 1);
       }
+      first = 0;
       previous = range;
       result.points.push_back(
           {range, std::sqrt(speed2), s.t, (s.y - sight_height_) * 12, s.z * 12});
@@ -761,11 +775,24 @@ PointBlank point_blank(const DragFunction& drag, const Load& load, const Air& ai
   shot.sight_height_in = sight_height_in;
   const Flight flight(drag, load, air, shot, steps.gravity);
   const double top = vital_in / 2 / 12;  // ft
-  // How far the top of the path at an angle misses the zone's top (ft).
+  // How far the top of the path at an angle misses the zone's top (ft). The flight stops at
+  // the top; the last one is kept, to go on with.
+  const double to[] = {kLongestRange};
+  Flight::Progress last;
+  std::vector<Path::Sample> samples;
+  samples.reserve(256);
+  auto sample = [&](double x, const State& s) {
+    samples.push_back({x, s.y - flight.sight_height_ft(), s.vy / s.vx});
+  };
   auto miss = [&](double angle) {
-    Path path = sampled(flight, steps, angle, kLongestRange,
-                        [](const Path::Sample& s) { return !(s.slope <= 0); });
-    std::optional<PathPoint> high = path.highest();
+    last = flight.start(angle);
+    samples.clear();
+    samples.push_back({0, -flight.sight_height_ft(), std::tan(angle)});
+    flight.fly(last, steps.longest_ft, to, [&](double x, const State& s) {
+      sample(x, s);
+      return !(samples.back().slope <= 0);
+    });
+    std::optional<PathPoint> high = Path(samples).highest();
     return (high ? high->height_in / 12 : -shot.sight_height_in / 12) - top;
   };
   // Bracket the angle from the one whose path would top at the zone's top in vacuum (drag
@@ -794,8 +821,15 @@ PointBlank point_blank(const DragFunction& drag, const Load& load, const Air& ai
       side = 1;
     }
   }
-  Path path = sampled(flight, steps, angle, kLongestRange,
-                      [top](const Path::Sample& s) { return !(s.slope < 0 && s.y_ft < -top); });
+  // The path of the last angle tried, on from its top until below the zone.
+  auto below = [&] { return samples.back().slope < 0 && samples.back().y_ft < -top; };
+  if (!below()) {
+    flight.fly(last, steps.longest_ft, to, [&](double x, const State& s) {
+      sample(x, s);
+      return !below();
+    });
+  }
+  const Path path(std::move(samples));
   const std::optional<PathPoint> high = path.highest();
   const std::optional<ZoneSpan> span = zone_span(path, vital_in, sight_height_in);
   const std::optional<double> zero = high ? path.falls_through(0, high->range_yd) : std::nullopt;

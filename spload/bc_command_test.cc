@@ -560,6 +560,14 @@ TEST_F(BcFiles, BcFromTakesTheSeriesAndShotsChosen) {
   Outcome garmin = table({"--bc-from", "garmin-xero-fps.csv"});
   EXPECT_EQ(garmin.status, 1);
   EXPECT_NE(garmin.err.find("without speeds downrange"), std::string::npos) << garmin.err;
+  // A downrange speed no radar measures is the file's fault, named at its line.
+  std::string radar = dir_.read("labradar-series.csv");
+  dir_.write("far.csv", radar.replace(radar.find("0003;2739;2723"), 14, "0003;2739;99999"));
+  Outcome far = table({"--bc-from", "far.csv"});
+  EXPECT_EQ(far.status, 1);
+  EXPECT_NE(far.err.find("spload: far.csv:21: the speed 99999 ft/s at 10 yd of shot 3 is outside"),
+            std::string::npos)
+      << far.err;
 }
 
 }  // namespace

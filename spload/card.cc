@@ -201,7 +201,12 @@ std::string hold_line(const Card& card) {
   const Setup& setup = card.request.setup;
   const UnitSystem units = setup.shot.units;
   const GivenRange at = *card.request.at;
-  std::string line = "At " + range_text(at, units) + " " + card.unit + ": ";
+  std::string line = "At " + range_text(at, units) + " " + card.unit;
+  // A range the record's catalog lacks has the velocity of the load's BC.
+  if (setup.record && setup.record->has_velocities() && !setup.record->velocity_at(at.yd)) {
+    line += setup.record->fitted ? " (velocity from the fitted BC)" : " (velocity from the BC)";
+  }
+  line += ": ";
   std::size_t i = 0;
   while (i < card.lines.size() && setup.ranges[i].yd != at.yd) ++i;
   if (i == card.lines.size()) return line + "the bullet is given up before it.";
@@ -257,17 +262,31 @@ std::string sign_words(const Setup& setup) {
 
 namespace {
 
-// "Quarry: elk, moose (class 3), by the figures of DEFAULT.LVL"
+// "Quarry: elk, moose (class 3: game of 800 to 1600 lb), by the figures of DEFAULT.LVL"
 std::string quarry_line(const Card& card, const CardGuide& guide) {
   const CardRequest& r = card.request;
+  std::string band;
+  if (guide.band_of) {
+    const gameguide::WeightBand b = guide.band_of(r.quarry);
+    const UnitSystem units = r.setup.shot.units;
+    band =
+        ": game of " + weight_words(b.lower, units, false) + " to " + weight_words(b.upper, units);
+  }
   std::string quarry =
-      "Quarry: " + guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) + "), ";
+      "Quarry: " + guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) + band + "), ";
   const std::string limits = common::printable(r.guide_name, common::BadByteForm::mark);
   return quarry + (r.figure_name.empty() ? "by the figures of " + limits
                                          : "by " + r.figure_name + " of " + limits);
 }
 
 }  // namespace
+
+std::string weight_words(float lb, UnitSystem units, bool unit) {
+  if (units == UnitSystem::imperial) return common::shortest_text(lb) + (unit ? " lb" : "");
+  const double kg = lb * ballistics::kKilogramsPerPound;
+  const int decimals = kg >= 100 ? 0 : kg >= 10 ? 1 : kg >= 1 ? 2 : 3;
+  return brief(kg, decimals) + (unit ? " kg" : "");
+}
 
 std::string card_heading(const Card& card, const CardGuide& guide) {
   return shot_heading(card.request.setup) + quarry_line(card, guide) + '\n';

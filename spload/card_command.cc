@@ -30,6 +30,9 @@ constexpr double kDefaultWindMph = 10;  // full value, from 9 o'clock
 const OptionSpec kOwn[] = {
     {"--game", "NAME", "the quarry by name: deer, elk, bear ... (or --class)"},
     {"--class", "CODE", "the quarry by class code: P, 1A ... 2, 2M, 3 ... 4H"},
+    {"--game-weight", "W",
+     "the quarry by its weight, lb or kg (a plain number kg with --units metric): the class "
+     "whose band of game weights holds it (800lb: 3)"},
     {"--figure", "NAME", "one figure decides, as ggreport's CSV heads it (OGW)"},
     {"--lvl", "FILE", "limit file (DEFAULT.LVL)"},
     {"--dft", "FILE", "settings file (DEFAULT.DFT)"},
@@ -117,7 +120,7 @@ CommandResult run(const Invocation& call) {
   request.best_zero = request.point_blank && !request.setup.shot.path();
   default_zero(request);
   default_wind(request.setup.shot);
-  request.quarry = read_quarry(args);
+  const std::optional<int> quarry = read_quarry(args);
   if (args.has("--why") && args.has("--csv")) {
     throw UsageError("--why", "not with --csv: the CSV of the working is --by-figure");
   }
@@ -142,6 +145,7 @@ CommandResult run(const Invocation& call) {
   }
   const LoadedGuide guide = load_guide(sources, static_cast<float>(*load.diameter_in),
                                        static_cast<float>(*load.weight_gr), call.err);
+  request.quarry = quarry ? *quarry : guide.class_of_weight(args, request.setup.shot.units);
   if (std::optional<std::string_view> figure = args.value("--figure")) {
     request.figure = guide.figure_place(*figure);
     request.figure_name = guide.card.figures[*request.figure];

@@ -175,6 +175,31 @@ TEST_F(FromRecord, TheFittedBcIsTheLeastSquaresOneOfTheTable) {
   EXPECT_EQ(from.output, given.output);
 }
 
+// --at at a range the catalog lacks: the velocity there is the fitted BC's, and the card
+// says so; at one of the catalog's ranges, the record's own.
+TEST_F(FromRecord, AtARangeTheCatalogLacksTheVelocityIsTheFittedBcs) {
+  const ProgramResult card = spload(
+      {"card", "--from", "RIFLE.DAT", "--record", "122", "--game", "elk", "--at", "250", "--csv"});
+  ASSERT_EQ(card.status, 0) << card.errors;
+  const Rows rows = testing::csv_rows(card.output);
+  const ProgramResult text = spload({"table", "--from", "RIFLE.DAT", "--record", "122"});
+  const std::string bc = text.output.substr(21, text.output.find(' ', 21) - 21);
+  const Rows table = csv({"table", "--mv", "2700", "--bc", bc, "--weight", "180", "--diameter",
+                          ".308", "--ranges", "250", "--csv"});
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[4][0], "250");
+  EXPECT_EQ(rows[4][1], table[1][column(table[0], "velocity_fps")]);
+  EXPECT_EQ(rows[5][1], "2103");  // 300 yd: the record's own
+  const ProgramResult words =
+      spload({"card", "--from", "RIFLE.DAT", "--record", "122", "--game", "elk", "--at", "250"});
+  EXPECT_NE(words.output.find("\nAt 250 yd (velocity from the fitted BC): the bullet strikes "),
+            std::string::npos)
+      << words.output;
+  const ProgramResult own =
+      spload({"card", "--from", "RIFLE.DAT", "--record", "122", "--game", "elk", "--at", "300"});
+  EXPECT_NE(own.output.find("\nAt 300 yd: the bullet strikes "), std::string::npos) << own.output;
+}
+
 // --bc overrides the fit; the record's velocities stay the card's.
 TEST_F(FromRecord, BcGivenIsUsedInPlaceOfTheFit) {
   const ProgramResult card =
