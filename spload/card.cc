@@ -152,7 +152,8 @@ std::vector<CardRow> make_card_rows() {
       row("majority", "",      "majority_class",   0, majority_code_of, kCsvPrinter),
   };
   // clang-format on
-  verdict[4].words = true;  // "2M bear"
+  verdict[4].words = true;                       // "2M bear"
+  verdict[0].narrow = verdict[3].narrow = true;  // a phone keeps the count and the verdict
   rows.insert(rows.end(), std::begin(verdict), std::end(verdict));
   return rows;
 }
