@@ -6,7 +6,7 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-sanitize bench clean install uninstall data fuzz fuzz-replay \
+.PHONY: all build run test test-sanitize bench clean install uninstall data example-png fuzz fuzz-replay \
 	soak soak-short golden
 
 all: build
@@ -31,6 +31,11 @@ test: build
 # by running ogwtab and spcalc; the script builds what it runs.
 data:
 	BUILD_DIR="$(abspath $(BUILD))" tools/make_data.sh
+
+# report/example.png, the README's picture of ggreport's page, drawn by headless Chromium
+# from the shipped RIFLE.DAT (tools/example_png.sh); not part of `make` or `make test`.
+example-png:
+	BUILD_DIR="$(abspath $(BUILD))" tools/example_png.sh
 
 # The numbers of spload's CSV outputs (table, mpbr, card) for the benchmarks' loads under a
 # dozen sets of options, into tests/golden/outputs.golden; `make test` compares the outputs

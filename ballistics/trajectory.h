@@ -184,6 +184,18 @@ struct Sighting {
 Sighting sighting(const DragFunction& drag, const Load& load, const Air& air, const Shot& shot,
                   double bore_angle, const Steps& steps = kTableSteps);
 
+/// A table's trajectory and how its rifle is sighted.
+struct SightedTrajectory {
+  Trajectory trajectory;
+  Sighting sighting;
+};
+
+/// solve() and sighting() at the bore angle it finds, the same figures; from one flight
+/// where the ranges take the steps of the sighting's flight (ranges in whole steps).
+SightedTrajectory solve_sighted(const DragFunction& drag, const Load& load, const Air& air,
+                                const std::vector<double>& ranges_yd, const Shot& shot = {},
+                                const Steps& steps = kTableSteps);
+
 /// Where a path stays within a vital zone, no more than half of it above or below the line
 /// of sight: from where it first rises into the zone (0 when the sight is no higher above the
 /// bore than half the zone) to where it first leaves it, over the top or below the bottom.

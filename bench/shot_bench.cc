@@ -1,6 +1,6 @@
 // The shot as spload computes it: the whole `spload table` command (options read, solved,
-// formatted) for six ranges without the shot options, the same with a zero, a wind from a
-// side, angles and clicks, and the maximum point-blank range of one load.
+// formatted) for six ranges without the shot options, the same with a 100 yd zero, with a
+// zero, a wind from a side, angles and clicks, and the maximum point-blank range of one load.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +33,12 @@ void run_command(benchmark::State& state, std::vector<std::string> extra, const 
 // `spload table --mv V --bc BC --weight 150`: 0 to 500 yd by 100, aligned.
 void BM_SploadTableSixRanges(benchmark::State& state) { run_command(state, {}, "table"); }
 BENCHMARK(BM_SploadTableSixRanges);
+
+// The same with a 100 yd zero and the sight on the bore line: the bore angle found first.
+void BM_SploadTableZeroed100(benchmark::State& state) {
+  run_command(state, {"--zero", "100", "--sight-height", "0"}, "table");
+}
+BENCHMARK(BM_SploadTableZeroed100);
 
 void BM_SploadTableSixRangesCsv(benchmark::State& state) { run_command(state, {"--csv"}, "table"); }
 BENCHMARK(BM_SploadTableSixRangesCsv);

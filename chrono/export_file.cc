@@ -1,5 +1,6 @@
 #include "chrono/export_file.h"
 
+#include <cstdio>
 #include <map>
 
 #include "chrono/readers.h"
@@ -65,7 +66,46 @@ int Reading::whole(const std::string& field, int line, std::string_view what) co
   return *number;
 }
 
+void Reading::count_shot(int line) {
+  if (++shots > kMostShots) {
+    fail(line, "shot " + std::to_string(shots) + ": more than " + std::to_string(kMostShots) +
+                   " shots in one file; the read stops here");
+  }
+}
+
+void Reading::cut_short(int line, const std::string& text) {
+  warn(line, "cut short? " + text);
+  file.cut_short = true;
+}
+
 }  // namespace readers
+
+bool plausible_speed(const Decimal& speed, SpeedUnit unit) {
+  const double value = speed.value();
+  return unit == SpeedUnit::fps ? value >= kSlowestShotFps && value <= kFastestShotFps
+                                : value >= kSlowestShotMps && value <= kFastestShotMps;
+}
+
+std::optional<std::string> implausible_speed(const ExportFile& file, const Shot& shot) {
+  const std::string unit(unit_name(file.unit));
+  const std::string span = file.unit == SpeedUnit::fps ? "100 to 10000 ft/s" : "30 to 3048 m/s";
+  auto said = [&](const Decimal& speed, const std::string& where) {
+    return "the speed " + speed.text() + " " + unit + where + " of shot " +
+           std::to_string(shot.number) + " is outside " + span;
+  };
+  if (shot.speed && !plausible_speed(*shot.speed, file.unit)) return said(*shot.speed, "");
+  for (const DownrangeSpeed& point : shot.downrange) {
+    if (plausible_speed(point.speed, file.unit)) continue;
+    char distance[32];
+    std::snprintf(distance, sizeof distance, "%g", point.distance);
+    const std::string at =
+        " at " + std::string(distance) +
+        (file.distance_unit ? " " + std::string(distance_unit_name(*file.distance_unit))
+                            : std::string());
+    return said(point.speed, at);
+  }
+  return std::nullopt;
+}
 
 namespace {
 
@@ -99,9 +139,23 @@ void settle(readers::Reading& reading) {
   for (Series& series : file.series) {
     int times = ++seen[series.name];
     if (times > 1) series.name += "#" + std::to_string(times);
-    shots += series.shots.size();
-    if (shots > kMostShots) {
-      reading.fail(series.line, "more than " + std::to_string(kMostShots) + " shots");
+    std::map<int, int> numbered;  // shot number: its first line
+    for (const Shot& shot : series.shots) {
+      if (++shots > kMostShots) {
+        reading.fail(shot.line, "shot " + std::to_string(shots) + ": more than " +
+                                    std::to_string(kMostShots) + " shots in one file");
+      }
+      // "27<NUL>05" read as 2705 would be a speed the device never measured.
+      const std::size_t at = static_cast<std::size_t>(shot.line) - 1;
+      if (at < reading.lines.size() && reading.lines[at].nul_inside) {
+        reading.fail(shot.line, "a NUL byte between two characters of a field of the shot row");
+      }
+      auto [first, fresh] = numbered.emplace(shot.number, shot.line);
+      if (!fresh) {
+        reading.warn(shot.line, "series " + series.name + ": shot " + std::to_string(shot.number) +
+                                    " twice, on lines " + std::to_string(first->second) + " and " +
+                                    std::to_string(shot.line));
+      }
     }
   }
   std::vector<Series> kept;
@@ -139,15 +193,32 @@ ExportFile read_export(std::string_view bytes, const std::string& name,
   ExportFile file;
   file.name = name;
   int binary_line = 0;
-  std::vector<Line> lines = split_lines(bytes, &binary_line);
+  int cut_at = 0;
+  std::vector<Line> lines = split_lines(bytes, &binary_line, kMostLines, &cut_at);
   readers::Reading reading(lines, file, settings);
   if (binary_line != 0) reading.fail(binary_line, "not a text file (it holds control bytes)");
   bool empty = true;
   for (const Line& line : lines) empty = empty && trimmed(line.text).empty();
-  if (empty) reading.fail(1, "an empty file: no shot in it");
+  if (empty) reading.fail(cut_at ? cut_at : 1, "an empty file: no shot in it");
 
-  if (starts_labradar(lines) || readers::labradar_table(lines) ||
-      readers::labradar_shots_header(lines)) {
+  // Lines of NULs alone (a block a device or a disk left unwritten), each run in one
+  // warning; a LabRadar report pads its header block with NULs of its own.
+  const bool labradar = starts_labradar(lines) || readers::labradar_table(lines);
+  const std::size_t padded = labradar ? readers::labradar_table(lines).value_or(0) : 0;
+  for (std::size_t i = padded; i < lines.size(); ++i) {
+    if (lines[i].nuls_only == 0) continue;
+    std::size_t count = 0;
+    const std::size_t first = i;
+    for (; i < lines.size() && lines[i].nuls_only > 0; ++i) count += lines[i].nuls_only;
+    --i;
+    const std::string where = i == first ? "line " + std::to_string(lines[first].number)
+                                         : "lines " + std::to_string(lines[first].number) + " to " +
+                                               std::to_string(lines[i].number);
+    reading.warn(lines[first].number, std::to_string(count) + " NUL byte" +
+                                          (count == 1 ? "" : "s") + " skipped (" + where + ")");
+  }
+
+  if (labradar || readers::labradar_shots_header(lines)) {
     readers::read_labradar(reading);
   } else if (std::optional<std::size_t> header = readers::garmin_header(lines)) {
     readers::read_garmin(reading, *header);
@@ -160,8 +231,28 @@ ExportFile read_export(std::string_view bytes, const std::string& name,
   } else {
     reading.fail(1, std::string("not a chronograph export of a known layout: ") + kKnownLayouts);
   }
+  if (cut_at != 0) {
+    reading.fail(cut_at, "more than " + std::to_string(kMostLines) +
+                             " lines: more than an export of " + std::to_string(kMostShots) +
+                             " shots holds; the read stops here");
+  }
   settle(reading);
   return file;
+}
+
+std::optional<Format> layout_of_head(std::string_view head) {
+  int binary_line = 0;
+  std::vector<Line> lines = split_lines(head, &binary_line);
+  if (binary_line != 0 || lines.empty()) return std::nullopt;
+  if (readers::labradar_table(lines)) return Format::labradar;
+  if (readers::labradar_shots_header(lines)) return Format::labradar_shots;
+  if (starts_labradar(lines)) return Format::labradar;
+  if (readers::garmin_header(lines)) return Format::garmin_xero;
+  if (readers::magnetospeed_start(lines)) return Format::magnetospeed;
+  // The head may end within a line: a list is judged by its whole lines.
+  if (!head.ends_with('\n') && !head.ends_with('\r')) lines.pop_back();
+  if (readers::is_speed_list(lines)) return Format::speed_list;
+  return std::nullopt;
 }
 
 }  // namespace chrono

@@ -99,6 +99,9 @@ struct ExportFile {
   std::string title;       // the session's title, the device's id, or ""
   std::vector<Series> series;
   std::vector<Warning> warnings;
+  /// The file looks cut short (a Garmin export without its summary block, a row with fewer
+  /// fields than its header): said in a warning, an error where a catalog is to take it.
+  bool cut_short = false;
 };
 
 /// A file that cannot be read as an export: the file, the line (from 1) and why.
@@ -125,8 +128,25 @@ struct ReadSettings {
   std::function<std::optional<std::string>(const std::string& name)> read_beside;
 };
 
-/// The most shots one file may hold.
+/// The most shots one file may hold; the shot after them stops the read, naming its line.
 inline constexpr std::size_t kMostShots = 100000;
+/// The most lines of a file that are read: a few per shot, so that a file far beyond the
+/// shots' cap is refused before it is held in memory line by line.
+inline constexpr std::size_t kMostLines = 4 * kMostShots;
+
+/// What a chronograph measures: a speed of a shot outside these (ft/s, and m/s) is no shot
+/// but a fault of the device or the file; 0 is a lost shot.
+inline constexpr double kSlowestShotFps = 100;
+inline constexpr double kFastestShotFps = 10000;
+inline constexpr double kSlowestShotMps = 30;
+inline constexpr double kFastestShotMps = 3048;
+
+/// Whether a speed in a unit is one a chronograph measures.
+bool plausible_speed(const Decimal& speed, SpeedUnit unit);
+
+/// "the speed 99999 ft/s of shot 3 is outside 100 to 10000 ft/s" for a speed that is not
+/// plausible (at a distance downrange: "at 50 yd"), or nothing.
+std::optional<std::string> implausible_speed(const ExportFile& file, const Shot& shot);
 
 /// Reads an export, its layout recognised from the content: LabRadar (a first line "sep=;"
 /// or a "Shot ID" line; a per-shot export's "ShotNumber" header, its units from the report
@@ -134,10 +154,21 @@ inline constexpr std::size_t kMostShots = 100000;
 /// the unit in brackets in its second field), MagnetoSpeed V3 (a "Series, N, Shots:" line), or a
 /// bare list of speeds (every non-blank line one number from 100 to 6,000, at least two). Lost
 /// shots stay in their series without a speed, with a warning naming them; a series without any
-/// speed is left out with a warning. A file that is not text, of no known layout, with a number
-/// that does not read, or without any shot raises ExportError.
+/// speed is left out with a warning; a shot number twice in a series is a warning naming both
+/// lines. NULs: padding around fields is dropped, lines of NULs alone are skipped with one
+/// warning per run, a NUL between two characters of a shot row's field is an error. A file
+/// that is not text, of no known layout, with a number that does not read, without any shot,
+/// or of more than kMostShots shots (or kMostLines lines) raises ExportError. Speeds that no
+/// chronograph measures are kept: choose() refuses those of the shots it takes.
 ExportFile read_export(std::string_view bytes, const std::string& name,
                        const ReadSettings& settings = {});
+
+/// The layout the first bytes of a file show, as read_export() would take it: a LabRadar
+/// report or per-shot export, a Garmin Xero CSV, a MagnetoSpeed log, or a bare list of
+/// speeds (its whole lines, a last line the head may cut being left out). Nothing for a
+/// file that is not text or of no layout: the test an output rule asks so that a page or a
+/// CSV never replaces a chronograph's export.
+std::optional<Format> layout_of_head(std::string_view head);
 
 }  // namespace chrono
 

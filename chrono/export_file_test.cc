@@ -257,17 +257,54 @@ TEST(ExportFile, LineEndsNulsAndByteOrderMarksDoNotMatter) {
     EXPECT_EQ(file.series[0].shots.size(), 10u);
     EXPECT_TRUE(file.warnings.empty());
   }
+  // NULs after a speed are padding; byte-order marks anywhere are dropped.
   std::string list =
       "\xEF\xBB\xBF"
-      "2774\r\n27";
-  list += '\0';
+      "2774\r\n2786";
+  list += std::string(3, '\0');
   list +=
-      "86\n\n\xEF\xBB\xBF"
+      "\n\n\xEF\xBB\xBF"
       "2769  \n";
   ExportFile file = read_export(list, "list.txt");
   ASSERT_EQ(file.series[0].shots.size(), 3u);
+  EXPECT_EQ(file.series[0].shots[1].speed->units, 2786);
   EXPECT_EQ(file.series[0].shots[2].line, 4);
   EXPECT_TRUE(file.unit_assumed);
+  EXPECT_TRUE(file.warnings.empty());
+}
+
+// A NUL inside a number joins digits that were never one speed; whole lines of NULs are a
+// block the device left unwritten, skipped with one warning a run.
+TEST(ExportFile, ANulInsideAFieldIsAnErrorAndLinesOfNulsAWarning) {
+  std::string joined = "2774\n27";
+  joined += '\0';
+  joined += "05\n2769\n";
+  try {
+    read_export(joined, "list.txt");
+    ADD_FAILURE() << "27<NUL>05 was read";
+  } catch (const ExportError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "list.txt:2: a NUL byte between two characters of a field of the shot row");
+  }
+  std::string garmin = sample("garmin-xero-fps.csv");
+  garmin.replace(garmin.find("2768.9"), 6, "27" + std::string(1, '\0') + "68.9");
+  try {
+    read_export(garmin, "g.csv");
+    ADD_FAILURE() << "27<NUL>68.9 was read";
+  } catch (const ExportError& error) {
+    EXPECT_EQ(error.line(), 4);
+  }
+
+  std::string gap = "2774\n" + std::string(512, '\0') + "\n" + std::string(100, '\0') +
+                    "\n2786\n" + std::string(7, '\0') + "\n2769\n";
+  ExportFile file = read_export(gap, "list.txt");
+  ASSERT_EQ(file.series[0].shots.size(), 3u);
+  ASSERT_EQ(file.warnings.size(), 2u);
+  EXPECT_EQ(file.warnings[0].line, 2);
+  EXPECT_EQ(file.warnings[0].text, "612 NUL bytes skipped (lines 2 to 3)");
+  EXPECT_EQ(file.warnings[1].text, "7 NUL bytes skipped (line 5)");
+  // The LabRadar device pads its header block with NULs, a line of one NUL among them.
+  EXPECT_TRUE(read_export(sample("labradar-series.csv"), "SR0007 Report.csv").warnings.empty());
 }
 
 TEST(ExportFile, MagnetoSpeedSeriesNumbersThatRestartStayApart) {
@@ -321,8 +358,8 @@ TEST(ExportFile, BadFilesGiveFileAndLine) {
       {bad_unit, "f.csv:2: the speed unit \"KMH\" is neither FPS nor MPS"},
       {stray, "f.csv:9: a shot row needs series, shot, speed and unit: \"hello\""},
       {"Shot ID;V0\r\n1;0\r\n2;\r\n", "f.csv:1: no shot with a speed in the file"},
-      {"#,SPEED (FPS),x\n1,2700.12345\n", "f.csv:2: the speed \"2700.12345\" does not read"},
-      {"#,SPEED (FPS),x\nx,2700\n", "f.csv:2: the shot number \"x\" does not read"},
+      {"#,SPEED (FPS),x\n1,2700.12345,\n", "f.csv:2: the speed \"2700.12345\" does not read"},
+      {"#,SPEED (FPS),x\nx,2700,\n", "f.csv:2: the shot number \"x\" does not read"},
   };
   for (const Case& c : cases) {
     try {

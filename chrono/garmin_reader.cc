@@ -65,20 +65,29 @@ void read_garmin(Reading& reading, std::size_t header) {
   series.name = "1";
   series.line = header_line.number;
   series.summary.sd_kind = DeviceSd::population;
+  const std::size_t columns = split_fields(header_line.text, ',').size();
   std::size_t i = header + 1;
   for (; i < lines.size(); ++i) {
     std::vector<std::string> fields = split_fields(lines[i].text, ',');
     if (is_separator(fields)) break;
     if (is_blank(fields)) continue;
     int line = lines[i].number;
+    if (fields.size() < columns) {
+      // The end of a file cut in a row: its speed may be cut too.
+      reading.cut_short(line, "the row has " + std::to_string(fields.size()) + " of the header's " +
+                                  std::to_string(columns) + " fields: left out");
+      continue;
+    }
     Shot shot;
     shot.line = line;
     shot.number = reading.whole(fields[0], line, "shot number");
     shot.speed = reading.speed(fields.size() > 1 ? fields[1] : std::string(), line);
     if (fields.size() > 6 && !fields[6].empty()) shot.flags.push_back("clean bore");
     if (fields.size() > 7 && !fields[7].empty()) shot.flags.push_back("cold bore");
+    reading.count_shot(line);
     series.shots.push_back(std::move(shot));
   }
+  const bool separated = i < lines.size();
 
   // The summary block, up to the second "-" line. Only the speed labels stay English in
   // the German files; the others are given in both languages.
@@ -96,6 +105,10 @@ void read_garmin(Reading& reading, std::size_t header) {
     } else if (label == "SPREAD" || label == "STREUUNG") {
       summary.spread = reading.summary_value(fields[1], line, "spread");
     }
+  }
+  if (!separated || !series.summary.mean) {
+    reading.cut_short(lines.back().number,
+                      "the file ends without the summary block (AVERAGE SPEED) the app writes");
   }
   file.series.push_back(std::move(series));
 }

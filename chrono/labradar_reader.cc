@@ -149,6 +149,7 @@ void read_report(Reading& reading, std::size_t table) {
       std::optional<Decimal> speed = read_decimal(field_at(fields, point.column));
       if (speed && speed->units != 0) shot.downrange.push_back({point.distance, *speed});
     }
+    reading.count_shot(line);
     series.shots.push_back(std::move(shot));
   }
   file.series.push_back(std::move(series));
@@ -270,6 +271,7 @@ void read_shots_export(Reading& reading, std::size_t header_at) {
       if (!distance || distance->units == 0 || !speed || speed->units == 0) continue;
       shot.downrange.push_back({distance->value(), *speed});
     }
+    reading.count_shot(line);
     file.series.back().shots.push_back(std::move(shot));
   }
   if (file.series.empty()) reading.fail(header_line, "no shot in the per-shot export");

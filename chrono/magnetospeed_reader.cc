@@ -129,6 +129,7 @@ void read_magnetospeed(Reading& reading) {
       unit = row_unit;
       unit_line = line.number;
     }
+    reading.count_shot(line.number);
     series->shots.push_back(std::move(shot));
   }
   if (series != nullptr) {

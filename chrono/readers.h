@@ -29,10 +29,15 @@ class Reading {
   std::optional<Decimal> speed(const std::string& field, int line) const;
   /// A whole number that must read, such as a shot number.
   int whole(const std::string& field, int line, std::string_view what) const;
+  /// Counts a shot read on a line: the one after kMostShots stops the read there.
+  void count_shot(int line);
+  /// A warning that the file looks cut short ("cut short? " before the text).
+  void cut_short(int line, const std::string& text);
 
   const std::vector<Line>& lines;
   ExportFile& file;
   const ReadSettings& settings;
+  std::size_t shots = 0;
 };
 
 /// "\"text\"" with its control bytes shown, for messages.

@@ -134,19 +134,36 @@ std::vector<ChosenSeries> choose(const std::vector<ExportFile>& files, const Sho
   }
   for (ChosenSeries& one : chosen) {
     for (int number : one.excluded) {
-      bool held = std::any_of(one.series->shots.begin(), one.series->shots.end(),
-                              [&](const Shot& shot) { return shot.number == number; });
-      if (!held) {
+      std::vector<int> lines;
+      for (const Shot& shot : one.series->shots) {
+        if (shot.number == number) lines.push_back(shot.line);
+      }
+      if (lines.empty()) {
         std::vector<int> numbers;
         for (const Shot& shot : one.series->shots) numbers.push_back(shot.number);
         throw ChoiceError("--exclude " + std::to_string(number) + ": " + one.label() +
                           " has no such shot (its shots: " + join(numbers) + ")");
       }
+      if (lines.size() > 1) {
+        throw ChoiceError("--exclude " + std::to_string(number) + ": " + one.label() + " has " +
+                          std::to_string(lines.size()) + " shots of that number (lines " +
+                          join(lines) + "): the number does not say which");
+      }
     }
     for (const Shot& shot : one.series->shots) {
       bool excluded =
           std::find(one.excluded.begin(), one.excluded.end(), shot.number) != one.excluded.end();
-      if (shot.speed && !excluded) one.speeds.push_back(*shot.speed);
+      if (excluded) continue;
+      if (choice.check_speeds) {
+        if (std::optional<std::string> why = implausible_speed(*one.file, shot)) {
+          const std::string series = chosen.size() > 1
+                                         ? one.series->name + "/" + std::to_string(shot.number)
+                                         : std::to_string(shot.number);
+          throw ExportError(one.file->name, shot.line,
+                            *why + " (--exclude " + series + " leaves it out)");
+        }
+      }
+      if (shot.speed) one.speeds.push_back(*shot.speed);
     }
     if (one.speeds.empty()) {
       throw ChoiceError("--exclude " + join(one.excluded) + " leaves no shot of " + one.label());

@@ -30,6 +30,9 @@ struct ExcludedShot {
 struct ShotChoice {
   std::optional<std::string> series;  // "4", or "FILE:4" when several files are read
   std::vector<ExcludedShot> exclude;
+  /// Whether the speeds of the shots taken must be ones a chronograph measures (a lookup of
+  /// a series by name alone takes no shot).
+  bool check_speeds = true;
 };
 
 /// "3,7" or "5/3,6/2" (SERIES/SHOT) as shots to leave out; anything but whole numbers from
@@ -51,9 +54,11 @@ struct ChosenSeries {
 /// The series the choice takes from the files, in file order and series order within a
 /// file: all of them, or those --series names (by the device's number, or FILE:NUMBER). A
 /// series no file holds, an exclusion without its series when more than one series is chosen,
-/// one naming a series not chosen, a shot number the series does not hold, or exclusions
-/// that leave no shot raise ChoiceError. A series left with one
-/// shot adds a warning (it has no SD or ES) to `warnings`.
+/// one naming a series not chosen, a shot number the series does not hold (or holds twice),
+/// or exclusions that leave no shot raise ChoiceError. A shot taken whose speed (at the
+/// muzzle or downrange) no chronograph measures raises ExportError naming its line, unless
+/// it is excluded. A series left with one shot adds a warning (it has no SD or ES) to
+/// `warnings`.
 std::vector<ChosenSeries> choose(const std::vector<ExportFile>& files, const ShotChoice& choice,
                                  std::vector<std::string>* warnings);
 

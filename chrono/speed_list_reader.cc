@@ -34,6 +34,7 @@ void read_speed_list(Reading& reading) {
     shot.line = line.number;
     shot.number = static_cast<int>(series.shots.size()) + 1;
     shot.speed = read_decimal(line.text);
+    reading.count_shot(line.number);
     series.shots.push_back(std::move(shot));
   }
   file.series.push_back(std::move(series));

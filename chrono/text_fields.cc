@@ -16,29 +16,53 @@ bool is_binary_byte(unsigned char c) {
   return (c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\0') || c == 0x7F;
 }
 
-// The line's text without NULs and byte-order marks.
-std::string clean(std::string_view raw) {
-  std::string text;
+// Where a field ends: a NUL beside one of these is padding, not inside a field.
+bool field_edge(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; }
+
+// The line from its raw bytes: the text without NULs and byte-order marks, and what its
+// NULs were.
+Line clean(std::string_view raw, int number) {
+  Line line;
+  line.number = number;
+  if (!raw.empty() && raw.find_first_not_of('\0') == std::string_view::npos) {
+    line.nuls_only = raw.size();
+    return line;
+  }
+  std::string& text = line.text;
   text.reserve(raw.size());
+  bool after_nul = false;  // a NUL since the last character kept
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\0') continue;
+    if (raw[i] == '\0') {
+      after_nul = true;
+      continue;
+    }
     if (raw.substr(i, kByteOrderMark.size()) == kByteOrderMark) {
       i += kByteOrderMark.size() - 1;
       continue;
     }
+    if (after_nul && !text.empty() && !field_edge(text.back()) && !field_edge(raw[i])) {
+      line.nul_inside = true;
+    }
+    after_nul = false;
     text += raw[i];
   }
-  return text;
+  return line;
 }
 
 }  // namespace
 
-std::vector<Line> split_lines(std::string_view bytes, int* binary_line) {
+std::vector<Line> split_lines(std::string_view bytes, int* binary_line, std::size_t most_lines,
+                              int* cut_at) {
   std::vector<Line> lines;
   *binary_line = 0;
+  if (cut_at) *cut_at = 0;
   std::size_t start = 0;
   int number = 1;
   while (start < bytes.size()) {
+    if (lines.size() == most_lines) {
+      if (cut_at) *cut_at = number;
+      break;
+    }
     std::size_t end = start;
     while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
       if (*binary_line == 0 && is_binary_byte(static_cast<unsigned char>(bytes[end]))) {
@@ -46,7 +70,7 @@ std::vector<Line> split_lines(std::string_view bytes, int* binary_line) {
       }
       ++end;
     }
-    lines.push_back({number, clean(bytes.substr(start, end - start))});
+    lines.push_back(clean(bytes.substr(start, end - start), number));
     if (end < bytes.size()) {
       bool carriage_return = bytes[end] == '\r';
       ++end;

@@ -14,12 +14,21 @@ namespace chrono {
 struct Line {
   int number = 0;
   std::string text;
+  /// A NUL stood between two characters of one field (neither a blank, a tab, a comma nor
+  /// a semicolon): "27<NUL>05" is no 2705. Padding before or after a field is not this.
+  bool nul_inside = false;
+  /// The line was NUL bytes and nothing else: how many.
+  std::size_t nuls_only = 0;
 };
 
 /// Splits bytes into lines at LF, CR LF or CR alone. A line end after the last line adds no
 /// line. Returns the number of the first line holding a byte that no text file holds (a C0
 /// control other than TAB, CR, LF and NUL, or DEL) in `binary_line`, 0 when there is none.
-std::vector<Line> split_lines(std::string_view bytes, int* binary_line);
+/// At most `most_lines` lines are kept: where there are more, `cut_at` (when given) is the
+/// number of the first line left out, else 0.
+std::vector<Line> split_lines(std::string_view bytes, int* binary_line,
+                              std::size_t most_lines = static_cast<std::size_t>(-1),
+                              int* cut_at = nullptr);
 
 /// Splits a line into fields at `delimiter`, each trimmed of blanks and tabs. A field whose
 /// first non-blank is a double quote is quoted: it runs to the closing quote, a doubled quote

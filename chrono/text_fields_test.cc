@@ -80,6 +80,45 @@ TEST(TextFields, LinesLoseTheirNulsAndByteOrderMarks) {
   EXPECT_EQ(binary, 3);
 }
 
+// A NUL between two characters of a field joins what should not be joined; padding before
+// or after a field, or whole lines of NULs, are something else.
+TEST(TextFields, SaysWhereANulStoodAndWhetherItFilledTheLine) {
+  int binary = -1;
+  const std::string bytes(
+      "27\0\x30"
+      "5\n"                        // inside a number
+      "\0Series No;0007;;\0   \n"  // the LabRadar padding
+      "\0\0\0\0\n"                 // a line of NULs
+      "2705\0\0\n"                 // after the last field
+      "12;\0\x34"
+      "5\n"          // after a delimiter
+      "a b\0\0c\n",  // inside a word
+      54);
+  std::vector<Line> lines = split_lines(bytes, &binary);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].text, "2705");
+  const bool inside[] = {true, false, false, false, false, true};
+  const std::size_t only[] = {0, 0, 4, 0, 0, 0};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].nul_inside, inside[i]) << i;
+    EXPECT_EQ(lines[i].nuls_only, only[i]) << i;
+  }
+  EXPECT_EQ(lines[1].text, "Series No;0007;;   ");
+  EXPECT_EQ(lines[2].text, "");
+  EXPECT_EQ(binary, 0);
+}
+
+TEST(TextFields, KeepsAtMostTheLinesAskedFor) {
+  int binary = 0, cut = -1;
+  std::vector<Line> lines = split_lines("1\n2\n3\n4\n", &binary, 2, &cut);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].text, "2");
+  EXPECT_EQ(cut, 3);
+  lines = split_lines("1\n2\n", &binary, 2, &cut);
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(cut, 0);
+}
+
 TEST(TextFields, WholeNumbers) {
   EXPECT_EQ(read_whole("0007"), 7);
   EXPECT_EQ(read_whole("#014"), 14);

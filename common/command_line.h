@@ -103,7 +103,7 @@ class OptionFault : public std::runtime_error {
 /// (spload), leaves it empty.
 template <typename Target>
 struct OptionRow {
-  std::string_view name;          // "--csv"; "" for a line that continues the help of the row above
+  std::string_view name;          // "--csv"
   std::string_view value;         // "FILE" in the help; "" for a flag
   std::string_view help;          // wrapped to the help's width
   std::string_view section = "";  // the heading the row is listed under ("" for none)
@@ -130,7 +130,7 @@ const OptionRow<Target>* find_option(std::span<const OptionRows<Target>> groups,
                                      std::string_view name) {
   for (OptionRows<Target> group : groups) {
     for (const OptionRow<Target>& row : group) {
-      if (!row.name.empty() && row.name == name) return &row;
+      if (row.name == name) return &row;
     }
   }
   return nullptr;
@@ -172,7 +172,7 @@ std::vector<std::string_view> apply_options(const std::vector<std::string_view>&
 
 /// The text of one help row: what its left column shows and its help.
 struct HelpRow {
-  std::string_view left;  // "--csv FILE"; "" for a continuation line
+  std::string_view left;  // "--csv FILE"
   std::string_view help;
   std::string_view section;
 };
@@ -191,9 +191,8 @@ std::string option_help(std::span<const OptionRows<Target>> groups, std::size_t 
   std::vector<std::string> lefts;
   for (OptionRows<Target> group : groups) {
     for (const OptionRow<Target>& row : group) {
-      lefts.push_back(row.value.empty() || row.name.empty()
-                          ? std::string(row.name)
-                          : std::string(row.name) + " " + std::string(row.value));
+      lefts.push_back(row.value.empty() ? std::string(row.name)
+                                        : std::string(row.name) + " " + std::string(row.value));
     }
   }
   std::vector<HelpRow> rows;

@@ -1,5 +1,6 @@
 #include "common/text_to_number.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -60,7 +61,14 @@ float text_to_number(std::string_view text) {
     }
   }
 
-  float result = std::strtof(number.c_str(), nullptr);
+  // from_chars rounds as strtof does, to the nearest float, without the locale; beyond the
+  // float range (where it leaves the value alone) strtof gives the infinity or the zero.
+  float result = 0;
+  const char* first = number.data() + (number[0] == '+' ? 1 : 0);
+  const std::from_chars_result done = std::from_chars(first, number.data() + number.size(), result);
+  if (done.ec != std::errc() || done.ptr != number.data() + number.size()) {
+    result = std::strtof(number.c_str(), nullptr);
+  }
   if (std::isinf(result)) raise(ErrorCode::overflow);
   return result;
 }

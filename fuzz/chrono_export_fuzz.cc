@@ -1,6 +1,7 @@
 // Arbitrary bytes through the chronograph readers. A file is refused with a line inside it,
 // or read into series that each hold a shot with a speed, whose statistics in either unit
-// are finite, with the mean between the extremes; the choice of all series takes them all.
+// are finite, with the mean between the extremes; the choice of all series takes them all,
+// or refuses a shot whose speed no chronograph measures.
 #include <cmath>
 #include <string>
 
@@ -56,7 +57,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::vector<chrono::ExportFile> files = {file};
   std::vector<std::string> warnings;
-  fuzz::check(chrono::choose(files, {}, &warnings).size() == file.series.size(),
+  chrono::ShotChoice any_speed;
+  any_speed.check_speeds = false;
+  fuzz::check(chrono::choose(files, any_speed, &warnings).size() == file.series.size(),
               "the choice of all series left some out");
+  // Taken with their speeds checked: all of them, or a refusal naming a line of a shot whose
+  // speed no chronograph measures.
+  bool implausible = false;
+  for (const chrono::Series& series : file.series) {
+    for (const chrono::Shot& shot : series.shots) {
+      implausible = implausible || chrono::implausible_speed(file, shot).has_value();
+    }
+  }
+  try {
+    chrono::choose(files, {}, &warnings);
+    fuzz::check(!implausible, "a shot no chronograph measures was taken");
+  } catch (const chrono::ExportError& error) {
+    fuzz::check(implausible, "a refusal without an implausible shot", error.what());
+    fuzz::check(error.line() >= 1 && static_cast<std::size_t>(error.line()) <= lines,
+                "a refusal outside the file", std::to_string(error.line()));
+  }
   return 0;
 }

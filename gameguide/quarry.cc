@@ -70,6 +70,26 @@ std::string class_code(int cls) {
   return std::string(files::bare_class_code(static_cast<std::size_t>(cls)));
 }
 
+std::string class_code_list() {
+  std::string list;
+  const int classes = static_cast<int>(kClassCodes.size());
+  for (int first = 0; first < classes;) {
+    int end = first;
+    while (end < classes && kClassCodes[end][0] == kClassCodes[first][0]) ++end;
+    const auto add = [&](const std::string& text, std::string_view before) {
+      list += (list.empty() ? "" : std::string(before)) + text;
+    };
+    if (end - first > 3) {
+      add(class_code(first), ", ");
+      add(class_code(end - 1), " ... ");
+    } else {
+      for (int cls = first; cls < end; ++cls) add(class_code(cls), ", ");
+    }
+    first = end;
+  }
+  return list;
+}
+
 std::optional<int> parse_class_code(std::string_view code) {
   std::string upper(code);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -57,6 +57,11 @@ std::string unmatched_text(const GameMatch& match);
 /// The class code without the blank of the one-digit codes: "P", "1A", "2", "4H".
 std::string class_code(int cls);
 
+/// Every class code for a message, as class_code gives them: "P, 1A ... 1G, 2L, 2, 2M, 3,
+/// 3D, 4, 4M, 4H" (a run of more than three codes of one first character as its first and
+/// last).
+std::string class_code_list();
+
 /// The class of a code as class_code gives it, in upper or lower case ("2", "1a", "4H");
 /// none for anything else.
 std::optional<int> parse_class_code(std::string_view code);

@@ -90,5 +90,11 @@ TEST(ClassCodes, ParsedAsClassTakesThemAndShownWithTheirQuarry) {
   }
 }
 
+// The list that messages give is made from the codes themselves, every code named or
+// inside a run.
+TEST(ClassCodes, ListedForAMessage) {
+  EXPECT_EQ(class_code_list(), "P, 1A ... 1G, 2L, 2, 2M, 3, 3D, 4, 4M, 4H");
+}
+
 }  // namespace
 }  // namespace gameguide

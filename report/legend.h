@@ -8,10 +8,6 @@
 
 namespace ggreport {
 
-/// What a figure's column key stands for, in words: "Taylor knock-out value: bullet
-/// weight (lb) x velocity x diameter". Every figure of report_figures has one.
-std::string figure_meaning(const Figure& figure);
-
 /// The legend under the page's table, as HTML: the columns, what a number, a 0 and a blank
 /// cell mean for class `cls`, bold cells, colours, the sort marks, the units and every
 /// figure key of the report spelt out; with `range_slot`, the column of the figures that

@@ -27,8 +27,9 @@ const OptionSpec kOwn[] = {
     {"--class", "TEXT", "the game-guide class code of the load, such as 2M (below)"},
     {"--cxp", "TEXT", "the bullet's CXP text: 1.5 expanding, 1.0 not (below)"},
     {"--description", "TEXT", "bullet description"},
-    {"--describe-chrono", "", "with --chrono: the shots, mean, SD and ES into the"},
-    {"", "", "description (after --description's text)"},
+    {"--describe-chrono", "",
+     "with --chrono: the shots, mean, SD and ES into the description (after --description's "
+     "text)"},
     {"--dry-run", "", "print the record instead of adding it"},
     {"--create", "", "start a new catalog at the ranges of --ranges or --to/--step"},
 };
@@ -110,6 +111,13 @@ AddRequest read_request(const Arguments& args, std::ostream& err) {
   std::string catalog(args.one_operand("the catalog (CATALOG.DAT)"));
   if (args.has("--mv-sd")) throw UsageError("--mv-sd", "not with add: a catalog holds no spread");
   LoadOptions load = read_load(args);
+  if (load.chrono && load.chrono->file.cut_short) {
+    // A catalog keeps the figure: a series that may have lost its last shots is not one.
+    report_chrono(err, load.chrono.get());
+    throw DataFileError(chrono::shown(load.chrono->file.name) +
+                        ": cut short? a catalog takes no series of a file that may have lost "
+                        "shots; nothing added");
+  }
   if (args.has("--describe-chrono") && !load.chrono) {
     throw UsageError("--describe-chrono", "needs --chrono FILE");
   }
@@ -132,7 +140,7 @@ AddRequest read_request(const Arguments& args, std::ostream& err) {
     record.description +=
         (record.description.empty() ? "" : "; ") + chrono_description(*load.chrono);
   }
-  report_chrono(err, load.chrono.get());
+  report_chrono(err, load);
   const Measure diameter = *measure_option(args, "--diameter", kDiameter);
   const bool metric = diameter.unit != &kDiameter.units[0];
   if (metric) {

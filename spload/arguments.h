@@ -38,9 +38,9 @@ class UsageError : public std::runtime_error {
 
 class Arguments;
 
-/// An option a command takes: "--name VALUE", or a flag when `value` is empty; a row with
-/// no name continues the help of the row above. Its value is kept by name in Arguments,
-/// and the command reads it from there (the row's apply stays empty).
+/// An option a command takes: "--name VALUE", or a flag when `value` is empty; its help is
+/// one text that the help wraps. Its value is kept by name in Arguments, and the command
+/// reads it from there (the row's apply stays empty).
 using OptionSpec = common::OptionRow<Arguments>;
 
 /// The option groups of a command: shared ones (load_options.h) and its own.

@@ -18,8 +18,9 @@ const OptionSpec kOwn[] = {
     {"--weight", "W", "the bullet's weight (grain; g with --units metric)"},
     {"--diameter", "D", "the bullet's diameter (inch; mm with --units metric)"},
     {"--drag", "G1|G7", "the drag function of the BC (G1)"},
-    {"--distance-unit", "yd|m", "the unit of the distances of a file that does"},
-    {"", "", "not say (a per-shot export without its report)"},
+    {"--distance-unit", "yd|m",
+     "the unit of the distances of a file that does not say (a per-shot export without its "
+     "report)"},
     {"--csv", "", "CSV, one row a shot, instead of the text"},
 };
 
@@ -35,7 +36,8 @@ constexpr std::string_view kAbout =
     "export, in the units of the report beside it). A speed of 0 or none is no\n"
     "point; a shot left with fewer than two is left out, so is one whose fit does\n"
     "not settle or gives a BC outside 0.01 to 2, with a warning; a farthest speed\n"
-    "under 30 yd (27 m) is warned of as uncertain.\n";
+    "under 30 yd (27 m) is warned of as uncertain. The mean of a series, rounded\n"
+    "to 3 decimals, is what --bc-from FILE[:N] gives table, mpbr, card and add.\n";
 
 std::string bullet_line(double weight_gr, double diameter_in, UnitSystem units) {
   const double sd = weight_gr / ballistics::kGrainsPerPound / (diameter_in * diameter_in);

@@ -2,6 +2,7 @@
 // solver makes and against a fit written here with an integrator of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -368,6 +369,17 @@ TEST_F(BcFiles, FilesThatCannotGiveABcAreRefused) {
     EXPECT_TRUE(out.err.starts_with(c.err)) << out.err;
     EXPECT_EQ(out.out, "");
   }
+  // A series whose shots have one downrange speed each: nothing to fit.
+  std::string one_point = *file_bytes("labradar-series.csv");
+  one_point.replace(one_point.find("V0;V10;V20;V30;V50;V100"), 23, "V0;V10;V0;V0;V0;V0");
+  dir_.write("one-point.csv", one_point);
+  Outcome unusable = run_spload({"bc", "one-point.csv", "--weight", "140", "--diameter", ".264"});
+  EXPECT_EQ(unusable.status, 1);
+  EXPECT_NE(unusable.err.find("spload: one-point.csv series 7 has no shot with a muzzle speed and "
+                              "two downrange speeds whose BC fits\n"),
+            std::string::npos)
+      << unusable.err;
+  EXPECT_EQ(unusable.out, "");
   Outcome no_weight = run_spload({"bc", "labradar-series.csv", "--diameter", ".264"});
   EXPECT_EQ(no_weight.status, 2);
   EXPECT_NE(no_weight.err.find("--weight"), std::string::npos) << no_weight.err;
@@ -404,6 +416,158 @@ TEST(StudentT, TheTwoAndAHalfPerCentPoint) {
   const std::pair<int, double> cases[] = {{1, 12.7062}, {2, 4.3027},   {4, 2.7764},    {9, 2.2622},
                                           {29, 2.0452}, {100, 1.9840}, {10000, 1.9602}};
   for (const auto& [df, t] : cases) EXPECT_NEAR(student_t_975(df), t, 5e-4) << df;
+}
+
+// The lines of a text, each without its end.
+std::vector<std::string> lines_of(const std::string& text) {
+  return common::testing::split_lines(text);
+}
+
+// --bc-from gives the same figures as --bc with the mean it prints; the Load line says
+// where the BC comes from.
+TEST_F(BcFiles, BcFromGivesTheTableAndCardOfThatBc) {
+  for (const char* name : {"DEFAULT.DFT", "DEFAULT.LVL"}) {
+    dir_.write(name, common::testing::shipped_file(name));
+  }
+  const std::vector<std::string> load = {"--mv",          "2750", "--weight", "140",
+                                         "--diameter",    ".264", "--drag",   "G7",
+                                         "--temperature", "40",   "--zero",   "200"};
+  Outcome measured = run_spload({"bc", "labradar-series.csv", "--drag", "G7", "--weight", "140",
+                                 "--diameter", ".264", "--temperature", "40"});
+  ASSERT_EQ(measured.status, 0) << measured.err;
+  const std::size_t at = measured.out.find("G7 BC ");
+  ASSERT_NE(at, std::string::npos) << measured.out;
+  const std::string bc = measured.out.substr(at + 6, 5);
+  for (const char* command : {"table", "card", "mpbr"}) {
+    std::vector<std::string> from = {command, "--bc-from", "labradar-series.csv:7"};
+    std::vector<std::string> typed = {command, "--bc", bc};
+    for (auto* args : {&from, &typed}) {
+      args->insert(args->end(), load.begin(), load.end());
+      if (std::string(command) == "card") args->insert(args->end(), {"--game", "deer"});
+      if (std::string(command) == "mpbr") {
+        args->erase(args->end() - 2, args->end());
+        args->insert(args->end(), {"--vital", "8"});
+      }
+    }
+    Outcome a = run_spload(from);
+    Outcome b = run_spload(typed);
+    ASSERT_EQ(a.status, 0) << command << ": " << a.err;
+    ASSERT_EQ(b.status, 0) << command << ": " << b.err;
+    EXPECT_EQ(a.err, b.err) << command;
+    // The Load line is the same but for where the BC comes from, on a line of its own
+    // where the line would be wider than 79 columns.
+    std::vector<std::string> left = lines_of(a.out), right = lines_of(b.out);
+    ASSERT_EQ(left.size(), right.size() + 1) << command << "\n" << a.out;
+    EXPECT_EQ(left[0], right[0]) << command;
+    EXPECT_EQ(right[0], "Load:  2750 ft/s, G7 BC " + bc + ", 140 gr, 0.264 in (SD 0.287)");
+    EXPECT_EQ(left[1], "       measured: 10 shots of SR0007") << command;
+    for (std::size_t i = 1; i < right.size(); ++i) EXPECT_EQ(left[i + 1], right[i]) << command;
+    // The same in CSV, which has no heading.
+    if (std::string(command) != "card") {
+      from.push_back("--csv");
+      typed.push_back("--csv");
+      EXPECT_EQ(run_spload(from).out, run_spload(typed).out) << command;
+    }
+  }
+
+  // add stores the velocities of that BC.
+  dir_.write("MINE.DAT", "2, 0, 100\r\n100, END, -, -, -, 0, 0, 0\r\n");
+  dir_.write("TYPED.DAT", "2, 0, 100\r\n100, END, -, -, -, 0, 0, 0\r\n");
+  const std::vector<std::string> record = {
+      "--name",     "A",    "--class", "2M",   "--cxp",  "1.5", "--weight",      "140",
+      "--diameter", ".264", "--mv",    "2750", "--drag", "G7",  "--temperature", "40"};
+  std::vector<std::string> add_from = {"add", "MINE.DAT", "--bc-from", "labradar-series.csv"};
+  std::vector<std::string> add_typed = {"add", "TYPED.DAT", "--bc", bc};
+  add_from.insert(add_from.end(), record.begin(), record.end());
+  add_typed.insert(add_typed.end(), record.begin(), record.end());
+  ASSERT_EQ(run_spload(add_from).status, 0);
+  ASSERT_EQ(run_spload(add_typed).status, 0);
+  EXPECT_EQ(dir_.read("MINE.DAT"), dir_.read("TYPED.DAT"));
+}
+
+// Without :N, the series --series names when --chrono is the same file, else the file's
+// only one; --exclude leaves the same shots out as of spload bc.
+TEST_F(BcFiles, BcFromTakesTheSeriesAndShotsChosen) {
+  std::string two = *file_bytes("labradar-2023/series3Shots.csv");
+  for (const char* shot : {"\r\n4;\"Series 3\";3;", "\r\n5;\"Series 3\";3;"}) {
+    std::string to = shot;
+    to.replace(to.size() - 2, 1, "4");
+    two.replace(two.find(shot), std::string_view(shot).size(), to);
+  }
+  dir_.write("labradar-2023/two.csv", two);
+  auto table = [](std::vector<std::string> more) {
+    std::vector<std::string> args = {"table", "--to", "100"};
+    if (std::find(more.begin(), more.end(), "--chrono") == more.end()) {
+      args.insert(args.end(), {"--mv", "2750"});
+    }
+    args.insert(args.end(), more.begin(), more.end());
+    return run_spload(args);
+  };
+  auto bc_of = [](std::vector<std::string> more) {
+    std::vector<std::string> args = {"bc", "--weight", "140", "--diameter", ".264", "--csv"};
+    args.insert(args.end(), more.begin(), more.end());
+    const auto rows = csv_rows(run_spload(args).out);
+    double sum = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) sum += std::stod(rows[i][4]);
+    return sum / static_cast<double>(rows.size() - 1);
+  };
+  auto load_bc = [](const Outcome& out) {
+    const std::size_t at = out.out.find("G1 BC ");  // in the Load line
+    return at == std::string::npos ? std::string() : out.out.substr(at + 6, 5);
+  };
+  const std::string file = "labradar-2023/two.csv";
+
+  Outcome several = table({"--bc-from", file});
+  EXPECT_EQ(several.status, 2);
+  EXPECT_NE(several.err.find("--bc-from: "), std::string::npos) << several.err;
+  EXPECT_NE(several.err.find("3, 4"), std::string::npos) << several.err;
+
+  Outcome four = table({"--bc-from", file + ":4"});
+  ASSERT_EQ(four.status, 0) << four.err;
+  EXPECT_EQ(load_bc(four), with_decimals(bc_of({file, "--series", "4"}), 3));
+  EXPECT_NE(four.out.find("measured: 2 shots of labradar-2023/two.csv series 4"), std::string::npos)
+      << four.out;
+  Outcome same_file =
+      table({"--chrono", file, "--series", "3", "--exclude", "2", "--bc-from", file});
+  ASSERT_EQ(same_file.status, 0) << same_file.err;
+  EXPECT_EQ(load_bc(same_file), with_decimals(bc_of({file, "--series", "3", "--exclude", "2"}), 3));
+  EXPECT_NE(same_file.out.find("measured: 2 shots of"), std::string::npos) << same_file.out;
+  Outcome alone = table({"--series", "3", "--bc-from", file});
+  EXPECT_EQ(load_bc(alone), with_decimals(bc_of({file, "--series", "3"}), 3));
+  // Another --chrono keeps its --series to itself.
+  Outcome other = table({"--chrono", "labradar-series.csv", "--series", "7", "--bc-from", file});
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.err.find("--bc-from: "), std::string::npos) << other.err;
+
+  struct Refused {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  dir_.write("own.csv", "mach,cd\n0,0.3\n5,0.3\n");  // a drag curve of the bullet's own
+  const Refused refused[] = {
+      {{"--bc-from", "labradar-series.csv", "--bc", ".5"},
+       "spload: table: --bc-from: not together with --bc"},
+      {{"--bc-from", "labradar-series.csv:8"}, "spload: table: --bc-from: "},
+      {{"--bc-from", "labradar-series.csv:7", "--series", "8"}, "spload: table: --bc-from: "},
+      {{"--bc-from", "labradar-series.csv", "--drag", "own.csv"}, "spload: table: --drag: "},
+      {{"--distance-unit", "m", "--bc", ".5"}, "spload: table: --distance-unit: needs --bc-from"},
+  };
+  for (const Refused& r : refused) {
+    Outcome out = table(r.args);
+    EXPECT_EQ(out.status, 2) << r.err;
+    EXPECT_TRUE(out.err.starts_with(r.err)) << out.err;
+  }
+  Outcome garmin = table({"--bc-from", "garmin-xero-fps.csv"});
+  EXPECT_EQ(garmin.status, 1);
+  EXPECT_NE(garmin.err.find("without speeds downrange"), std::string::npos) << garmin.err;
+  // A downrange speed no radar measures is the file's fault, named at its line.
+  std::string radar = dir_.read("labradar-series.csv");
+  dir_.write("far.csv", radar.replace(radar.find("0003;2739;2723"), 14, "0003;2739;99999"));
+  Outcome far = table({"--bc-from", "far.csv"});
+  EXPECT_EQ(far.status, 1);
+  EXPECT_NE(far.err.find("spload: far.csv:21: the speed 99999 ft/s at 10 yd of shot 3 is outside"),
+            std::string::npos)
+      << far.err;
 }
 
 }  // namespace

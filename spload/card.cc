@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ballistics/units.h"
+#include "common/csv_writer.h"
 #include "common/printable.h"
 #include "spload/columns.h"
 
@@ -77,7 +78,6 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
   const ballistics::Trajectory bore_level = fly(catalog);
   const std::size_t reached = std::min(bore_level.points.size(), card.flight.points.size());
   const std::vector<ShotLine> shot = shot_lines(setup, card.flight);
-  std::vector<int> classes;
   std::vector<Verdict> verdicts;
   std::vector<std::string> ranges;
   for (std::size_t i = 0; i < reached; ++i) {
@@ -85,11 +85,17 @@ Card make_card(const CardRequest& request, const CardGuide& guide) {
     line.range = range_text(setup.ranges[i], setup.shot.units);
     line.shot = card.flight.points[i];
     line.table = shot[i];
-    // Velocity and energy are the catalog's.
-    line.table.velocity_fps = bore_level.points[i].velocity_fps;
-    line.velocity_fps = ballistics::whole_fps(bore_level.points[i].velocity_fps);
-    guide.rate(static_cast<float>(line.velocity_fps), classes);
-    line.verdict = judge(classes, request.quarry, request.figure);
+    // Velocity and energy are the catalog's: a record's own (--from), else those a catalog
+    // gets for the load; the figures are rated at that velocity, as ggreport rates it.
+    const std::optional<float> own =
+        setup.record ? setup.record->velocity_at(setup.ranges[i].yd) : std::nullopt;
+    const double velocity = own ? *own : bore_level.points[i].velocity_fps;
+    line.table.velocity_fps = velocity;
+    line.velocity_fps = ballistics::whole_fps(velocity);
+    const float rated = own ? *own : static_cast<float>(line.velocity_fps);
+    guide.rate(rated, line.classes);
+    if (guide.values) guide.values(rated, line.values);
+    line.verdict = judge(line.classes, request.quarry, request.figure);
     verdicts.push_back(line.verdict);
     ranges.push_back(line.range + " " + card.unit);
     card.lines.push_back(line);
@@ -146,7 +152,8 @@ std::vector<CardRow> make_card_rows() {
       row("majority", "",      "majority_class",   0, majority_code_of, kCsvPrinter),
   };
   // clang-format on
-  verdict[4].words = true;  // "2M bear"
+  verdict[4].words = true;                       // "2M bear"
+  verdict[0].narrow = verdict[3].narrow = true;  // a phone keeps the count and the verdict
   rows.insert(rows.end(), std::begin(verdict), std::end(verdict));
   return rows;
 }
@@ -195,7 +202,12 @@ std::string hold_line(const Card& card) {
   const Setup& setup = card.request.setup;
   const UnitSystem units = setup.shot.units;
   const GivenRange at = *card.request.at;
-  std::string line = "At " + range_text(at, units) + " " + card.unit + ": ";
+  std::string line = "At " + range_text(at, units) + " " + card.unit;
+  // A range the record's catalog lacks has the velocity of the load's BC.
+  if (setup.record && setup.record->has_velocities() && !setup.record->velocity_at(at.yd)) {
+    line += setup.record->fitted ? " (velocity from the fitted BC)" : " (velocity from the BC)";
+  }
+  line += ": ";
   std::size_t i = 0;
   while (i < card.lines.size() && setup.ranges[i].yd != at.yd) ++i;
   if (i == card.lines.size()) return line + "the bullet is given up before it.";
@@ -251,17 +263,31 @@ std::string sign_words(const Setup& setup) {
 
 namespace {
 
-// "Quarry: elk, moose (class 3), by the figures of DEFAULT.LVL"
+// "Quarry: elk, moose (class 3: game of 800 to 1600 lb), by the figures of DEFAULT.LVL"
 std::string quarry_line(const Card& card, const CardGuide& guide) {
   const CardRequest& r = card.request;
+  std::string band;
+  if (guide.band_of) {
+    const gameguide::WeightBand b = guide.band_of(r.quarry);
+    const UnitSystem units = r.setup.shot.units;
+    band =
+        ": game of " + weight_words(b.lower, units, false) + " to " + weight_words(b.upper, units);
+  }
   std::string quarry =
-      "Quarry: " + guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) + "), ";
+      "Quarry: " + guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) + band + "), ";
   const std::string limits = common::printable(r.guide_name, common::BadByteForm::mark);
   return quarry + (r.figure_name.empty() ? "by the figures of " + limits
                                          : "by " + r.figure_name + " of " + limits);
 }
 
 }  // namespace
+
+std::string weight_words(float lb, UnitSystem units, bool unit) {
+  if (units == UnitSystem::imperial) return common::shortest_text(lb) + (unit ? " lb" : "");
+  const double kg = lb * ballistics::kKilogramsPerPound;
+  const int decimals = kg >= 100 ? 0 : kg >= 10 ? 1 : kg >= 1 ? 2 : 3;
+  return brief(kg, decimals) + (unit ? " kg" : "");
+}
 
 std::string card_heading(const Card& card, const CardGuide& guide) {
   return shot_heading(card.request.setup) + quarry_line(card, guide) + '\n';
@@ -300,6 +326,7 @@ std::string card_text(const Card& card, const CardGuide& guide) {
   if (const std::string signs = sign_words(card.request.setup); !signs.empty()) {
     text += wrapped(signs);
   }
+  if (card.request.why) text += '\n' + why_text(card, guide);
   const std::string notes = shot_notes(card.request.setup, card.flight);
   if (!notes.empty()) text += '\n' + notes;
   if (!card.closing.empty()) text += '\n' + wrapped(card.closing);
@@ -315,6 +342,87 @@ std::string card_text(const Card& card, const CardGuide& guide) {
     }
   }
   return text;
+}
+
+namespace {
+
+// The line the figures are asked at: that of --at, else the last.
+std::size_t asked_line(const Card& card) {
+  if (const std::optional<GivenRange>& at = card.request.at) {
+    for (std::size_t i = 0; i < card.lines.size(); ++i) {
+      if (card.request.setup.ranges[i].yd == at->yd) return i;
+    }
+  }
+  return card.lines.size() - 1;
+}
+
+// The farthest line at which figure `f` reaches the class; none when it reaches it at none.
+std::optional<std::size_t> farthest_reach(const Card& card, std::size_t f) {
+  for (std::size_t i = card.lines.size(); i-- > 0;) {
+    if (card.lines[i].classes[f] >= card.request.quarry) return i;
+  }
+  return std::nullopt;
+}
+
+std::string left(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+}  // namespace
+
+std::string why_text(const Card& card, const CardGuide& guide) {
+  if (card.lines.empty()) return "";
+  const CardRequest& r = card.request;
+  const std::size_t at = asked_line(card);
+  const CardLine& asked = card.lines[at];
+  const std::string where = asked.range + " " + card.unit;
+  std::string text = wrapped("The figures at " + where +
+                             ", and the farthest range at which each "
+                             "reaches class " +
+                             guide.code_of(r.quarry) + ":");
+  struct Row {
+    std::size_t figure;
+    std::optional<std::size_t> reach;
+  };
+  std::vector<Row> rows;
+  for (std::size_t f = 0; f < asked.classes.size(); ++f)
+    rows.push_back({f, farthest_reach(card, f)});
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return a.reach.has_value() && (!b.reach || *a.reach > *b.reach);
+  });
+  if (r.figure) {
+    std::stable_partition(rows.begin(), rows.end(),
+                          [&](const Row& row) { return row.figure == *r.figure; });
+  }
+  text += "  " + left("figure", 14) + pad("value", 14) + "  " + left("class", 6) + "farthest\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (r.figure && i == 1) text += "not deciding:\n";
+    const std::size_t f = rows[i].figure;
+    const std::string name = f < guide.figures.size() ? guide.figures[f] : std::to_string(f + 1);
+    const std::string value =
+        f < asked.values.size() ? common::shortest_text(asked.values[f]) : std::string("-");
+    const std::string reach =
+        rows[i].reach ? card.lines[*rows[i].reach].range + " " + card.unit : "-";
+    text += "  " + left(name, 14) + pad(value, 14) + "  " +
+            left(asked.classes[f] < 0 ? "-" : guide.code_of(asked.classes[f]), 6) + reach + "\n";
+  }
+  return text;
+}
+
+std::string by_figure_csv(const Card& card, const CardGuide& guide) {
+  std::string csv =
+      std::string(card.unit == "m" ? "range_m" : "range_yd") + ",figure,value,class,reaches\n";
+  for (const CardLine& line : card.lines) {
+    for (std::size_t f = 0; f < line.classes.size(); ++f) {
+      const int cls = line.classes[f];
+      csv += line.range + "," +
+             common::csv_text_cell(f < guide.figures.size() ? guide.figures[f] : "") + "," +
+             (f < line.values.size() ? common::shortest_text(line.values[f]) : "") + "," +
+             (cls < 0 ? "" : common::csv_text_cell(guide.code_of(cls))) + "," +
+             (cls >= card.request.quarry ? "yes" : "no") + "\n";
+    }
+  }
+  return csv;
 }
 
 std::string card_csv(const Card& card, const CardGuide& guide) {

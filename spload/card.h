@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ballistics/trajectory.h"
+#include "gameguide/guide_reader.h"
 #include "spload/card_verdict.h"
 #include "spload/point_blank.h"
 #include "spload/shot_options.h"
@@ -24,8 +25,17 @@ struct CardGuide {
   /// The classes of the rated figures of the load at a velocity (whole ft/s), 0 = P to
   /// 15 = 4H, -1 below P, in the order of ggreport's CSV.
   std::function<void(float velocity_fps, std::vector<int>& classes)> rate;
+  /// Their values at a velocity, in the same order: the stored singles ggreport's CSV
+  /// writes. A guide without it gives the card no values (the counts stay).
+  std::function<void(float velocity_fps, std::vector<float>& values)> values;
+  /// The rated figures' names as ggreport's CSV heads them, and in words as its legend
+  /// spells them out; empty in a guide that has none.
+  std::vector<std::string> figures;
+  std::vector<std::string> meanings;
   /// The quarry of a class as a reader is told it ("elk, moose"), and its code ("3").
   std::function<std::string(int)> quarry_of;
+  /// The game weights of a class, lb (gameguide::class_weight_band); unset: none shown.
+  std::function<gameguide::WeightBand(int)> band_of;
   std::function<std::string(int)> code_of;
 };
 
@@ -43,6 +53,7 @@ struct CardRequest {
   std::optional<PointBlankRange> point_blank;
   bool best_zero = false;        // sighted at the point-blank range's zero: no zero was given
   std::optional<GivenRange> at;  // --at: where to hold (one of the setup's ranges)
+  bool why = false;              // --why: the figures' lines after the table
 };
 
 /// One range of a card.
@@ -51,6 +62,8 @@ struct CardLine {
   ballistics::RangePoint shot;  // time, path and drift of the shot
   int velocity_fps = 0;         // the catalog velocity: bore level, no wind, whole ft/s
   Verdict verdict;
+  std::vector<int> classes;   // of the rated figures at the velocity (CardGuide::rate)
+  std::vector<float> values;  // their values, when the guide gives them
   /// What the shot's columns show: the shot, its velocity and energy the catalog's.
   ShotLine table;
 };
@@ -85,6 +98,11 @@ std::string sign_words(const Setup& setup);
 /// and the quarry.
 std::string card_heading(const Card& card, const CardGuide& guide);
 
+/// A game weight as the card shows it: "800 lb" (as ggreport's page writes it), or in kg
+/// under --units metric to three figures ("363 kg", "0.354 kg"); `unit` false for the
+/// number alone.
+std::string weight_words(float lb, UnitSystem units, bool unit = true);
+
 /// What the card's columns are shown for.
 struct CardTable {
   const Card* card = nullptr;
@@ -105,6 +123,18 @@ std::vector<ShotColumn> card_columns(const Card& card, const CardGuide& guide, P
 /// The card as aligned text: the heading, the range table, the notes of the flight, the
 /// closing line (within 79 columns) and, with a vital zone, the zone's lines (zone_lines()).
 std::string card_text(const Card& card, const CardGuide& guide);
+
+/// The card's working, for --why: after a line that says what follows, one line a rated
+/// figure with its name, its value and class at the range asked (--at, else the last) and
+/// the farthest of the card's ranges at which it reaches the quarry's class ("-" for none),
+/// the farthest first; with --figure that figure first and the others under "not
+/// deciding:". Each line ended, within 79 columns.
+std::string why_text(const Card& card, const CardGuide& guide);
+
+/// The card's working as CSV (--csv --by-figure): range_yd (range_m),figure,value,class,
+/// reaches, one row a range and rated figure in the order of ggreport's CSV columns; the
+/// name, value and class code in the forms of ggreport's CSV; reaches yes or no.
+std::string by_figure_csv(const Card& card, const CardGuide& guide);
 
 /// The card as CSV: the columns of `spload table` for the shot, then
 /// figures_reaching,figures_rated,enough,majority_class.

@@ -11,10 +11,12 @@
 #include "spload/card_guide.h"
 #include "spload/card_page.h"
 #include "spload/chrono_options.h"
+#include "spload/columns.h"
 #include "spload/data_file.h"
 #include "spload/load_options.h"
 #include "spload/path_spread.h"
 #include "spload/point_blank.h"
+#include "spload/record_load.h"
 #include "spload/shot_options.h"
 
 namespace spload {
@@ -28,25 +30,45 @@ constexpr double kDefaultWindMph = 10;  // full value, from 9 o'clock
 const OptionSpec kOwn[] = {
     {"--game", "NAME", "the quarry by name: deer, elk, bear ... (or --class)"},
     {"--class", "CODE", "the quarry by class code: P, 1A ... 2, 2M, 3 ... 4H"},
+    {"--game-weight", "W",
+     "the quarry by its weight, lb or kg (a plain number kg with --units metric): the class "
+     "whose band of game weights holds it (800lb: 3)"},
     {"--figure", "NAME", "one figure decides, as ggreport's CSV heads it (OGW)"},
     {"--lvl", "FILE", "limit file (DEFAULT.LVL)"},
     {"--dft", "FILE", "settings file (DEFAULT.DFT)"},
     {"--csv", "", "CSV instead of the card"},
+    {"--why", "",
+     "the working: each rated figure's value and class at the --at range (else the last) and "
+     "how far it reaches the class"},
+    {"--by-figure", "", "with --csv: one row a range and rated figure instead"},
     {"--html", "FILE", "also write the card as a page; - instead of the card"},
-    {"--at", "R", "where to hold at R (yd or m, added to the ranges): the"},
-    {"", "", "strike, the hold, and with --angles, --click the angles, clicks"},
+    {"--at", "R",
+     "where to hold at R (yd or m, added to the ranges): the strike, the hold, and with "
+     "--angles, --click the angles, clicks"},
 };
 
-constexpr std::string_view kAbout =
-    "Shows one load against one quarry at each range: velocity and energy as a\n"
-    "catalog made by 'spload add' holds them, the path and drift of the shot, and\n"
-    "how many of the game guide's rated figures reach the quarry's class (enough\n"
-    "when more than half do, or with --figure when that one does), with the\n"
-    "highest class most of them reach. The closing line says how far the load is\n"
-    "enough. The zero is --zero or --sight-in when given, else with --vital the\n"
-    "zero of the point-blank range, else 200 yd (200 m); the wind 10 mph from the\n"
-    "left (9 o'clock) unless given; ranges 0 to 500 yd (m) by 50. The game guide is\n"
-    "DEFAULT.LVL and DEFAULT.DFT of this folder, else the installed ones.\n";
+// The help before the options; the defaults it names are the ones the card takes, the
+// ranges those its range rows show.
+std::string about() {
+  const std::string zero = brief(kDefaultZero, 0);
+  return "Shows one load against one quarry at each range: velocity and energy as a\n"
+         "catalog made by 'spload add' holds them, the path and drift of the shot, and\n"
+         "how many of the game guide's rated figures reach the quarry's class (enough\n"
+         "when more than half do, or with --figure when that one does), with the\n"
+         "highest class most of them reach. The quarry line names the class's band of\n"
+         "game weights (3: game of 800 to 1600 lb); --game-weight W picks the class by\n"
+         "it. The closing line says how far the load is enough; --at R adds where to\n"
+         "hold at R (minus the path and drift: + is high and right), --why the working\n"
+         "(each figure's value and class, and how far it reaches the class), and with\n"
+         "--vital one line for your zero and one for the best zero of the zone.\n"
+         "The zero is --zero or --sight-in when given, else with --vital the\n"
+         "zero of the point-blank range, else " +
+         zero + " yd (" + zero + " m); the wind " + brief(kDefaultWindMph, 0) +
+         " mph from the\nleft (9 o'clock) unless given; ranges 0 to " +
+         std::to_string(kCardRanges.last) + " yd (m) by " + std::to_string(kCardRanges.step) +
+         ". The game guide is\n"
+         "DEFAULT.LVL and DEFAULT.DFT of this folder, else the installed ones.\n";
+}
 
 // The zero when neither --zero nor --sight-in is given: with a vital zone the zero of its
 // point-blank range, else 200 yd (200 m with --units metric).
@@ -103,7 +125,14 @@ CommandResult run(const Invocation& call) {
   request.best_zero = request.point_blank && !request.setup.shot.path();
   default_zero(request);
   default_wind(request.setup.shot);
-  request.quarry = read_quarry(args);
+  const std::optional<int> quarry = read_quarry(args);
+  if (args.has("--why") && args.has("--csv")) {
+    throw UsageError("--why", "not with --csv: the CSV of the working is --by-figure");
+  }
+  if (args.has("--by-figure") && !args.has("--csv")) {
+    throw UsageError("--by-figure", "needs --csv (the text's working is --why)");
+  }
+  request.why = args.has("--why");
   const std::optional<std::string_view> html = args.value("--html");
   if (html && html->empty()) throw UsageError("--html", "names no file");
   if (html && *html == "-" && args.has("--csv")) {
@@ -121,9 +150,10 @@ CommandResult run(const Invocation& call) {
   }
   const LoadedGuide guide = load_guide(sources, static_cast<float>(*load.diameter_in),
                                        static_cast<float>(*load.weight_gr), call.err);
+  request.quarry = quarry ? *quarry : guide.class_of_weight(args, request.setup.shot.units);
   if (std::optional<std::string_view> figure = args.value("--figure")) {
     request.figure = guide.figure_place(*figure);
-    request.figure_name = guide.figures[*request.figure];
+    request.figure_name = guide.card.figures[*request.figure];
   }
   request.guide_name = sources.lvl;
   Card card = make_card(request, guide.card);
@@ -136,13 +166,15 @@ CommandResult run(const Invocation& call) {
     card.spread_columns = true;
     card.spread = spread_words(card.request.setup, card.flight, spread);
   }
-  report_chrono(call.err, load.chrono.get());
+  report_chrono(call.err, load);
   // The page goes to the standard output in place of the card when its name is "-".
   if (html && *html == "-") {
     call.out << card_page(card, guide.card);
     return 0;
   }
-  call.out << (args.has("--csv") ? card_csv(card, guide.card) : card_text(card, guide.card));
+  call.out << (args.has("--by-figure") ? by_figure_csv(card, guide.card)
+               : args.has("--csv")     ? card_csv(card, guide.card)
+                                       : card_text(card, guide.card));
   if (html) write_output_file(std::string(*html), card_page(card, guide.card));
   return 0;
 }
@@ -150,16 +182,24 @@ CommandResult run(const Invocation& call) {
 }  // namespace
 
 const Command& card_command() {
-  static const std::span<const OptionSpec> groups[] = {
-      load_option_group(),  chrono_load_group(),
-      units_option_group(), powder_option_group(),
-      air_option_group(),   range_option_group(kCardRanges),
-      shot_option_group(),  sight_option_group(),
-      vital_option_group(), kOwn};
+  static const std::span<const OptionSpec> groups[] = {load_option_group(),
+                                                       record_option_group(),
+                                                       chrono_load_group(),
+                                                       units_option_group(),
+                                                       powder_option_group(),
+                                                       air_option_group(),
+                                                       range_option_group(kCardRanges),
+                                                       shot_option_group(),
+                                                       sight_option_group(),
+                                                       vital_option_group(),
+                                                       kOwn};
+  static const std::string about_text =
+      about() + std::string(kRecordAbout) +
+      "The card's velocity, energy and figures are then the record's own.\n";
   static const Command command{"card",
                                "--mv V --bc BC --weight W --diameter D --game NAME [options]",
                                "one load against one quarry: enough, and where to hold",
-                               kAbout,
+                               about_text,
                                groups,
                                run};
   return command;

@@ -41,9 +41,15 @@ svg text{font:11px system-ui,sans-serif;fill:#333}
 .dot{fill:#1d4e89}.bar-yes{fill:#3b8a3e}.bar-no{fill:#b9b9b9}.half{stroke:#111;stroke-dasharray:3 3}
 @media screen{table.card th:first-child,table.card td:first-child{position:sticky;left:0;background:#fff}
 table.card tr.yes td:first-child{background:#e3f2e1}}
+h2{font-size:1em;margin:12px 0 4px}
+table.grid td{text-align:center;padding:1px 4px}table.grid td.reach{background:#cfe8cc;font-weight:600}
+table.grid th.figure{text-align:left;white-space:normal;min-width:11em;max-width:16em}
+.meaning{display:block;font-weight:400;font-size:.8em;color:#444}
+@media screen{table.grid th.figure{position:sticky;left:0;background:#fff}}
+@media screen and (max-width:600px){table.card .wide{display:none}}
 @media (max-width:480px){body{padding:6px;font-size:13px}th,td{padding:2px 3px}th{font-size:11px}
 td.class{white-space:normal}}
-@media print{body{padding:0;font-size:9pt;line-height:1.25}td.class{white-space:normal}
+@media print{body{padding:0;font-size:9pt;line-height:1.25}.working{display:none}td.class{white-space:normal}
 .scroll{overflow:visible}th,td{padding:1px 5px}ul.heading{margin:4px 0}figure{margin:4px 0}
 svg{max-width:125mm}tr.yes td{background:none;font-weight:600}@page{margin:10mm}}
 )";
@@ -156,11 +162,19 @@ std::string verdict_picture(const Card& card) {
   return svg;
 }
 
+// The class of a cell: "class" for words, "wide" for a column a narrow screen leaves out.
+std::string cell_class(const ShotColumn& c) {
+  const std::string words = c.words ? "class" : "";
+  const std::string wide = c.narrow ? "" : "wide";
+  const std::string both = words + (words.empty() || wide.empty() ? "" : " ") + wide;
+  return both.empty() ? "" : " class=\"" + both + "\"";
+}
+
 std::string table(const Card& card, const CardGuide& guide) {
   const std::vector<ShotColumn> columns = card_columns(card, guide, kPagePrinter);
   std::string html = "<div class=\"scroll\"><table class=\"card\"><thead><tr>";
   for (const ShotColumn& c : columns) {
-    html += std::string(c.words ? "<th class=\"class\">" : "<th>") + html_escaped(c.head) +
+    html += "<th" + cell_class(c) + ">" + html_escaped(c.head) +
             (c.unit.empty() ? "" : "<br>" + html_escaped(c.unit)) + "</th>";
   }
   html += "</tr></thead><tbody>";
@@ -168,11 +182,43 @@ std::string table(const Card& card, const CardGuide& guide) {
     html += std::string("<tr class=\"") + (card.lines[i].verdict.enough ? "yes" : "no") + "\">";
     for (const ShotColumn& c : columns) {
       const std::string& cell = c.cells[i].empty() ? c.none : c.cells[i];
-      html += std::string(c.words ? "<td class=\"class\">" : "<td>") + html_escaped(cell) + "</td>";
+      html += "<td" + cell_class(c) + ">" + html_escaped(cell) + "</td>";
     }
     html += "</tr>";
   }
   return html + "</tbody></table></div>\n";
+}
+
+// The figures by range: a row a rated figure (its key and what it stands for), a column a
+// range, each cell its class code, shaded where it reaches the quarry's class.
+std::string figure_grid(const Card& card, const CardGuide& guide) {
+  const std::size_t figures = card.lines.front().classes.size();
+  std::string html =
+      "<section class=\"working\"><h2>The figures by range</h2>\n<div class=\"scroll\">"
+      "<table class=\"grid\"><thead><tr><th class=\"figure\">figure</th>";
+  for (const CardLine& line : card.lines) {
+    html += "<th>" + html_escaped(line.range) + "</th>";
+  }
+  html += "</tr></thead><tbody>";
+  for (std::size_t f = 0; f < figures; ++f) {
+    html += "<tr><th class=\"figure\">";
+    html += html_escaped(f < guide.figures.size() ? guide.figures[f] : std::to_string(f + 1));
+    if (f < guide.meanings.size()) {
+      html += "<span class=\"meaning\">" + html_escaped(guide.meanings[f]) + "</span>";
+    }
+    html += "</th>";
+    for (const CardLine& line : card.lines) {
+      const int cls = line.classes[f];
+      html += std::string(cls >= card.request.quarry ? "<td class=\"reach\">" : "<td>") +
+              (cls < 0 ? std::string("-") : html_escaped(guide.code_of(cls))) + "</td>";
+    }
+    html += "</tr>";
+  }
+  return html +
+         "</tbody></table></div>\n<p class=\"signs\">Each cell: the class the figure "
+         "reaches at the range, " +
+         card.unit + "; shaded where it reaches class " +
+         html_escaped(guide.code_of(card.request.quarry)) + ".</p></section>\n";
 }
 
 }  // namespace
@@ -220,6 +266,7 @@ std::string card_page(const Card& card, const CardGuide& guide) {
           (r.figure_name.empty() ? std::string("more than half")
                                  : "by " + html_escaped(r.figure_name)) +
           ").</figcaption></figure>\n";
+  html += figure_grid(card, guide);
   return html + "</main></body></html>\n";
 }
 

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/program_info.h"
 #include "common/testing/run_program.h"
 #include "report/report_fixtures.h"
+#include "spload/command_fixture.h"
 
 namespace spload {
 namespace {
@@ -50,20 +52,7 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
-// spload's CSV (LF line ends, no cell of these quoted) as rows of cells.
-Rows cells(const std::string& csv) {
-  Rows rows;
-  for (const std::string& line : common::testing::split_lines(csv)) {
-    rows.emplace_back();
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos;
-         start = comma + 1) {
-      rows.back().push_back(line.substr(start, comma - start));
-    }
-    rows.back().push_back(line.substr(start));
-  }
-  return rows;
-}
+Rows cells(const std::string& csv) { return testing::csv_rows(csv); }
 
 // The column of a CSV header.
 std::size_t column(const std::vector<std::string>& header, const std::string& name) {
@@ -151,9 +140,109 @@ TEST_F(CardProgram, VerdictIsWhatGgreportGivesTheLoadInACatalog) {
         EXPECT_EQ(line[column(lines[0], "majority_class")], majority);
         ++compared;
       }
+      // The working by figure: every row is the value and class of ggreport's CSV, and the
+      // yes at each range are the card's figures_reaching.
+      ProgramResult by_figure = spload_in(
+          dir_, joined({"card", "--csv", "--by-figure", "--class", quarry}, load_args(kLoads[l])));
+      ASSERT_EQ(by_figure.status, 0) << by_figure.errors;
+      const Rows figures = cells(by_figure.output);
+      ASSERT_EQ(figures[0],
+                (std::vector<std::string>{"range_yd", "figure", "value", "class", "reaches"}));
+      ASSERT_EQ(figures.size(), 1 + 11 * classes.size());
+      for (std::size_t r = 0; r < 11; ++r) {
+        const std::vector<std::string>& catalog = rows[first_row(kLoads[l].name) + r];
+        int yes = 0;
+        for (std::size_t f = 0; f < classes.size(); ++f) {
+          const std::vector<std::string>& row = figures[1 + r * classes.size() + f];
+          const std::size_t c = classes[f];
+          ASSERT_EQ(row.size(), 5u);
+          EXPECT_EQ(row[0], catalog[range]);
+          EXPECT_EQ(row[1] + " class", head[c]);
+          EXPECT_EQ(row[2], catalog[c - 1]) << row[1];  // the value stands before its class
+          EXPECT_EQ(row[3], catalog[c]) << row[1];
+          EXPECT_EQ(row[4], index(catalog[c]) >= index(quarry) ? "yes" : "no") << row[1];
+          yes += row[4] == "yes";
+        }
+        EXPECT_EQ(std::to_string(yes), lines[1 + r][column(lines[0], "figures_reaching")]);
+      }
     }
   }
   EXPECT_EQ(compared, 11 * 5 * std::size(kLoads));
+}
+
+// --why: a line a rated figure, its value and class those of --by-figure at the range
+// asked, the farthest range that reaches the class, the farthest first; with --figure that
+// one first and the others under "not deciding:".
+TEST_F(CardProgram, WhyShowsTheWorkingOfEveryRatedFigure) {
+  const std::vector<std::string> load = load_args(kLoads[2]);
+  for (const std::vector<std::string>& more :
+       {std::vector<std::string>{}, {"--at", "275"}, {"--figure", "ogw", "--units", "metric"}}) {
+    SCOPED_TRACE(more.empty() ? "" : more[0]);
+    const std::vector<std::string> args = joined(joined({"card", "--class", "3"}, load), more);
+    ProgramResult why = spload_in(dir_, joined(args, {"--why"}));
+    ASSERT_EQ(why.status, 0) << why.errors;
+    ProgramResult csv = spload_in(dir_, joined(args, {"--csv", "--by-figure"}));
+    ASSERT_EQ(csv.status, 0) << csv.errors;
+    const Rows rows = cells(csv.output);
+    const std::string asked = more.empty() ? "500" : more[0] == "--at" ? "275" : "500";
+    const std::string unit =
+        std::find(more.begin(), more.end(), "metric") != more.end() ? "m" : "yd";
+    // The farthest range at which each figure reaches the class, and its cells at the range asked.
+    std::map<std::string, std::string> farthest;
+    std::map<std::string, std::vector<std::string>> at;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      if (rows[r][4] == "yes") farthest[rows[r][1]] = rows[r][0];
+      if (rows[r][0] == asked) at[rows[r][1]] = rows[r];
+    }
+    ASSERT_EQ(at.size(), 61u);
+    const std::vector<std::string> lines = common::testing::split_lines(why.output);
+    std::size_t first = 0;
+    while (first < lines.size() && !lines[first].starts_with("The figures at ")) ++first;
+    ASSERT_LT(first + 2 + 61, lines.size()) << why.output;
+    EXPECT_TRUE(lines[first].starts_with("The figures at " + asked + " " + unit + ", "))
+        << lines[first];
+    std::size_t shown = 0;
+    double last = 1e9;
+    for (std::size_t i = first + 2; i < lines.size() && !lines[i].empty(); ++i) {
+      EXPECT_LE(lines[i].size(), 79u) << lines[i];
+      if (lines[i] == "not deciding:") {
+        EXPECT_EQ(shown, 1u) << "the deciding figure first";
+        last = 1e9;
+        continue;
+      }
+      std::istringstream words(lines[i]);
+      std::string name, value, code, reach;
+      words >> name;
+      if (name == "WGT_IDX" || name == "PEN_IDX" || name == "WETPK" || name == "GELL") {
+        std::string multiplier;
+        words >> multiplier;
+        name += " " + multiplier;
+      }
+      words >> value >> code >> reach;
+      ASSERT_EQ(at.count(name), 1u) << lines[i];
+      EXPECT_EQ(value, at[name][2]) << name;
+      EXPECT_EQ(code, at[name][3]) << name;
+      EXPECT_EQ(reach, farthest.count(name) ? farthest[name] : "-") << name;
+      const bool deciding = shown == 0 && more.size() > 1 && more[0] == "--figure";
+      if (deciding) {
+        EXPECT_EQ(name, "OGW");
+      }
+      const double range = reach == "-" ? -1 : std::stod(reach);
+      if (!deciding) {
+        EXPECT_LE(range, last) << "the farthest first: " << lines[i];
+        last = range;
+      }
+      ++shown;
+    }
+    EXPECT_EQ(shown, 61u) << why.output;
+  }
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--why", "--csv"}, {"--by-figure"}}) {
+    ProgramResult run = spload_in(dir_, joined(joined({"card", "--class", "3"}, load), bad));
+    EXPECT_EQ(run.status, 2) << bad[0];
+    EXPECT_NE(run.errors.find(bad[0]), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output, "");
+  }
 }
 
 // A load of the shipped rifle catalog, whose velocities the data builder computed from the
@@ -497,7 +586,9 @@ TEST_F(CardProgram, TextCardEndsWithTheLineAHunterReads) {
   }
   ProgramResult card = spload_in(dir_, joined({"card", "--game", "elk"}, load_args(kLoads[2])));
   ASSERT_EQ(card.status, 0) << card.errors;
-  EXPECT_NE(card.output.find("Quarry: elk, moose (class 3)"), std::string::npos) << card.output;
+  EXPECT_NE(card.output.find("Quarry: elk, moose (class 3: game of 800 to 1600 lb)"),
+            std::string::npos)
+      << card.output;
   EXPECT_NE(card.output.find("\nElk, moose (class 3): "), std::string::npos) << card.output;
   EXPECT_NE(card.output.find("cross wind 10 mph from the left"), std::string::npos);
   EXPECT_NE(card.output.find("zero 200 yd"), std::string::npos);
@@ -512,6 +603,67 @@ TEST_F(CardProgram, TextCardEndsWithTheLineAHunterReads) {
             std::string::npos)
       << muzzle.output;
   EXPECT_EQ(unwrapped(muzzle.output).find("out to 0 yd"), std::string::npos);
+}
+
+// --game-weight: the class whose band (the game guide's class weights) holds the weight,
+// lower <= W < upper; the quarry line names the band.
+TEST_F(CardProgram, GameWeightRatesAgainstTheClassWhoseBandHoldsIt) {
+  const std::vector<std::string> load = load_args(kLoads[2]);
+  struct Case {
+    std::vector<std::string> weight;
+    const char* cls;
+    const char* quarry;
+  };
+  const Case cases[] = {
+      {{"--game-weight", "650lb"}, "2M", "Quarry: bear (class 2M: game of 400 to 800 lb), "},
+      {{"--game-weight", "900lb"}, "3", "Quarry: elk, moose (class 3: game of 800 to 1600 lb), "},
+      {{"--game-weight", "800"}, "3", "Quarry: elk, moose (class 3: game of 800 to 1600 lb), "},
+      {{"--game-weight", "799.9 lb"}, "2M", "Quarry: bear (class 2M: game of 400 to 800 lb), "},
+      {{"--game-weight", "300kg", "--units", "metric"},
+       "2M",
+       "Quarry: bear (class 2M: game of 181 to 363 kg), "},
+      {{"--game-weight", "300", "--units", "metric"},
+       "2M",
+       "Quarry: bear (class 2M: game of 181 to 363 kg), "},
+      {{"--game-weight", "0.5"}, "P", "Quarry: rat (class P: game of 0 to 0.78 lb), "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weight[1]);
+    std::vector<std::string> by_class = {"--class", c.cls};
+    if (c.weight.size() > 2) by_class.insert(by_class.end(), c.weight.begin() + 2, c.weight.end());
+    ProgramResult weighed = spload_in(dir_, joined(joined({"card", "--csv"}, load), c.weight));
+    ProgramResult classed = spload_in(dir_, joined(joined({"card", "--csv"}, load), by_class));
+    ASSERT_EQ(weighed.status, 0) << weighed.errors;
+    EXPECT_EQ(weighed.output, classed.output);
+    ProgramResult text = spload_in(dir_, joined(joined({"card"}, load), c.weight));
+    ASSERT_EQ(text.status, 0) << text.errors;
+    EXPECT_NE(unwrapped(text.output).find("\n" + std::string(c.quarry)), std::string::npos)
+        << text.output;
+  }
+  ProgramResult elk = spload_in(dir_, joined({"card", "--game", "elk"}, load));
+  EXPECT_NE(unwrapped(elk.output).find("Quarry: elk, moose (class 3: game of 800 to 1600 lb), "),
+            std::string::npos);
+  // No band holds it: status 2 and the bands listed.
+  for (const char* bad : {"0", "-5", "25600", "30000lb", "12000kg", "heavy", "nan"}) {
+    ProgramResult run = spload_in(dir_, joined({"card", "--game-weight", bad}, load));
+    EXPECT_EQ(run.status, 2) << bad;
+    EXPECT_EQ(run.output, "") << bad;
+    EXPECT_NE(run.errors.find("--game-weight"), std::string::npos) << run.errors;
+    if (std::string(bad) != "heavy" && std::string(bad) != "nan") {
+      EXPECT_NE(run.errors.find("P 0-0.78 lb, 1A 0.78-1.56 lb, "), std::string::npos) << run.errors;
+      EXPECT_NE(run.errors.find("4H 12800-25600 lb"), std::string::npos) << run.errors;
+    }
+  }
+  for (const std::vector<std::string>& two :
+       {std::vector<std::string>{"--game", "elk", "--game-weight", "900"},
+        {"--class", "3", "--game-weight", "900"},
+        {"--game", "elk", "--class", "3"}}) {
+    ProgramResult run = spload_in(dir_, joined(joined({"card"}, two), load));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("--game, --class and --game-weight each name the quarry: give one"),
+              std::string::npos)
+        << run.errors;
+  }
 }
 
 TEST_F(CardProgram, BadArgumentsAndMissingFiles) {

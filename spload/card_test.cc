@@ -154,6 +154,23 @@ TEST(CardPage, OnePageWithTheClosingLineFirstAndBothPictures) {
   EXPECT_NE(page.find("<p class=\"signs\">Path and drift: where the bullet strikes, + high and + "
                       "right.</p>"),
             std::string::npos);
+  // The figures by range: a row a figure, a cell a range, shaded where it reaches the class.
+  ASSERT_NE(page.find("<table class=\"grid\">"), std::string::npos);
+  const std::size_t grid = page.find("<tbody>", page.find("<table class=\"grid\">"));
+  auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = page.find(what, grid); at != std::string::npos;
+         at = page.find(what, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  std::size_t reaching = 0;
+  for (const CardLine& line : card.lines)
+    reaching += static_cast<std::size_t>(line.verdict.reaching);
+  EXPECT_EQ(count("<tr><th class=\"figure\">"), 10u);
+  EXPECT_EQ(count("<td class=\"reach\">"), reaching);
+  EXPECT_EQ(count("<td"), 10 * card.lines.size());
   // --at: the hold line under the verdict, as the text has it.
   CardRequest at = r;
   at.at = GivenRange{200, false};

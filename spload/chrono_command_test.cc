@@ -115,6 +115,125 @@ TEST_F(ChronoFiles, RefusalsWriteNothing) {
   }
 }
 
+// Every reader holds a shot to what a chronograph measures; --exclude of the shot leaves
+// it out. A bare list still tells itself by speeds of 100 to 6,000.
+TEST_F(ChronoFiles, ASpeedNoChronographMeasuresIsAnErrorNamingItsLine) {
+  std::string garmin = sample("garmin-xero-fps.csv");
+  dir_.write("fast.csv", garmin.replace(garmin.find("2768.9"), 6, "99999"));
+  std::string magneto = sample("magnetospeed-series.csv");
+  dir_.write("slow.csv", magneto.replace(magneto.find(" 5, 3, 2794"), 11, " 5, 3, 2.7"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"chrono", "fast.csv"},
+       "spload: fast.csv:4: the speed 99999 ft/s of shot 2 is outside 100 to 10000 ft/s "
+       "(--exclude 2 leaves it out)\n"},
+      {{"table", "--chrono", "fast.csv", "--bc", ".5"},
+       "spload: fast.csv:4: the speed 99999 ft/s of shot 2 is outside 100 to 10000 ft/s "
+       "(--exclude 2 leaves it out)\n"},
+      {{"chrono", "slow.csv"},
+       "spload: slow.csv:26: the speed 2.7 ft/s of shot 3 is outside 100 to 10000 ft/s "
+       "(--exclude 5/3 leaves it out)\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run_spload(c.args);
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, c.err);
+  }
+  EXPECT_EQ(run_spload({"chrono", "slow.csv", "--exclude", "5/3"}).status, 0);
+  Outcome left_out = run_spload({"chrono", "fast.csv", "--exclude", "2", "--csv"});
+  EXPECT_EQ(left_out.status, 0) << left_out.err;
+  EXPECT_NE(left_out.out.find("fast.csv,1,9,"), std::string::npos) << left_out.out;
+  // In m/s, 30 to 3048; a LabRadar report's downrange speeds too.
+  std::string mps = sample("garmin-xero-mps.csv");
+  const std::size_t second = mps.find("\n2,") + 1;
+  const std::size_t speed = mps.find(',', second) + 1;
+  dir_.write("mps.csv", mps.replace(speed, mps.find(',', speed) - speed, " 3049.0"));
+  Outcome metric = run_spload({"chrono", "mps.csv"});
+  EXPECT_EQ(metric.status, 1);
+  EXPECT_NE(metric.err.find("the speed 3049.0 m/s of shot 2 is outside 30 to 3048 m/s"),
+            std::string::npos)
+      << metric.err;
+  std::string radar = sample("labradar-series.csv");
+  dir_.write("radar.csv", radar.replace(radar.find("0003;2739;2723"), 14, "0003;2739;9"));
+  Outcome downrange = run_spload({"chrono", "radar.csv"});
+  EXPECT_EQ(downrange.status, 1);
+  EXPECT_NE(downrange.err.find("radar.csv:21: the speed 9 ft/s at 10 yd of shot 3 is outside"),
+            std::string::npos)
+      << downrange.err;
+  // A bare list of 150, 150 and 5900 is a list; of 99999, no export at all.
+  dir_.write("list.txt", "150\n150\n5900\n");
+  EXPECT_EQ(run_spload({"chrono", "list.txt"}).status, 0);
+  dir_.write("far.txt", "2700\n99999\n");
+  EXPECT_NE(run_spload({"chrono", "far.txt"}).err.find("not a chronograph export"),
+            std::string::npos);
+}
+
+// A shot number twice in a series is said, with both lines; excluding it cannot say which.
+TEST_F(ChronoFiles, AShotNumberTwiceIsAWarningAndExcludingItAnError) {
+  std::string garmin = sample("garmin-xero-fps.csv");
+  dir_.write("twice.csv", garmin.replace(garmin.find("3, 2790.2"), 1, "2"));
+  Outcome read = run_spload({"chrono", "twice.csv", "--csv"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.err.find("spload: twice.csv:5: warning: series 1: shot 2 twice, on lines 4 and 5"),
+            std::string::npos)
+      << read.err;
+  Outcome excluded = run_spload({"chrono", "twice.csv", "--exclude", "2"});
+  EXPECT_EQ(excluded.status, 2);
+  EXPECT_NE(excluded.err.find("--exclude 2: twice.csv series 1 has 2 shots of that number "
+                              "(lines 4, 5): the number does not say which"),
+            std::string::npos)
+      << excluded.err;
+}
+
+// A Garmin export cut short (as head -c leaves it) says so and loses its half row; a
+// catalog takes nothing of it.
+TEST_F(ChronoFiles, AGarminExportCutShortIsAWarningAndNoCatalogsVelocity) {
+  const std::string garmin = sample("garmin-xero-fps.csv");
+  dir_.write("cut.csv", garmin.substr(0, 600));
+  Outcome read = run_spload({"chrono", "cut.csv", "--csv"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.err.find("warning: cut short? the row has "), std::string::npos) << read.err;
+  EXPECT_NE(read.err.find("warning: cut short? the file ends without the summary block"),
+            std::string::npos)
+      << read.err;
+  // Rows 1 to 8 whole: the ninth, cut in its time, is left out.
+  EXPECT_NE(read.out.find("cut.csv,1,8,"), std::string::npos) << read.out;
+  dir_.write("MINE.DAT", common::testing::shipped_file("BRITISH.DAT"));
+  const std::string before = dir_.read("MINE.DAT");
+  Outcome added = run_spload({"add", "MINE.DAT", "--chrono", "cut.csv", "--bc", ".45", "--weight",
+                              "140", "--diameter", ".264", "--name", "6.5X55 HANDLOAD"});
+  EXPECT_EQ(added.status, 1);
+  EXPECT_NE(added.err.find("spload: cut.csv: cut short? a catalog takes no series of a file that "
+                           "may have lost shots; nothing added"),
+            std::string::npos)
+      << added.err;
+  EXPECT_EQ(dir_.read("MINE.DAT"), before);
+  // The whole file: not a word.
+  EXPECT_EQ(run_spload({"chrono", "garmin-xero-fps.csv"}).err, "");
+}
+
+// The shot cap is counted as the file is read: the shot after it names its own line.
+TEST_F(ChronoFiles, TheShotAfterTheCapStopsTheReadAtItsLine) {
+  std::string list;
+  for (int i = 0; i < 100001; ++i) list += i % 2 ? "2701\n" : "2699\n";
+  dir_.write("many.txt", list + list);
+  Outcome o = run_spload({"chrono", "many.txt"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "spload: many.txt:100001: shot 100001: more than 100000 shots in one file; the read "
+            "stops here\n");
+  // A file of more lines than any export of so many shots: refused where it is cut.
+  dir_.write("blank.txt", "2700\n2701\n" + std::string(500000, '\n'));
+  Outcome blank = run_spload({"chrono", "blank.txt"});
+  EXPECT_EQ(blank.status, 1);
+  EXPECT_NE(blank.err.find("blank.txt:400001: more than 400000 lines"), std::string::npos)
+      << blank.err;
+}
+
 TEST_F(ChronoFiles, TheMeanStandsForTheMuzzleVelocity) {
   Outcome chrono = run_spload(
       {"table", "--chrono", "labradar-series.csv", "--bc", ".45", "--csv", "--ranges", "0,300"});

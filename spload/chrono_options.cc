@@ -6,6 +6,7 @@
 #include "spload/command.h"
 #include "spload/data_file.h"
 #include "spload/load_options.h"
+#include "spload/measured_bc.h"
 
 namespace spload {
 
@@ -20,7 +21,6 @@ std::span<const OptionSpec> chrono_choice_group() {
   static const OptionSpec rows[] = {
       {"--series", "N", kSeriesHelp},
       {"--exclude", "N,N,...", kExcludeHelp},
-      {"", "", kExcludeMoreHelp},
       {"--list-unit", "ft/s|m/s", kListUnitHelp},
   };
   return rows;
@@ -31,10 +31,12 @@ std::span<const OptionSpec> chrono_load_group() {
       {"--chrono", "FILE", "a chronograph export: the mean of a series for --mv"},
       {"--series", "N", kSeriesHelp},
       {"--exclude", "N,N,...", kExcludeHelp},
-      {"", "", kExcludeMoreHelp},
       {"--list-unit", "ft/s|m/s", kListUnitHelp},
-      {"--mv-sd", "S", "SD of the muzzle velocity, for the path spread"},
-      {"", "", "(that of the series with --chrono)"},
+      {"--mv-sd", "S",
+       "SD of the muzzle velocity, for the path spread (that of the series with --chrono)"},
+      {"--bc-from", "FILE[:N]",
+       "the mean BC that series N of a radar's file gives (spload bc), for --bc"},
+      {"--distance-unit", "yd|m", "the unit of that file's distances, where it does not say"},
   };
   return rows;
 }
@@ -97,6 +99,8 @@ std::vector<chrono::ChosenSeries> chosen_series(const std::vector<chrono::Export
     chosen = chrono::choose(files, read_shot_choice(args), &warnings);
   } catch (const chrono::ChoiceError& e) {
     throw UsageError(std::string(e.what()));
+  } catch (const chrono::ExportError& e) {
+    throw DataFileError(e.what());
   }
   if (err) {
     for (const std::string& warning : warnings) report(*err, warning);
@@ -139,8 +143,14 @@ std::string ChronoVelocity::heading_line(chrono::SpeedUnit unit) const {
 std::shared_ptr<const ChronoVelocity> read_chrono_velocity(const Arguments& args) {
   std::optional<std::string_view> name = args.value("--chrono");
   if (!name) {
+    // Without --chrono they choose the series of --bc-from.
     for (std::string_view option : {"--series", "--exclude", "--list-unit"}) {
-      if (args.has(option)) throw UsageError(option, "needs --chrono FILE");
+      if (args.has(option) && !args.has("--bc-from")) {
+        throw UsageError(option, "needs --chrono FILE (or --bc-from FILE)");
+      }
+    }
+    if (args.has("--distance-unit") && !args.has("--bc-from")) {
+      throw UsageError("--distance-unit", "needs --bc-from FILE");
     }
     return nullptr;
   }
@@ -158,6 +168,8 @@ std::shared_ptr<const ChronoVelocity> read_chrono_velocity(const Arguments& args
     one = chrono::choose_one(files, read_shot_choice(args), &warnings);
   } catch (const chrono::ChoiceError& e) {
     throw UsageError("--chrono", e.what());
+  } catch (const chrono::ExportError& e) {
+    throw DataFileError(e.what());
   }
   velocity->series = one.series->name;
   velocity->speeds = one.speeds;
@@ -191,6 +203,12 @@ std::optional<double> read_mv_sd(const Arguments& args, const ChronoVelocity* ch
 void report_chrono(std::ostream& err, const ChronoVelocity* chrono) {
   if (!chrono) return;
   for (const std::string& warning : chrono->warnings) report(err, warning);
+}
+
+void report_chrono(std::ostream& err, const LoadOptions& load) {
+  report_chrono(err, load.chrono.get());
+  if (!load.measured) return;
+  for (const std::string& warning : load.measured->warnings) report(err, warning);
 }
 
 }  // namespace spload

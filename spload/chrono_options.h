@@ -24,8 +24,8 @@ namespace spload {
 
 /// The help of the choice options, one line each, for every group that holds them.
 inline constexpr std::string_view kSeriesHelp = "the series to use (FILE:N among several files)";
-inline constexpr std::string_view kExcludeHelp = "shots left out, as the device numbers them;";
-inline constexpr std::string_view kExcludeMoreHelp = "SERIES/N for one of several series";
+inline constexpr std::string_view kExcludeHelp =
+    "shots left out, as the device numbers them; SERIES/N for one of several series";
 inline constexpr std::string_view kListUnitHelp = "the unit of a bare list of speeds (ft/s)";
 
 /// --series, --exclude, --list-unit, for the commands that read chronograph files.
@@ -87,6 +87,11 @@ std::optional<double> read_mv_sd(const Arguments& args, const ChronoVelocity* ch
 
 /// Writes the warnings of --chrono's file to `err`.
 void report_chrono(std::ostream& err, const ChronoVelocity* chrono);
+
+struct LoadOptions;
+
+/// The same, and those of --bc-from's file and fit.
+void report_chrono(std::ostream& err, const LoadOptions& load);
 
 }  // namespace spload
 

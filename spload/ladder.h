@@ -28,7 +28,8 @@ struct Step {
   /// Speed gained from the previous charge per unit of charge (ft/s per grain or m/s per
   /// gram); none for the first.
   std::optional<double> gain;
-  bool flat = false;  // the second charge of a flat pair
+  bool flat = false;   // the second charge of a flat pair
+  bool falls = false;  // the second charge of a pair that loses velocity: noise, not a node
 };
 
 /// A band of neighbouring charges each pair of which is flat: steps first to last.
@@ -48,15 +49,43 @@ struct Ladder {
   std::size_t lowest_sd = 0;  // the step with the lowest SD (the first with one)
   bool any_sd = false;        // false when no step has two shots
   bool metric = false;        // m/s and grams
+  /// The decimals of the spread, the lowest and the highest speed: those of the files' own
+  /// speeds, kSpreadDecimals at least and kMeanDecimals at most.
+  int spread_decimals = chrono::kSpreadDecimals;
 };
 
 /// Works out the ladder of rungs of strictly rising charges, in m/s and grams when
-/// `metric`: a pair is flat when its gain is less than half the median gain of all pairs
-/// (taken of at least kFewestPairs pairs).
+/// `metric`: a pair that loses velocity falls (noise, not a node); one whose gain is at
+/// least 0 and less than half the median gain of all pairs (taken of at least kFewestPairs
+/// pairs) is flat.
 Ladder work_out(std::vector<Rung> rungs, bool metric);
 
-/// The flattest band: the one whose gain is nearest to none (a band may lose velocity).
+/// The flattest band: the one whose gain is nearest to none.
 std::optional<std::size_t> flattest(const Ladder& ladder);
+
+/// What the heading of a ladder names: --powder, --bullet, and each file with its title.
+struct LadderHeading {
+  std::string powder;
+  std::string bullet;
+  struct File {
+    std::string name;
+    std::string title;
+  };
+  std::vector<File> files;
+};
+
+/// A name within the width left of a line: the end kept, "..." before it.
+std::string within(const std::string& name, std::size_t width);
+
+/// What the ladder found, in words, as the text and the page both say it: the flat spots
+/// (or why there are none), the pairs that fall, the lowest SD, then the command that puts
+/// the flattest band's charge in a catalog. Each part is lines; `command` marks the lines
+/// of a command to type.
+struct LadderFinding {
+  std::vector<std::string> lines;
+  bool command = false;
+};
+std::vector<LadderFinding> findings(const Ladder& ladder, const std::vector<std::string>& names);
 
 /// The step a band's middle stands on (the lower of two middles).
 std::size_t middle_of(const FlatBand& band);

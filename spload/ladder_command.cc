@@ -19,10 +19,11 @@ namespace spload {
 namespace {
 
 const OptionSpec kOwn[] = {
-    {"--charges", "C,C,...", "the charges of the series in their order, rising"},
-    {"", "", "(grain, or g: 41.5, 2.69g)"},
+    {"--charges", "C,C,...",
+     "the charges of the series in their order, rising (grain, or g: 41.5, 2.69g)"},
     {"--charge", "S=C,...", "or each series with its charge: 4=41.0,5=41.5"},
     {"--powder", "TEXT", "the powder, for the heading"},
+    {"--bullet", "TEXT", "the bullet, for the heading"},
     {"--csv", "", "CSV, one row a charge, instead of the text"},
     {"--html", "FILE", "also a page with the plot (inline SVG) and the table"},
     {"--force", "", "let --html replace a file of the suite of another kind"},
@@ -33,11 +34,12 @@ constexpr std::string_view kAbout =
     "file order and series order within a file, paired one to one with --charges,\n"
     "or by name with --charge. For each charge: shots, mean, sample SD and extreme\n"
     "spread, and the velocity gained from the charge before, per grain. A flat spot\n"
-    "is a pair of neighbouring charges whose gain is less than half the median gain\n"
-    "of all pairs (3 pairs at least); there small changes of charge or temperature\n"
-    "matter least. The text ends with the 'spload add' command that puts the\n"
-    "flattest band's middle charge (of two, the lower) in a catalog, with the\n"
-    "shots the ladder left out of it.\n";
+    "is a pair of neighbouring charges whose gain is at least 0 and less than half\n"
+    "the median gain of all pairs (3 pairs at least); there small changes of charge\n"
+    "or temperature matter least. A pair whose velocity falls with more powder is\n"
+    "noise, not a node: it 'falls', never flat. The text ends with the 'spload add'\n"
+    "command that puts the flattest band's middle charge (of two, the lower) in a\n"
+    "catalog, with the shots the ladder left out of it; the page says the same.\n";
 
 std::vector<std::string_view> split_list(std::string_view text) {
   std::vector<std::string_view> items;
@@ -105,10 +107,42 @@ std::vector<std::string> series_names(const Ladder& ladder) {
   return names;
 }
 
-// A name within the width left of a line: the end kept, "..." before it.
-std::string within(const std::string& name, std::size_t width) {
-  if (name.size() <= width) return name;
-  return "..." + name.substr(name.size() - (width - 3));
+// The series as the device names them, FILE:N among several files, runs of three numbers
+// or more in a row as "1-5" (of a series seen again, "2#2-5#2"): "1-5, 6#2, 16-22".
+std::string series_runs(const std::vector<const chrono::ChosenSeries*>& list, bool files) {
+  auto name = [&](const chrono::ChosenSeries* one) {
+    return chrono::shown((files ? one->file->name + ":" : "") + one->series->name);
+  };
+  // A name's number and what follows it ("2#2": 2 and "#2"); none for a name of no number.
+  struct Numbered {
+    int number;
+    std::string after;
+  };
+  auto number = [](const chrono::ChosenSeries* one) -> std::optional<Numbered> {
+    const std::string& n = one->series->name;
+    const std::size_t digits = std::min(n.find_first_not_of("0123456789"), n.size());
+    if (digits == 0 || digits > 9 || (digits < n.size() && n[digits] != '#')) return std::nullopt;
+    return Numbered{std::stoi(n.substr(0, digits)), n.substr(digits)};
+  };
+  auto follows = [&](std::size_t first, std::size_t at) {
+    const std::optional<Numbered> a = number(list[first]), b = number(list[at]);
+    return a && b && list[at]->file == list[first]->file && b->after == a->after &&
+           b->number == a->number + static_cast<int>(at - first);
+  };
+  std::string text;
+  for (std::size_t i = 0; i < list.size();) {
+    std::size_t end = i + 1;
+    while (end < list.size() && follows(i, end)) ++end;
+    text += text.empty() ? "" : ", ";
+    if (end - i >= 3) {
+      text += name(list[i]) + "-" + chrono::shown(list[end - 1]->series->name);
+    } else {
+      end = i + 1;
+      text += name(list[i]);
+    }
+    i = end;
+  }
+  return text;
 }
 
 std::vector<Rung> pair_charges(const Arguments& args, std::vector<chrono::ChosenSeries> chosen,
@@ -152,7 +186,7 @@ std::vector<Rung> pair_charges(const Arguments& args, std::vector<chrono::Chosen
     Charge c = read_charge("--charge", item.substr(eq + 1), system);
     std::vector<chrono::ChosenSeries> named;
     try {
-      named = chrono::choose(files, chrono::ShotChoice{name, {}}, nullptr);
+      named = chrono::choose(files, chrono::ShotChoice{name, {}, false}, nullptr);
     } catch (const chrono::ChoiceError& e) {
       throw UsageError("--charge", e.what());
     }
@@ -176,48 +210,36 @@ std::vector<Rung> pair_charges(const Arguments& args, std::vector<chrono::Chosen
     typed.push_back(c);
   }
   write_charges(rungs, typed, metric);
+  std::vector<const chrono::ChosenSeries*> left_out;
   for (std::size_t i = 0; i < chosen.size(); ++i) {
-    if (!taken[i]) report(err, chosen[i].label() + " has no --charge: left out");
+    if (!taken[i]) left_out.push_back(&chosen[i]);
+  }
+  if (!left_out.empty()) {
+    report(err, std::to_string(left_out.size()) +
+                    (left_out.size() == 1 ? " series has no --charge and is left out: "
+                                          : " series have no --charge and are left out: ") +
+                    series_runs(left_out, files.size() > 1));
   }
   return rungs;
-}
-
-std::string shell_word(std::string_view text) {
-  if (!text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                              "0123456789._/-:+=,") == std::string_view::npos) {
-    return std::string(text);
-  }
-  std::string word = "'";
-  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
-
-// The --chrono of spload add that takes the shots this series gave the ladder: its file and
-// series, the shots left out, and the unit of a bare list given one.
-std::string add_choice(const chrono::ChosenSeries& chosen) {
-  std::string text = shell_word(chosen.file->name) + " --series " + shell_word(chosen.series->name);
-  if (!chosen.excluded.empty()) {
-    std::string shots;
-    for (int shot : chosen.excluded) shots += (shots.empty() ? "" : ",") + std::to_string(shot);
-    text += " --exclude " + shots;
-  }
-  if (chosen.file->format == chrono::Format::speed_list && !chosen.file->unit_assumed) {
-    text += " --list-unit " + std::string(chrono::unit_name(chosen.file->unit));
-  }
-  return text;
 }
 
 std::string text_of(const std::optional<chrono::Fixed>& value) {
   return value ? value->text() : "";
 }
 
-std::string aligned(const Ladder& ladder, const std::string& powder,
+// The flat column: "yes" for a flat pair, "falls" for one that loses velocity.
+std::string pair_word(const Step& s, const char* otherwise) {
+  return s.flat ? "yes" : s.falls ? "falls" : otherwise;
+}
+
+std::string aligned(const Ladder& ladder, const LadderHeading& heading,
                     const std::vector<std::string>& names) {
   const bool metric = ladder.metric;
   const std::string speed = metric ? "m/s" : "ft/s", mass = metric ? "g" : "gr";
-  const std::string per = metric ? " m/s per gram" : " ft/s per grain";
   std::string text;
-  if (!powder.empty()) text += "Powder: " + chrono::shown(powder) + "\n\n";
+  if (!heading.powder.empty()) text += "Powder: " + chrono::shown(heading.powder) + "\n";
+  if (!heading.bullet.empty()) text += "Bullet: " + chrono::shown(heading.bullet) + "\n";
+  if (!text.empty()) text += "\n";
   text += "  charge  shots      mean  SD (n-1)      ES      gain  flat  series\n";
   text += pad(mass, 8) + pad(speed, 17) + pad(speed, 10) + pad(speed, 8) +
           pad(speed + "/" + mass, 10) + "\n";
@@ -226,42 +248,15 @@ std::string aligned(const Ladder& ladder, const std::string& powder,
     text += pad(s.rung.charge_text, 8) + pad(std::to_string(s.stats.count()), 7) +
             pad(s.stats.mean(chrono::kMeanDecimals).text(), 10) +
             pad(text_of(s.stats.sd(chrono::kSdDecimals)), 10) +
-            pad(text_of(s.stats.spread(chrono::kSpreadDecimals)), 8) +
-            pad(s.gain ? gain_text(*s.gain) : "", 10) + pad(s.flat ? "yes" : "", 6) + "  " +
+            pad(text_of(s.stats.spread(ladder.spread_decimals)), 8) +
+            pad(s.gain ? gain_text(*s.gain) : "", 10) + pad(pair_word(s, ""), 6) + "  " +
             within(chrono::shown(names[i]), 80 - 61) + "\n";
   }
-  text += "\n";
-  if (!ladder.median_gain) {
-    text += "Fewer than " + std::to_string(kFewestPairs) +
-            " pairs of charges: no flat spots (the median gain needs " +
-            std::to_string(kFewestPairs) + ").\n";
-  } else if (ladder.bands.empty()) {
-    text += "No flat spot: no gain is below half the median of " +
-            gain_text(*ladder.median_gain, 0) + per + ".\n";
-  } else {
-    text += "Flat spots (a gain below half the median gain):\n";
-    for (const FlatBand& band : ladder.bands) {
-      text += "  " + ladder.steps[band.first].rung.charge_text + "-" +
-              ladder.steps[band.last].rung.charge_text + " " + mass + ": " +
-              gain_text(band.gain, 0) + per + ", against a median of " +
-              gain_text(*ladder.median_gain, 0) + "\n";
+  for (const LadderFinding& finding : findings(ladder, names)) {
+    if (!finding.command) text += "\n";
+    for (const std::string& line : finding.lines) {
+      text += (finding.command ? "  " : "") + line + "\n";
     }
-  }
-  if (ladder.any_sd) {
-    const Step& s = ladder.steps[ladder.lowest_sd];
-    text += "Lowest SD: " + s.rung.charge_text + " " + mass + " (series " +
-            within(chrono::shown(names[ladder.lowest_sd]), 30) + "), " +
-            s.stats.sd(chrono::kSdDecimals)->text() + " " + speed + ".\n";
-  }
-  if (std::optional<std::size_t> band = flattest(ladder)) {
-    const FlatBand& flat = ladder.bands[*band];
-    const Step& s = ladder.steps[middle_of(flat)];
-    // A band of two charges has no middle one: the lower, of the lower pressure.
-    const char* which = flat.last - flat.first == 1 ? "lower" : "middle";
-    text += "\nTo put the flattest band's " + std::string(which) + " charge, " +
-            s.rung.charge_text + " " + mass +
-            ", in a catalog:\n  spload add CATALOG.DAT --name NAME --bc BC --weight W " +
-            "--diameter D \\\n      --chrono " + add_choice(s.rung.series) + "\n";
   }
   return text;
 }
@@ -281,15 +276,15 @@ std::string csv(const Ladder& ladder, const std::vector<std::string>& names) {
   for (std::size_t i = 0; i < ladder.steps.size(); ++i) {
     const Step& s = ladder.steps[i];
     out.number_text(s.rung.charge_text);
-    out.text(names[i]);
+    out.text(chrono::shown(names[i]));
     out.number(static_cast<long>(s.stats.count()));
     out.number_text(s.stats.mean(chrono::kMeanDecimals).text());
     out.number_text(text_of(s.stats.sd(chrono::kSdDecimals)));
-    out.number_text(text_of(s.stats.spread(chrono::kSpreadDecimals)));
+    out.number_text(text_of(s.stats.spread(ladder.spread_decimals)));
     // A plain number: no sign before a gain.
     const std::string gain = s.gain ? gain_text(*s.gain) : "";
     out.number_text(gain.starts_with('+') ? gain.substr(1) : gain);
-    out.text(s.flat ? "yes" : "no");
+    out.text(pair_word(s, "no"));
     out.end_row();
   }
   return text;
@@ -314,11 +309,14 @@ CommandResult run(const Invocation& call) {
   }
   const Ladder ladder = work_out(std::move(rungs), metric);
   const std::vector<std::string> names_of_series = series_names(ladder);
-  const std::string powder(call.args.value("--powder").value_or(""));
+  LadderHeading heading;
+  heading.powder = call.args.value("--powder").value_or("");
+  heading.bullet = call.args.value("--bullet").value_or("");
+  for (const chrono::ExportFile& file : files) heading.files.push_back({file.name, file.title});
   // Everything is worked out before the first byte is written.
   const std::string text = call.args.has("--csv") ? csv(ladder, names_of_series)
-                                                  : aligned(ladder, powder, names_of_series);
-  if (html) write_output_file(std::string(*html), ladder_page(ladder, powder, names_of_series));
+                                                  : aligned(ladder, heading, names_of_series);
+  if (html) write_output_file(std::string(*html), ladder_page(ladder, heading, names_of_series));
   report_warnings(call.err, files);
   call.err << warnings.str();
   call.out << text;

@@ -139,9 +139,10 @@ TEST_F(Ladders, TheAddHintTakesTheShotsOfTheLaddersRow) {
   EXPECT_TRUE(metric.out.ends_with("--chrono l1.txt --series 1 --list-unit m/s\n")) << metric.out;
 }
 
-// A band that loses velocity is below half the median too, but the flattest band is the one
-// whose velocity moves least: gains of +200, -100, +200, +10, +200 ft/s per grain.
-TEST_F(Ladders, TheFlattestBandIsTheOneThatMovesLeast) {
+// A pair that loses velocity with more powder is noise, not a node: it falls, and is never
+// a flat spot; the flattest band is the one whose velocity moves least. Gains of +200,
+// -100, +200, +10, +200 ft/s per grain.
+TEST_F(Ladders, APairThatFallsIsNoiseNotAFlatSpot) {
   const char* lists[] = {"2699\n2701\n", "2799\n2801\n", "2749\n2751\n",
                          "2849\n2851\n", "2854\n2856\n", "2954\n2956\n"};
   std::vector<std::string> args = {"ladder"};
@@ -152,14 +153,114 @@ TEST_F(Ladders, TheFlattestBandIsTheOneThatMovesLeast) {
   args.insert(args.end(), {"--charges", "40,40.5,41,41.5,42,42.5"});
   Outcome o = run_spload(args);
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_NE(o.out.find("  40.5-41.0 gr: -100 ft/s per grain, against a median of +200\n"
-                       "  41.5-42.0 gr: +10 ft/s per grain, against a median of +200\n"),
+  EXPECT_NE(o.out.find("    41.0      2   2750.00     1.414     2.0    -100.0 falls  s2.txt:1\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("Flat spots (a gain below half the median gain):\n"
+                       "  41.5-42.0 gr: +10 ft/s per grain, against a median of +200\n"
+                       "Falls (noise, not a node): 40.5-41.0 gr: -100 ft/s per grain\n"),
             std::string::npos)
       << o.out;
   EXPECT_NE(o.out.find("To put the flattest band's lower charge, 41.5 gr, in a catalog:"),
             std::string::npos)
       << o.out;
   EXPECT_TRUE(o.out.ends_with("--chrono s3.txt --series 1\n")) << o.out;
+  args.push_back("--csv");
+  Outcome csv = run_spload(args);
+  EXPECT_NE(csv.out.find("\r\n41.0,s2.txt:1,2,2750.00,1.414,2.0,-100.0,falls\r\n"),
+            std::string::npos)
+      << csv.out;
+  EXPECT_NE(csv.out.find("\r\n42.0,s4.txt:1,2,2855.00,1.414,2.0,10.0,yes\r\n"), std::string::npos);
+
+  // A ladder that only falls between its flat-looking pairs has no flat spot; equal means
+  // neither fall nor are refused as flat. Gains +100, 0, -50, +100.
+  const char* flat_lists[] = {"2700\n2700\n", "2750\n2750\n", "2750\n2750\n", "2725\n2725\n",
+                              "2775\n2775\n"};
+  std::vector<std::string> more = {"ladder"};
+  for (int i = 0; i < 5; ++i) {
+    dir_.write("f" + std::to_string(i) + ".txt", flat_lists[i]);
+    more.push_back("f" + std::to_string(i) + ".txt");
+  }
+  more.insert(more.end(), {"--charges", "40,40.5,41,41.5,42", "--csv"});
+  Outcome zero = run_spload(more);
+  ASSERT_EQ(zero.status, 0) << zero.err;
+  EXPECT_NE(zero.out.find("\r\n41.0,f2.txt:1,2,2750.00,0.000,0.0,0.0,yes\r\n"), std::string::npos)
+      << zero.out;
+  EXPECT_NE(zero.out.find("\r\n41.5,f3.txt:1,2,2725.00,0.000,0.0,-50.0,falls\r\n"),
+            std::string::npos)
+      << zero.out;
+}
+
+// Series left without a charge are one line, named as the device names them.
+TEST_F(Ladders, SeriesWithoutAChargeAreOneLine) {
+  // Five series 1-5, then 1-5 again after a reset (1#2 ... 5#2), then 8 and 9.
+  auto block = [](int series, int speed) {
+    const std::string n = (series < 10 ? " " : "") + std::to_string(series);
+    return "Series," + n + ", Shots:, 2\r\n\r\nSeries,Shot,Speed   \r\n" + n + ", 1, " +
+           std::to_string(speed) + ", ft/s   \r\n" + n + ", 2, " + std::to_string(speed + 2) +
+           ", ft/s   \r\n----,----,----,---- \r\n";
+  };
+  std::string log;
+  for (int series : {1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 8, 9}) log += block(series, 2700 + 10 * series);
+  dir_.write("log.csv", log);
+  Outcome o = run_spload({"ladder", "log.csv", "--charge", "2=40,4=41,1#2=42"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "spload: 9 series have no --charge and are left out: 1, 3, 5, 2#2-5#2, 8, 9\n");
+  Outcome one =
+      run_spload({"ladder", "ladder-magnetospeed.csv", "--charge", "1=40,2=41,3=42,4=43"});
+  EXPECT_EQ(one.err, "spload: 1 series has no --charge and is left out: 5\n");
+  Outcome files = run_spload({"ladder", "ladder-garmin-1.csv", "ladder-garmin-2.csv",
+                              "ladder-garmin-3.csv", "ladder-garmin-4.csv", "--charge",
+                              "ladder-garmin-1.csv:1=40,ladder-garmin-2.csv:1=41"});
+  EXPECT_EQ(files.err,
+            "spload: 2 series have no --charge and are left out: ladder-garmin-3.csv:1, "
+            "ladder-garmin-4.csv:1\n");
+}
+
+// The spread to the resolution of the files' own speeds: two decimals for speeds of two.
+TEST_F(Ladders, TheSpreadHasTheResolutionOfTheSpeeds) {
+  const char* lists[] = {"2700.12\n2701.57\n", "2760.03\n2761.11\n", "2770.40\n2770.46\n"};
+  std::vector<std::string> args = {"ladder"};
+  for (int i = 0; i < 3; ++i) {
+    dir_.write("d" + std::to_string(i) + ".txt", lists[i]);
+    args.push_back("d" + std::to_string(i) + ".txt");
+  }
+  args.insert(args.end(), {"--charges", "40,40.5,41", "--csv"});
+  Outcome o = run_spload(args);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("\r\n40.0,d0.txt:1,2,2700.85,1.025,1.45,,no\r\n"), std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("\r\n41.0,d2.txt:1,2,2770.43,0.042,0.06,"), std::string::npos) << o.out;
+}
+
+// A file's name reaches the terminal escaped everywhere: in the table, in the CSV and in the
+// suggested command, quoted there so that pasted it names the same file.
+TEST_F(Ladders, ControlBytesOfANameNeverReachTheTerminal) {
+  const char* lists[] = {"2699\n2701\n", "2799\n2801\n", "2749\n2751\n",
+                         "2849\n2851\n", "2854\n2856\n", "2954\n2956\n"};
+  std::vector<std::string> args = {"ladder"};
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "s" + std::to_string(i) + (i == 3 ? "\x1b]0;x\x07'.txt" : ".txt");
+    dir_.write(name, lists[i]);
+    args.push_back(name);
+  }
+  args.insert(args.end(), {"--charges", "40,40.5,41,41.5,42,42.5"});
+  for (bool csv : {false, true}) {
+    std::vector<std::string> with = args;
+    if (csv) with.push_back("--csv");
+    Outcome o = run_spload(with);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.find_first_of("\x1b\x07"), std::string::npos) << o.out;
+    if (csv) {
+      EXPECT_NE(o.out.find(",s3\\x1b]0;x\\x07'.txt:1,"), std::string::npos) << o.out;
+    } else {
+      EXPECT_NE(o.out.find("...b]0;x\\x07'.txt:1\n"), std::string::npos) << o.out;
+      EXPECT_TRUE(o.out.ends_with("--chrono $'s3\\x1b]0;x\\x07\\'.txt' --series 1\n")) << o.out;
+    }
+  }
+  Outcome chrono = run_spload({"chrono", "s3\x1b]0;x\x07'.txt", "--csv"});
+  ASSERT_EQ(chrono.status, 0) << chrono.err;
+  EXPECT_NE(chrono.out.find("\ns3\\x1b]0;x\\x07'.txt,1,2,"), std::string::npos) << chrono.out;
 }
 
 TEST_F(Ladders, RefusalsWriteNothing) {
@@ -215,13 +316,26 @@ TEST_F(Ladders, RefusalsWriteNothing) {
 }
 
 TEST_F(Ladders, ThePageHoldsEverythingItShows) {
-  Outcome o =
-      run_spload({"ladder", "ladder-magnetospeed.csv", "--charges", "40.0,40.5,41.0,41.5,42.0",
-                  "--powder", "H4350 <lot 2>", "--html", "ladder.html"});
+  Outcome o = run_spload({"ladder", "ladder-magnetospeed.csv", "--charges",
+                          "40.0,40.5,41.0,41.5,42.0", "--powder", "H4350 <lot 2>", "--bullet",
+                          "140 gr ELD-M", "--html", "ladder.html"});
   ASSERT_EQ(o.status, 0) << o.err;
   const std::string page = dir_.read("ladder.html");
   EXPECT_NE(page.find("<svg class=\"ladder\""), std::string::npos);
   EXPECT_NE(page.find("H4350 &lt;lot 2&gt;"), std::string::npos);
+  // What the text concludes, the page says: the flat band, the lowest SD, the charge to
+  // load and the command; and the bullet, the file and what the bars are.
+  for (const char* said :
+       {"<p>Flat spots (a gain below half the median gain):</p>",
+        "<p class=\"item\">40.5-41.0 gr: +20 ft/s per grain, against a median of +120</p>",
+        "<p>Lowest SD: 41.0 gr (series 3), 1.826 ft/s.</p>",
+        "<p>To put the flattest band&#39;s lower charge, 40.5 gr, in a catalog:</p>",
+        "spload add CATALOG.DAT --name NAME --bc BC --weight W --diameter D \\\n"
+        "    --chrono ladder-magnetospeed.csv --series 2</pre>",
+        "Bullet: 140 gr ELD-M. File: <code>ladder-magnetospeed.csv</code>.",
+        "its bar reaches one SD (n-1) of its shots below and above the mean"}) {
+    EXPECT_NE(page.find(said), std::string::npos) << said << "\n" << page;
+  }
   for (const char* outside : {"http:", "https:", "src=", "href=", "@import", "url("}) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
   }
@@ -240,6 +354,8 @@ TEST_F(Ladders, ThePageHoldsEverythingItShows) {
   EXPECT_EQ(number("document.querySelectorAll('svg.ladder rect.flat').length"), 1);
   EXPECT_EQ(number("document.querySelectorAll('table.ladder tbody tr').length"), 5);
   EXPECT_EQ(number("document.querySelectorAll('table.ladder tr.flat').length"), 1);
+  EXPECT_EQ(number("document.querySelectorAll('.findings p').length"), 4);
+  EXPECT_EQ(number("document.querySelector('pre.command').textContent.indexOf('spload add')"), 0);
   // The flat band spans the points of its two charges, and the points rise with the mean.
   EXPECT_EQ(number("(function(){var c=document.querySelectorAll('circle.mean');"
                    "var r=document.querySelector('rect.flat').getBBox();"

@@ -41,7 +41,10 @@ constexpr const char* kStyle =
     "svg text{font-size:12px;fill:#222}"
     "table.ladder{border-collapse:collapse;margin-top:1em}"
     "table.ladder th,table.ladder td{border:1px solid #bbb;padding:0.2em 0.6em;"
-    "text-align:right}tr.flat td{background:#cfe8cf}"
+    "text-align:right}tr.flat td{background:#cfe8cf}tr.falls td{color:#a33}"
+    ".findings{margin-top:1em}.findings h2{font-size:1.2em}.findings p{margin:0.3em 0}.findings "
+    "p.item{margin-left:1.5em}"
+    "pre.command{background:#f4f4f4;padding:0.5em;margin:0.3em 0}"
     // On a phone the table scrolls in its own box, not the page.
     ".scroll{overflow-x:auto;max-width:100%}"
     "@media (max-width:480px){body{margin:0.5em}"
@@ -49,8 +52,9 @@ constexpr const char* kStyle =
 
 }  // namespace
 
-std::string ladder_page(const Ladder& ladder, const std::string& powder,
+std::string ladder_page(const Ladder& ladder, const LadderHeading& heading,
                         const std::vector<std::string>& series_names) {
+  const std::string& powder = heading.powder;
   const bool metric = ladder.metric;
   const std::string speed = metric ? "m/s" : "ft/s";
   const std::string mass = metric ? "g" : "gr";
@@ -126,20 +130,57 @@ std::string ladder_page(const Ladder& ladder, const std::string& powder,
                       (metric ? "gram" : "grain") + "</th><th>flat</th></tr></thead>\n<tbody>\n";
   for (std::size_t i = 0; i < ladder.steps.size(); ++i) {
     const Step& s = ladder.steps[i];
-    table += std::string(s.flat ? "<tr class=\"flat\">" : "<tr>") + "<td>" +
-             escaped(s.rung.charge_text) + "</td><td>" + escaped(series_names[i]) + "</td><td>" +
-             std::to_string(s.stats.count()) + "</td><td>" +
+    table += std::string(s.flat    ? "<tr class=\"flat\">"
+                         : s.falls ? "<tr class=\"falls\">"
+                                   : "<tr>") +
+             "<td>" + escaped(s.rung.charge_text) + "</td><td>" + escaped(series_names[i]) +
+             "</td><td>" + std::to_string(s.stats.count()) + "</td><td>" +
              s.stats.mean(chrono::kMeanDecimals).text() + "</td><td>" +
              (s.stats.count() > 1 ? s.stats.sd(chrono::kSdDecimals)->text() : "") + "</td><td>" +
-             (s.stats.count() > 1 ? s.stats.spread(chrono::kSpreadDecimals)->text() : "") +
+             (s.stats.count() > 1 ? s.stats.spread(ladder.spread_decimals)->text() : "") +
              "</td><td>" + (s.gain ? gain_text(*s.gain) : "") + "</td><td>" +
-             (s.flat ? "yes" : "") + "</td></tr>\n";
+             (s.flat    ? "yes"
+              : s.falls ? "falls"
+                        : "") +
+             "</td></tr>\n";
   }
   table += "</tbody>\n</table></div>\n";
+
+  // What the ladder is of: the powder, the bullet, the files.
+  std::string about = "<p class=\"about\">";
+  if (!heading.bullet.empty()) about += "Bullet: " + escaped(heading.bullet) + ". ";
+  about += heading.files.size() == 1 ? "File: " : "Files: ";
+  for (std::size_t i = 0; i < heading.files.size(); ++i) {
+    const LadderHeading::File& file = heading.files[i];
+    about += (i ? ", " : "") + std::string("<code>") + escaped(file.name) + "</code>" +
+             (file.title.empty() ? "" : " (" + escaped(file.title) + ")");
+  }
+  about += ".</p>\n";
+  const std::string bars =
+      "<p class=\"bars\">Each point is the mean velocity of a charge; its bar reaches one SD "
+      "(n-1) of its shots below and above the mean. Shaded: the flat spots.</p>\n";
+  // The findings, as the text says them.
+  std::string found = "<div class=\"findings\">\n<h2>What the ladder says</h2>\n";
+  for (const LadderFinding& finding : findings(ladder, series_names)) {
+    if (finding.command) {
+      found += "<div class=\"scroll\"><pre class=\"command\">";
+      for (std::size_t i = 0; i < finding.lines.size(); ++i) {
+        found += (i ? "\n" : "") + escaped(finding.lines[i]);
+      }
+      found += "</pre></div>\n";
+      continue;
+    }
+    for (const std::string& line : finding.lines) {
+      const bool item = line.starts_with("  ");
+      found += std::string(item ? "<p class=\"item\">" : "<p>") +
+               escaped(item ? line.substr(2) : line) + "</p>\n";
+    }
+  }
+  found += "</div>\n";
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
          escaped(title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<h1>" +
-         escaped(title) + "</h1>\n" + svg + table + "</body>\n</html>\n";
+         escaped(title) + "</h1>\n" + about + svg + bars + table + found + "</body>\n</html>\n";
 }
 
 }  // namespace spload

@@ -7,10 +7,11 @@
 
 namespace spload {
 
-/// The ladder as one self-contained HTML page: the mean velocity against the charge with
-/// the SD as a bar at each point and the flat spots shaded, in inline SVG, and the table
-/// under it. Nothing outside the page is loaded.
-std::string ladder_page(const Ladder& ladder, const std::string& powder,
+/// The ladder as one self-contained HTML page: the powder, the bullet and the files; the
+/// mean velocity against the charge with the SD as a bar at each point (said under it) and
+/// the flat spots shaded, in inline SVG; the table; and the findings of the text, the
+/// command to type included. Nothing outside the page is loaded.
+std::string ladder_page(const Ladder& ladder, const LadderHeading& heading,
                         const std::vector<std::string>& series_names);
 
 }  // namespace spload

@@ -11,6 +11,7 @@
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
 #include "spload/data_file.h"
+#include "spload/measured_bc.h"
 
 namespace spload {
 namespace {
@@ -66,16 +67,17 @@ struct RangeRows {
 
 std::span<const OptionSpec> load_option_group() {
   static const std::string drag = "the drag function the coefficient belongs to (" +
-                                  std::string(ballistics::drag_model_name(kDefaultDrag)) + ")";
+                                  std::string(ballistics::drag_model_name(kDefaultDrag)) +
+                                  ") or a mach,cd table (CSV or TSV); without --bc the bullet's "
+                                  "own curve, BC from --weight and --diameter";
   static const std::string mv = "muzzle velocity, ft/s or m/s (" + whole(kMuzzleVelocity.lowest) +
                                 " to " + whole(kMuzzleVelocity.highest) + " ft/s)";
   static const OptionSpec rows[] = {
       {"--mv", "V", mv},
-      {"--bc", "BC", "ballistic coefficient, lb/in^2, 0.01 to 2 (the bullet box),"},
-      {"", "", "or bands BC@V,BC@V,...,BC: each above its velocity V"},
+      {"--bc", "BC",
+       "ballistic coefficient, lb/in^2, 0.01 to 2 (the bullet box), or bands BC@V,BC@V,...,BC: "
+       "each above its velocity V"},
       {"--drag", "G1|G7|FILE", drag},
-      {"", "", "or a mach,cd table (CSV or TSV); without --bc the"},
-      {"", "", "bullet's own curve, BC from --weight and --diameter"},
       {"--weight", "W", "bullet weight, grain or g (needed for energy)"},
       {"--diameter", "D", "bullet diameter, inch or mm"},
   };
@@ -84,9 +86,9 @@ std::span<const OptionSpec> load_option_group() {
 
 std::span<const OptionSpec> units_option_group() {
   static const OptionSpec rows[] = {
-      {"--units", "imperial|metric", "unit of plain numbers and of what is printed:"},
-      {"", "", "inch, grain, ft/s, yd, F, inHg, mph, ft-lbf (imperial,"},
-      {"", "", "the default) or mm, g, m/s, m, C, hPa, km/h, J, cm"},
+      {"--units", "imperial|metric",
+       "unit of plain numbers and of what is printed: inch, grain, ft/s, yd, F, inHg, mph, "
+       "ft-lbf (imperial, the default) or mm, g, m/s, m, C, hPa, km/h, J, cm"},
   };
   return rows;
 }
@@ -114,17 +116,15 @@ std::span<const OptionSpec> air_option_group() {
   static const std::string pressure = "station pressure, inHg, hPa, mbar, mmHg (" +
                                       whole(kAirPressure.lowest) + " to " +
                                       whole(kAirPressure.highest) + " inHg)";
-  static const std::string icao =
-      "standard air: ICAO " + weather_text(ballistics::kIcao) + " (the default)";
-  static const std::string metro =
-      "or Army Standard Metro " + weather_text(ballistics::kArmyStandardMetro);
+  static const std::string air = "standard air: ICAO " + weather_text(ballistics::kIcao) +
+                                 " (the default) or Army Standard Metro " +
+                                 weather_text(ballistics::kArmyStandardMetro);
   static const OptionSpec rows[] = {
-      {"--air", "icao|asm", icao},
-      {"", "", metro},
+      {"--air", "icao|asm", air},
       {"--temperature", "T", temperature},
       {"--pressure", "P", pressure},
-      {"--altitude", "A", "ft or m: pressure and temperature by the standard lapse"},
-      {"", "", "where they are not given"},
+      {"--altitude", "A",
+       "ft or m: pressure and temperature by the standard lapse where they are not given"},
       {"--humidity", "H", "relative humidity, per cent"},
   };
   return rows;
@@ -245,6 +245,7 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
                    nullptr,
                    "",
                    false,
+                   nullptr,
                    nullptr};
   if (std::optional<std::string_view> name = args.value("--drag")) {
     std::optional<ballistics::DragModel> named = ballistics::drag_model_named(*name);
@@ -290,7 +291,13 @@ LoadOptions read_load(const Arguments& args, DragFiles files) {
   if (load.diameter_in && *load.diameter_in > kLargestFloat) {
     throw UsageError("--diameter", "beyond single precision");
   }
-  if (std::optional<std::string_view> bc = args.value("--bc")) {
+  if (args.has("--bc-from")) {
+    if (args.has("--bc")) {
+      throw UsageError("--bc-from", "not together with --bc: the measured mean is the --bc");
+    }
+    load.measured = read_bc_from(args);
+    load.load.bc = ballistics::BallisticCoefficient(load.measured->bc);
+  } else if (std::optional<std::string_view> bc = args.value("--bc")) {
     try {
       load.load.bc = parse_bc(*bc, system);
     } catch (const UsageError& e) {

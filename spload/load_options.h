@@ -63,6 +63,7 @@ std::span<const OptionSpec> powder_option_group();
 UnitSystem unit_system(const Arguments& args);
 
 struct ChronoVelocity;
+struct MeasuredBc;
 
 /// A load as the options give it.
 struct LoadOptions {
@@ -77,6 +78,8 @@ struct LoadOptions {
   bool bc_of_the_bullet = false;
   /// The chronograph's series whose mean is the muzzle velocity (--chrono FILE).
   std::shared_ptr<const ChronoVelocity> chrono;
+  /// The series whose mean measured BC is the BC (--bc-from FILE[:N]).
+  std::shared_ptr<const MeasuredBc> measured;
 
   const ballistics::DragFunction& drag() const {
     return own_drag ? *own_drag : ballistics::standard_drag(load.drag);
@@ -89,8 +92,9 @@ struct LoadOptions {
 enum class DragFiles { refused, read };
 
 /// The load of load_option_group(): --mv and --bc must be given (--bc may be left out for
-/// a drag curve of the bullet's own, with --weight and --diameter); a velocity that is no
-/// muzzle velocity, a BC outside kSmallestBc to kLargestBc, bands that do not fall, an
+/// a drag curve of the bullet's own, with --weight and --diameter; --bc-from FILE[:N]
+/// stands for it, not together with it); a velocity that is no muzzle velocity, a BC
+/// outside kSmallestBc to kLargestBc, bands that do not fall, an
 /// unknown drag function, a weight or diameter not above 0 raise UsageError naming the
 /// option; a drag file that cannot be read or holds a fault raises DataFileError.
 LoadOptions read_load(const Arguments& args, DragFiles files = DragFiles::refused);

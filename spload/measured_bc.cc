@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "ballistics/trajectory.h"
 #include "ballistics/units.h"
 #include "spload/arguments.h"
+#include "spload/chrono_options.h"
 #include "spload/columns.h"
 #include "spload/data_file.h"
 #include "spload/load_options.h"
@@ -165,16 +167,14 @@ SeriesBc measure_series(const chrono::ChosenSeries& chosen, const BcFitting& how
       result.warnings.push_back(who + ": the fit of its BC does not settle: left out");
       continue;
     }
-    if (fit.end == ballistics::FitEnd::outside || fit.bc < kLowestMeasuredBc ||
-        fit.bc > kHighestMeasuredBc) {
-      result.warnings.push_back(
-          who + ": its speeds give a BC " +
-          (fit.end == ballistics::FitEnd::outside
-               ? std::string(fit.bc < 1 ? "below " : "above ") +
-                     brief(fit.bc < 1 ? kLowestMeasuredBc : kHighestMeasuredBc, 2)
-               : fixed(fit.bc, 3)) +
-          ", outside " + brief(kLowestMeasuredBc, 2) + " to " + brief(kHighestMeasuredBc, 0) +
-          ": left out");
+    if (fit.end == ballistics::FitEnd::outside || fit.bc < kSmallestBc || fit.bc > kLargestBc) {
+      result.warnings.push_back(who + ": its speeds give a BC " +
+                                (fit.end == ballistics::FitEnd::outside
+                                     ? std::string(fit.bc < 1 ? "below " : "above ") +
+                                           brief(fit.bc < 1 ? kSmallestBc : kLargestBc, 2)
+                                     : fixed(fit.bc, 3)) +
+                                ", outside " + brief(kSmallestBc, 2) + " to " +
+                                brief(kLargestBc, 0) + ": left out");
       continue;
     }
     result.shots.push_back({shot.number, static_cast<int>(speeds.size()), fit.bc, fit.rms_fps});
@@ -222,6 +222,67 @@ SeriesBc measure_series(const chrono::ChosenSeries& chosen, const BcFitting& how
                               (metric ? "m" : "yd") + ": the BC " + fixed(result.mean, 3) +
                               " is uncertain (" + interval + ")");
   }
+  return result;
+}
+
+namespace {
+
+// Whether two names given on the command line are one file.
+bool same_file(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+}  // namespace
+
+std::shared_ptr<const MeasuredBc> read_bc_from(const Arguments& args) {
+  std::optional<std::string_view> given = args.value("--bc-from");
+  if (!given) return nullptr;
+  std::string name(*given);
+  std::optional<std::string> series;
+  std::error_code error;
+  const std::size_t colon = name.rfind(':');
+  if (colon != std::string::npos && colon > 0 && colon + 1 < name.size() &&
+      !std::filesystem::is_regular_file(name, error)) {
+    series = name.substr(colon + 1);
+    name.resize(colon);
+  }
+  if (name.empty()) throw UsageError("--bc-from", "names no file");
+  const std::vector<chrono::ExportFile> files = read_chrono_files({name}, args);
+  // --series and --exclude are this file's when --chrono reads it too, or reads none.
+  const std::optional<std::string_view> chrono_file = args.value("--chrono");
+  const bool choice_is_ours = !chrono_file || same_file(std::string(*chrono_file), name);
+  chrono::ShotChoice choice;
+  if (choice_is_ours) choice = read_shot_choice(args);
+  if (series) {
+    if (choice_is_ours && choice.series && *choice.series != *series) {
+      throw UsageError("--bc-from", "names series " + chrono::shown(*series) +
+                                        ", --series another: " + chrono::shown(*choice.series));
+    }
+    choice.series = *series;
+  }
+  std::vector<std::string> warnings;
+  chrono::ChosenSeries chosen;
+  try {
+    chosen = chrono::choose_one(files, choice, &warnings);
+  } catch (const chrono::ChoiceError& e) {
+    throw UsageError("--bc-from", e.what());
+  } catch (const chrono::ExportError& e) {
+    throw DataFileError(e.what());  // a shot whose speed no chronograph measures
+  }
+  const SeriesBc measured = measure_series(chosen, read_bc_fitting(args));
+  auto result = std::make_shared<MeasuredBc>();
+  double scale = 1;
+  for (int i = 0; i < kMeasuredBcDecimals; ++i) scale *= 10;
+  result->bc = std::round(measured.mean * scale) / scale;
+  result->shots = static_cast<int>(measured.shots.size());
+  result->label = measured_label(chosen);
+  for (const chrono::Warning& warning : files.front().warnings) {
+    result->warnings.push_back(chrono::warning_text(files.front(), warning));
+  }
+  for (const std::string& warning : warnings) result->warnings.push_back(warning);
+  for (const std::string& warning : measured.warnings) result->warnings.push_back(warning);
   return result;
 }
 

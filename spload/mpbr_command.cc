@@ -6,6 +6,7 @@
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
 #include "spload/point_blank.h"
+#include "spload/record_load.h"
 #include "spload/shot_options.h"
 
 namespace spload {
@@ -41,7 +42,7 @@ CommandResult run(const Invocation& call) {
     }
   }
   const Setup setup = read_setup(call.args);
-  report_chrono(call.err, setup.load.chrono.get());
+  report_chrono(call.err, setup.load);
   std::optional<double> vital = quantity_option(call.args, "--vital", kPathLength);
   if (!vital) throw UsageError::missing("--vital", "vital zone");
   const PointBlankRange pbr = point_blank_range(setup, *vital);
@@ -53,14 +54,16 @@ CommandResult run(const Invocation& call) {
 }  // namespace
 
 const Command& mpbr_command() {
-  static const std::span<const OptionSpec> groups[] = {
-      load_option_group(),   chrono_load_group(),  units_option_group(),
-      powder_option_group(), air_option_group(),   shot_option_group(),
-      sight_option_group(),  vital_option_group(), kOwn};
+  static const std::span<const OptionSpec> groups[] = {load_option_group(),   record_option_group(),
+                                                       chrono_load_group(),   units_option_group(),
+                                                       powder_option_group(), air_option_group(),
+                                                       shot_option_group(),   sight_option_group(),
+                                                       vital_option_group(),  kOwn};
+  static const std::string about = std::string(kAbout) + std::string(kRecordAbout);
   static const Command command{"mpbr",
                                "--mv V --bc BC --vital D [options]",
                                "the maximum point-blank range of one load",
-                               kAbout,
+                               about,
                                groups,
                                run};
   return command;

@@ -25,8 +25,9 @@ std::string height(double inches, UnitSystem units) {
 
 std::span<const OptionSpec> vital_option_group() {
   static const OptionSpec rows[] = {
-      {"--vital", "D", "diameter of the vital zone, inch or cm (cm with"},
-      {"", "", "--units metric): the path stays within D/2 of the aim"},
+      {"--vital", "D",
+       "diameter of the vital zone, inch or cm (cm with --units metric): the path stays within "
+       "D/2 of the aim"},
   };
   return rows;
 }

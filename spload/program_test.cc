@@ -61,6 +61,23 @@ TEST(Program, HelpAndVersionAnswerWhateverElseStands) {
   EXPECT_EQ(run_spload({"table", "--", "--help"}).status, 2);
 }
 
+// Each row of an option table is an option with its help, which the help wraps: no row
+// carries the help of another, and each option shows at the start of a help line.
+TEST(Program, EveryOptionRowIsAnOptionWithItsHelp) {
+  for (const Command& command : commands()) {
+    const std::string help = command_usage_text(command.name);
+    for (std::span<const OptionSpec> group : command.options) {
+      for (const OptionSpec& row : group) {
+        EXPECT_TRUE(row.name.starts_with("--") && row.name.size() > 2)
+            << command.name << ": a row named '" << row.name << "' (" << row.help << ")";
+        EXPECT_FALSE(row.help.empty()) << command.name << " " << row.name;
+        EXPECT_NE(help.find("\n  " + std::string(row.name)), std::string::npos)
+            << command.name << " " << row.name;
+      }
+    }
+  }
+}
+
 TEST(Program, BadArgumentsGiveOneLineNamingThemAndStatusTwo) {
   struct Case {
     std::vector<std::string_view> args;

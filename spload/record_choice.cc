@@ -27,7 +27,8 @@ RecordChoice read_record_choice(const Arguments& args) {
 }
 
 std::string record_text(const files::CatalogRecord& record) {
-  return record.name + ", " + record.description + ", " + files::number_item(record.weight) + " gr";
+  return record.name + ", " + (record.description.empty() ? "" : record.description + ", ") +
+         files::number_item(record.weight) + " gr";
 }
 
 std::string record_label(std::size_t number, const files::CatalogRecord& record) {

@@ -22,7 +22,8 @@ struct RecordChoice {
 /// a whole number from 1: UsageError).
 RecordChoice read_record_choice(const Arguments& args);
 
-/// A record in words: ".30-06 Springfield, SOFT POINT (typical), 180 gr".
+/// A record in words: ".30-06 Springfield, SOFT POINT (typical), 180 gr" (no description:
+/// ".30-06 Springfield, 180 gr").
 std::string record_text(const files::CatalogRecord& record);
 
 /// How the candidates of a choice are listed: "record 122: " and record_text.

@@ -29,7 +29,6 @@ std::vector<std::string> load_columns() {
   std::vector<std::string> columns;
   for (std::span<const OptionSpec> group : {load_option_group(), air_option_group()}) {
     for (const OptionSpec& option : group) {
-      if (option.name.empty()) continue;
       bool own = false;
       for (std::string_view record : kRecordOptions) own = own || option.name == record;
       if (!own) columns.emplace_back(option.name.substr(2));
@@ -38,8 +37,7 @@ std::vector<std::string> load_columns() {
   return columns;
 }
 
-std::vector<float> row_velocities(const std::map<std::string, std::string>& cells,
-                                  const std::vector<float>& ranges, const Arguments& command_line) {
+RowLoad row_load(const std::map<std::string, std::string>& cells, const Arguments& command_line) {
   std::vector<std::string> words;
   for (const auto& [column, text] : cells) {
     if (text.empty()) continue;
@@ -67,12 +65,18 @@ std::vector<float> row_velocities(const std::map<std::string, std::string>& cell
   try {
     Arguments row(views, groups);
     LoadOptions load = read_load(row);
-    return catalog_velocities(load.load, ballistics::air_of(read_weather(row)), ranges);
+    return RowLoad{std::move(load), read_weather(row)};
   } catch (const UsageError& error) {
     // "--bc: the ballistic coefficient must be above 0" belongs to the bc cell.
     if (error.option().empty()) throw CellError("mv", error.what());
     throw CellError(error.option().substr(2), error.detail());
   }
+}
+
+std::vector<float> row_velocities(const std::map<std::string, std::string>& cells,
+                                  const std::vector<float>& ranges, const Arguments& command_line) {
+  const RowLoad row = row_load(cells, command_line);
+  return catalog_velocities(row.load.load, ballistics::air_of(row.weather), ranges);
 }
 
 std::vector<float> catalog_velocities(const ballistics::Load& load, const ballistics::Air& air,

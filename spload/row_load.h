@@ -11,6 +11,7 @@
 #include "ballistics/atmosphere.h"
 #include "ballistics/trajectory.h"
 #include "spload/arguments.h"
+#include "spload/load_options.h"
 
 namespace spload {
 
@@ -19,6 +20,17 @@ namespace spload {
 /// diameter have columns of their own), without their "--": mv, bc, drag, air,
 /// temperature, pressure, altitude, humidity.
 std::vector<std::string> load_columns();
+
+/// The load and air of an import row: its load cells (column name to text) read as the
+/// options of those names, the `command_line`'s air and drag options filling in the cells
+/// a row leaves empty and its --units reading the plain numbers, by the same reading as
+/// `table`. A bad value raises CellError naming the cell of the option at fault (mv when
+/// none is).
+struct RowLoad {
+  LoadOptions load;
+  ballistics::Weather weather;
+};
+RowLoad row_load(const std::map<std::string, std::string>& cells, const Arguments& command_line);
 
 /// The velocities of an import row at `ranges`: its load cells (column name to text)
 /// read as the options of those names, the `command_line`'s air and drag options filling

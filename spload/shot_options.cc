@@ -6,8 +6,10 @@
 
 #include "ballistics/spin.h"
 #include "ballistics/units.h"
+#include "common/printable.h"
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
+#include "spload/measured_bc.h"
 
 namespace spload {
 namespace {
@@ -129,8 +131,11 @@ std::string load_line(const Setup& s) {
   const UnitSystem units = s.shot.units;
   const auto& bands = l.load.bc.bands();
   std::string text = "Load:  " + velocity_words(l.load.muzzle_velocity, units) + ", ";
+  const bool fitted = s.record && s.record->fitted;
   if (l.own_drag) {
     text += "drag " + l.drag_name() + (l.bc_of_the_bullet ? ", BC " : " BC ");
+  } else if (fitted) {
+    text += "BC ";  // the drag function is named with the fit
   } else {
     text += l.drag_name() + " BC ";
   }
@@ -140,6 +145,18 @@ std::string load_line(const Setup& s) {
   }
   if (bands.size() > 1) text += " below";
   if (l.bc_of_the_bullet) text += " (of the weight and diameter)";
+  if (fitted) text += " " + fit_words(*s.record, l.drag_name(), units);
+  // Where the BC was measured, on a line of its own when the Load line would be too wide.
+  std::string measured;
+  if (l.measured) {
+    measured = "measured: " + std::to_string(l.measured->shots) +
+               (l.measured->shots == 1 ? " shot of " : " shots of ") + l.measured->label;
+    text += " (" + measured + ")";
+  }
+  const std::size_t measured_at = text.size() - (measured.empty() ? 0 : measured.size() + 3);
+  // A fit's words stay beside its BC; the bullet goes on a line of its own when the Load
+  // line would be too wide.
+  const std::size_t bullet_at = text.size();
   if (l.weight_gr) {
     text += ", " + (units == UnitSystem::metric
                         ? brief(*l.weight_gr / ballistics::kGrainsPerGram, 2) + " g"
@@ -153,6 +170,13 @@ std::string load_line(const Setup& s) {
   if (l.weight_gr && l.diameter_in) {
     double sd = *l.weight_gr / ballistics::kGrainsPerPound / (*l.diameter_in * *l.diameter_in);
     text += " (SD " + fixed(sd, 3) + ")";
+  }
+  if (!measured.empty() && text.size() > kHeadingWidth) {
+    text.erase(measured_at, measured.size() + 3);
+    text += "\n       " + measured;
+  }
+  if (fitted && text.size() > kHeadingWidth && bullet_at + 2 < text.size()) {
+    text.replace(bullet_at, 2, ",\n       ");
   }
   return text + '\n';
 }
@@ -215,11 +239,9 @@ std::string wind_line(const Setup& s) {
          (parts.empty() ? "" : ": " + parts) + '\n';
 }
 
-std::string path_line(const Setup& s, double angle) {
+std::string path_line(const Setup& s, const ballistics::Sighting& sight) {
   if (!s.shot.path()) return "";
   const UnitSystem units = s.shot.units;
-  ballistics::Sighting sight =
-      ballistics::sighting(s.load.drag(), s.load.load, s.air, s.shot.shot, angle);
   auto where = [units](const std::optional<double>& yd) {
     return yd ? range_words(*yd, units) : std::string("none");
   };
@@ -240,25 +262,27 @@ std::string path_line(const Setup& s, double angle) {
 std::span<const OptionSpec> shot_option_group() {
   static const std::string wind = "wind, mph, km/h or m/s (" +
                                   std::to_string(static_cast<int>(kStrongestWindMph)) +
-                                  " at most): adds the drift";
-  static const std::string slope = brief(-ballistics::kSteepestSlope, 0) + " to " +
+                                  " at most): adds the drift without --wind-from a cross wind "
+                                  "from 9 o'clock, negative S from 3 o'clock";
+  static const std::string slope = "line of sight uphill (+) or downhill (-), degrees, " +
+                                   brief(-ballistics::kSteepestSlope, 0) + " to " +
                                    brief(ballistics::kSteepestSlope, 0) +
                                    ": the bore keeps its level-ground zero";
   static const OptionSpec rows[] = {
-      {"--zero", "R", "zero range, yd or m: adds the path column (+ above the"},
-      {"", "", "line of sight, - below) and the near and far zero"},
-      {"--sight-in", "H@R", "instead: the path H above the sight at R (3in@100,"},
-      {"", "", "7cm@100m; H below 0: low)"},
+      {"--zero", "R",
+       "zero range, yd or m: adds the path column (+ above the line of sight, - below) and the "
+       "near and far zero"},
+      {"--sight-in", "H@R",
+       "instead: the path H above the sight at R (3in@100, 7cm@100m; H below 0: low)"},
       {"--sight-height", "H", "sight above the bore, inch or mm (1.5 in)"},
       {"--wind", "S", wind},
-      {"", "", "without --wind-from a cross wind from 9 o'clock,"},
-      {"", "", "negative S from 3 o'clock"},
-      {"--wind-from", "DIR", "where the wind blows from: clock H or H:MM (12 is"},
-      {"", "", "straight at you), or Ndeg clockwise from 12"},
-      {"--slope", "DEG", "line of sight uphill (+) or downhill (-), degrees,"},
-      {"", "", slope},
-      {"--twist", "1:N", "rifling twist, inch (1:10, 1:10L left hand) or 1:254mm;"},
-      {"", "", "with --length: spin drift (right for right hand) and SG"},
+      {"--wind-from", "DIR",
+       "where the wind blows from: clock H or H:MM (12 is straight at you), or Ndeg clockwise "
+       "from 12"},
+      {"--slope", "DEG", slope},
+      {"--twist", "1:N",
+       "rifling twist, inch (1:10, 1:10L left hand) or 1:254mm; with --length: spin drift "
+       "(right for right hand) and SG"},
       {"--length", "L", "bullet length, inch or mm"},
   };
   return rows;
@@ -267,8 +291,9 @@ std::span<const OptionSpec> shot_option_group() {
 std::span<const OptionSpec> sight_option_group() {
   static const OptionSpec rows[] = {
       {"--angles", "moa|mil", "adds path and drift as angles, + up and right"},
-      {"--click", "SIZE", "adds the clicks to dial, + up and right: 0.25moa,"},
-      {"", "", "0.25in (at 100 yd), 0.1mil or 1cm (at 100 m)"},
+      {"--click", "SIZE",
+       "adds the clicks to dial, + up and right: 0.25moa, 0.25in (at 100 yd), 0.1mil or 1cm (at "
+       "100 m)"},
   };
   return rows;
 }
@@ -370,8 +395,15 @@ ShotOptions read_shot(const Arguments& args, bool zeroed_anyway) {
 }
 
 Setup read_setup(const Arguments& args, DefaultRanges defaults, bool zeroed_anyway) {
-  Setup s{read_load(args, DragFiles::read), std::nullopt, read_weather(args), {}, {}, {}};
-  s.powder = read_powder(args, s.load, s.weather);
+  std::optional<RecordLoad> from = read_record_load(args);
+  Setup s{from ? from->load : read_load(args, DragFiles::read),
+          std::nullopt,
+          from ? from->weather : read_weather(args),
+          {},
+          {},
+          {},
+          from ? from->source : nullptr};
+  if (!from) s.powder = read_powder(args, s.load, s.weather);
   s.air = ballistics::air_of(s.weather);
   s.shot = read_shot(args, zeroed_anyway);
   if (s.shot.twist_in) {
@@ -387,7 +419,11 @@ Setup read_setup(const Arguments& args, DefaultRanges defaults, bool zeroed_anyw
     }
     s.shot.shot.spin = ballistics::Spin{sg, s.shot.right_hand};
   }
-  s.ranges = read_given_ranges(args, defaults);
+  if (s.record && s.record->has_velocities()) {
+    for (float yd : s.record->ranges) s.ranges.push_back(GivenRange{yd, false});
+  } else {
+    s.ranges = read_given_ranges(args, defaults);
+  }
   return s;
 }
 
@@ -426,6 +462,15 @@ ballistics::Trajectory fly(const Setup& setup) {
   });
 }
 
+ballistics::SightedTrajectory fly_sighted(const Setup& setup) {
+  std::vector<double> yards;
+  for (const GivenRange& r : setup.ranges) yards.push_back(r.yd);
+  return shot_run(setup.shot, [&] {
+    return ballistics::solve_sighted(setup.load.drag(), setup.load.load, setup.air, yards,
+                                     setup.shot.shot);
+  });
+}
+
 ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
                            const std::vector<int>& ranges, const ShotOptions& shot) {
   return shot_run(shot, [&] {
@@ -434,8 +479,11 @@ ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
   });
 }
 
-std::string shot_heading(const Setup& s) {
+std::string shot_heading(const Setup& s, const ballistics::Sighting* sighting) {
   std::string text = load_line(s);
+  if (s.record) {
+    text += "From:  " + common::printable(s.record->label(), common::BadByteForm::hex) + '\n';
+  }
   if (s.load.chrono) text += s.load.chrono->heading_line(speed_unit(s.shot.units));
   if (const std::optional<Powder>& p = s.powder) {
     const UnitSystem units = s.shot.units;
@@ -451,7 +499,11 @@ std::string shot_heading(const Setup& s) {
   }
   text += air_line(s);
   text += sight_line(s);
-  if (s.shot.path()) text += path_line(s, bore_angle(s));
+  if (s.shot.path()) {
+    text += path_line(s, sighting ? *sighting
+                                  : ballistics::sighting(s.load.drag(), s.load.load, s.air,
+                                                         s.shot.shot, bore_angle(s)));
+  }
   text += wind_line(s);
   if (s.shot.shot.slope_deg != 0 && !s.ranges.empty()) {
     const double slope = s.shot.shot.slope_deg;

@@ -6,6 +6,7 @@
 // (--twist, --length), and how the path is read (--angles, --click). Every command that
 // computes a shot reads them here, with the load, the air and the ranges, into one Setup.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ballistics/atmosphere.h"
 #include "ballistics/trajectory.h"
 #include "spload/load_options.h"
+#include "spload/record_load.h"
 
 namespace spload {
 
@@ -65,15 +67,20 @@ struct Setup {
   ballistics::Air air;
   ShotOptions shot;
   std::vector<GivenRange> ranges;
+  std::shared_ptr<const RecordSource> record = nullptr;  // the load of --from
 };
 
-/// The load (drag files read), the air, the powder, the shot (the spin's stability from
-/// the load and the air: below 1.0 refused as not stable) and the ranges of a table.
+/// The load (drag files read; with --from the record's, record_load.h), the air, the powder, the
+/// shot (the spin's stability from the load and the air: below 1.0 refused as not stable) and the
+/// ranges of a table.
 Setup read_setup(const Arguments& args, DefaultRanges defaults = {}, bool zeroed_anyway = false);
 
 /// The trajectory of the shot at the setup's ranges; a zero or sight-in the bullet does
 /// not reach raises UsageError naming the option.
 ballistics::Trajectory fly(const Setup& setup);
+
+/// The same and where its path meets the line of sight, from one flight where it can.
+ballistics::SightedTrajectory fly_sighted(const Setup& setup);
 
 /// The trajectory of the shot at ranges in whole yards (the old form of fly()).
 ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
@@ -85,8 +92,9 @@ double bore_angle(const Setup& setup);
 /// The heading lines of a table, each ended: "Load:  2700 ft/s, G1 BC 0.608, 140 gr ...",
 /// "Powder: ..." with --mv-temp, "Air:   59 F, 29.92 inHg ...", "Sight: zero 200 yd ...;
 /// near zero ..., far zero ..., highest ..." when the path applies, "Wind: ..." with the
-/// wind, "Slope: ..." on a slope, "Spin:  ..." with a twist.
-std::string shot_heading(const Setup& setup);
+/// wind, "Slope: ..." on a slope, "Spin:  ..." with a twist. The sighting is the setup's
+/// when known (fly_sighted()), found again otherwise.
+std::string shot_heading(const Setup& setup, const ballistics::Sighting* sighting = nullptr);
 
 /// The same for a load, air and shot without powder (the old form).
 std::string shot_heading(const LoadOptions& load, const ballistics::Weather& weather,

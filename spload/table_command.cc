@@ -4,6 +4,7 @@
 
 #include "spload/chrono_options.h"
 #include "spload/path_spread.h"
+#include "spload/record_load.h"
 #include "spload/shot_options.h"
 #include "spload/shot_table.h"
 
@@ -33,13 +34,17 @@ constexpr std::string_view kAbout =
 CommandResult run(const Invocation& call) {
   call.args.no_operands();
   const Setup setup = read_setup(call.args);
-  const ballistics::Trajectory flight = fly(setup);
+  // The sighting of the heading from the same flight (the CSV has no heading).
+  const bool heading = !call.args.has("--csv") && setup.shot.path();
+  const ballistics::SightedTrajectory sighted =
+      heading ? fly_sighted(setup) : ballistics::SightedTrajectory{fly(setup), {}};
+  const ballistics::Trajectory& flight = sighted.trajectory;
   std::vector<ShotLine> lines = shot_lines(setup, flight);
   const std::optional<double> sd = spread_sd(call.args, setup);
   if (sd) add_spread(path_spread(setup, flight, *sd), lines);
   const std::vector<ShotColumn> columns =
       shot_columns(ShotTable{&setup, sd.has_value()}, lines, kCsvPrinter);
-  report_chrono(call.err, setup.load.chrono.get());
+  report_chrono(call.err, setup.load);
   const std::string after = shot_notes(setup, flight);
   if (call.args.has("--csv")) {
     call.out << columns_csv(columns);
@@ -50,8 +55,8 @@ CommandResult run(const Invocation& call) {
       start = end + 1;
     }
   } else {
-    call.out << shot_heading(setup) << columns_aligned(columns)
-             << (after.empty() ? "" : "\n" + after);
+    call.out << shot_heading(setup, heading ? &sighted.sighting : nullptr)
+             << columns_aligned(columns) << (after.empty() ? "" : "\n" + after);
   }
   return 0;
 }
@@ -59,12 +64,14 @@ CommandResult run(const Invocation& call) {
 }  // namespace
 
 const Command& table_command() {
-  static const std::span<const OptionSpec> groups[] = {
-      load_option_group(),   chrono_load_group(),  units_option_group(),
-      powder_option_group(), air_option_group(),   range_option_group(),
-      shot_option_group(),   sight_option_group(), kOwn};
+  static const std::span<const OptionSpec> groups[] = {load_option_group(),   record_option_group(),
+                                                       chrono_load_group(),   units_option_group(),
+                                                       powder_option_group(), air_option_group(),
+                                                       range_option_group(),  shot_option_group(),
+                                                       sight_option_group(),  kOwn};
+  static const std::string about = std::string(kAbout) + std::string(kRecordAbout);
   static const Command command{
-      "table", "--mv V --bc BC [options]", "the downrange table of one load", kAbout, groups, run};
+      "table", "--mv V --bc BC [options]", "the downrange table of one load", about, groups, run};
   return command;
 }
 
