@@ -112,16 +112,22 @@ TEST(Leftovers, PastTheFileSizeLimitEveryWriterFailsAndLeavesNothing) {
   }
 }
 
-// A catalog of about 20 MB.
+// A catalog of about 20 MB; of 2 MB under the sanitizers, which read it twenty times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kLargeCatalogBytes = 2'000'000;
+#else
+constexpr std::size_t kLargeCatalogBytes = 20'000'000;
+#endif
+
 std::string large_catalog() {
   std::string text = "3, 0, 100, 200\r\n";
-  for (int i = 0; text.size() < 20'000'000; ++i) {
+  for (int i = 0; text.size() < kLargeCatalogBytes; ++i) {
     text += ".308, LOAD " + std::to_string(i) + ", 2M, 1.5, TEST LOAD, 150, 2800, 2600, 2400\r\n";
   }
   return text + "100, END, -, -, -, 0, 0, 0, 0\r\n";
 }
 
-// spload add on a catalog of 20 MB killed (SIGKILL, which no handler sees) ever later in
+// spload add on a large catalog killed (SIGKILL, which no handler sees) ever later in
 // its run, the last kills while it writes: the catalog is the old one or the new one, and
 // no temporary stays, or at most the name a kill between the link and the rename leaves,
 // of that run's process (which the next writer removes once it is stale).
