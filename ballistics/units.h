@@ -8,6 +8,8 @@
 namespace ballistics {
 
 inline constexpr double kGrainsPerPound = 7000;
+/// The pound is 0.45359237 kg exactly: game weights in kg.
+inline constexpr double kKilogramsPerPound = 0.45359237;
 inline constexpr double kGrainsPerGram = 15.4323583529;
 /// The grain is 64.79891 mg exactly: the factor a charge is shown in grams by.
 inline constexpr double kGramsPerGrain = 0.06479891;

@@ -25,6 +25,12 @@ enum class BadByteForm {
 std::string printable(std::string_view text, BadByteForm form,
                       std::size_t most = std::string_view::npos);
 
+/// `text` as one word of a POSIX shell's command line: as it is when it holds only letters,
+/// digits and ._/-:+=, ; else in single quotes; where it holds bad bytes, as $'...' with
+/// each of them \xNN (the form of messages) and ' and \ escaped, so that the line a
+/// terminal shows is safe and, pasted, names the same file.
+std::string shell_word(std::string_view text);
+
 /// The length of the valid UTF-8 sequence that starts at text[i], or 0 when none does (no
 /// overlong forms, no surrogates, nothing beyond U+10FFFF).
 std::size_t utf8_length(std::string_view text, std::size_t i);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace common {
 namespace {
@@ -42,6 +43,23 @@ TEST(Printable, ACutKeepsTheCharacterBegunBeforeIt) {
   EXPECT_EQ(printable("ab\xc2\x85z", BadByteForm::mark, 3), "ab?");
   EXPECT_EQ(printable("ab\xe2\x80\x94z", BadByteForm::hex, 3), "ab\xe2\x80\x94");
   EXPECT_EQ(printable("ab", BadByteForm::hex, 0), "");
+}
+
+// A word the shell reads back as the same bytes, and a terminal shows without acting on.
+TEST(ShellWord, PlainQuotedOrDollarQuotedWhereItHoldsControlBytes) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"lab.csv", "lab.csv"},
+      {"chrono/testdata/a-1.csv", "chrono/testdata/a-1.csv"},
+      {"my lab.csv", "'my lab.csv'"},
+      {"it's.csv", "'it'\\''s.csv'"},
+      {"", "''"},
+      {"caf\xc3\xa9.csv", "'caf\xc3\xa9.csv'"},  // UTF-8 stays as it is
+      {"a\x1b[2Jb.csv", "$'a\\x1b[2Jb.csv'"},
+      {"bel\x07'\\.csv", "$'bel\\x07\\'\\\\.csv'"},
+      {"\xff\xc2\x9b.csv", "$'\\xff\\xc2\\x9b.csv'"},  // a broken byte and a C1 control
+  };
+  for (const auto& [text, word] : cases)
+    EXPECT_EQ(shell_word(text), word) << printable(text, BadByteForm::hex);
 }
 
 TEST(Printable, Utf8Length) {

@@ -71,11 +71,20 @@ std::size_t range_slot(const Report& frame, float range) {
                    "; its ranges are " + ranges + " yd");
 }
 
+// The quarry's class: --class or --game, or the one whose band holds --game-weight.
+int quarry_class(const Options& o, const gameguide::GameGuide& guide) {
+  if (!o.game_weight_lb) return o.cls;
+  if (std::optional<int> cls = gameguide::class_of_weight(guide, *o.game_weight_lb)) return *cls;
+  throw UsageError("--game-weight: " + plain(*o.game_weight_lb) +
+                   " lb is in no class's band (lower <= W < upper): " + weight_bands(guide));
+}
+
 int make_report(const Options& o, std::ostream& out) {
   check_outputs(o);
   CatalogInput reader(o.input);
   const Report& frame = reader.frame();
-  Ranking ranking{o.cls, std::nullopt, std::nullopt};
+  const int cls = quarry_class(o, frame.working.guide);
+  Ranking ranking{cls, std::nullopt, std::nullopt};
   if (!o.sort.empty()) ranking.figure = sort_figure(frame.figures, o.sort);
   if (o.range) ranking.range_slot = range_slot(frame, *o.range);
 
@@ -119,8 +128,8 @@ int make_report(const Options& o, std::ostream& out) {
         o.game};
     Report report = frame;
     report.loads = selection.take();
-    if (html_output) outputs.write(*html_output, html_page(report, o.cls, notice));
-    if (text && !(out << summary_text(report, o.cls, notice)).flush()) {
+    if (html_output) outputs.write(*html_output, html_page(report, cls, notice));
+    if (text && !(out << summary_text(report, cls, notice)).flush()) {
       throw DataError("cannot write to standard output");
     }
   }

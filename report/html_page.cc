@@ -54,11 +54,6 @@ std::string settings_text(const Report& report) {
          s.limit;
 }
 
-std::string class_weights(const gameguide::GameGuide& guide, int k) {
-  const gameguide::WeightBand band = gameguide::class_weight_band(guide, k);
-  return plain(band.lower) + "-" + plain(band.upper) + " lb";
-}
-
 void write_head(std::string& out, const Report& report, int cls, const PageNotice& notice) {
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";

@@ -1,8 +1,10 @@
 #include "report/options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
+#include "ballistics/units.h"
 #include "common/command_line.h"
 #include "common/error.h"
 #include "common/program_info.h"
@@ -134,6 +136,32 @@ void set_game(Options& o, std::string_view value) {
   o.game = match.quarry->name;
 }
 
+// --game-weight W: a plain number of pounds, or one followed by lb or kg (a blank between
+// allowed, any case), as spload reads a weight.
+void set_game_weight(Options& o, std::string_view value) {
+  std::string number = text(value);
+  double per_unit = 1;
+  auto ends_with = [&](std::string_view unit) {
+    if (number.size() < unit.size()) return false;
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+      const char c = number[number.size() - unit.size() + i];
+      if (static_cast<char>(std::tolower(static_cast<unsigned char>(c))) != unit[i]) return false;
+    }
+    number.resize(number.size() - unit.size());
+    while (!number.empty() && number.back() == ' ') number.pop_back();
+    return true;
+  };
+  if (ends_with("kg")) {
+    per_unit = 1 / ballistics::kKilogramsPerPound;
+  } else {
+    ends_with("lb");
+  }
+  const std::optional<float> weight = number_of(number);
+  if (!weight) refuse(value, "is not a weight (650, 650lb, 300kg)");
+  if (!(*weight > 0)) refuse(value, "is not above 0");
+  o.game_weight_lb = static_cast<float>(*weight * per_unit);
+}
+
 // True for one to `most` decimal digits and nothing else.
 bool digits_only(std::string_view text, std::size_t most) {
   return !text.empty() && text.size() <= most &&
@@ -201,6 +229,10 @@ std::span<const Row> rows() {
        "racoon, coyote, wolf, antelope, deer, bear, elk, moose, lion or elephant (any case, a "
        "prefix of one name); 4M and 4H by --class only",
        kSettings, set_game},
+      {"--game-weight", "W",
+       "the quarry by its weight instead: the class whose band of game weights holds W, in lb "
+       "(650, 650lb) or kg (300kg); the page lists the bands",
+       kSettings, set_game_weight},
       {"--name", "TEXT", "only loads whose name or bullet contains TEXT, any case", kLoads,
        [](Options& o, std::string_view v) { o.filters.name = text(v); }},
       {"--diameter", "MIN:MAX", "only loads of a diameter from MIN to MAX inch", kLoads,
@@ -284,8 +316,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   line.options.input.catalog = catalogs[0];
   const Options& o = line.options;
   if (!o.csv.empty() && o.csv == o.html) return usage_error("--csv and --html name the same file");
-  if (o.class_given && !o.game.empty()) {
-    return usage_error("--class and --game both name the quarry: give one of them");
+  if ((o.class_given ? 1 : 0) + (o.game.empty() ? 0 : 1) + (o.game_weight_lb ? 1 : 0) > 1) {
+    return usage_error("--game, --class and --game-weight each name the quarry: give one");
   }
   if (o.range && !o.sort.empty()) {
     return usage_error("--range and --sort both rank the page's loads: give one of them");

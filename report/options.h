@@ -29,8 +29,10 @@ struct Options {
       gameguide::kDeerClass;  // the quarry class of the summary, "2" unless --class or --game says
   bool class_given = false;   // --class
   std::string game;           // --game: the quarry's name as the help gives it, "elk"
-  std::string csv;            // "" when not asked for, "-" standard output
-  std::string html;           // "" when not asked for, "-" standard output
+  /// --game-weight, lb: the class is the one whose band holds it, once the guide is read.
+  std::optional<float> game_weight_lb;
+  std::string csv;   // "" when not asked for, "-" standard output
+  std::string html;  // "" when not asked for, "-" standard output
   Filters filters;
   std::size_t max_loads = kDefaultMaxLoads;  // loads the page shows at most
   bool max_loads_given = false;              // --max-loads (the text summary has its own)

@@ -127,18 +127,24 @@ std::string fields(const Options& o) {
   }
   text << o.max_loads << ' ' << o.sort << ' ';
   number(o.range);
-  text << o.force << ' ' << o.class_given << ' ' << o.game;
+  text << o.force << ' ' << o.class_given << ' ' << o.game << ' ';
+  number(o.game_weight_lb);
   return text.str();
 }
 
 // A value each option takes; an option added without one here fails the test below.
 const std::map<std::string_view, std::string_view> kSampleValues = {
-    {"--csv", "a.csv"},   {"--html", "a.html"},  {"--lvl", "MY.LVL"},  {"--dft", "MY.DFT"},
-    {"--force", ""},      {"--rsp", "1350"},     {"--mat-et", ".01"},  {"--wrem", "80"},
-    {"--bmf", "1.25"},    {"--pmul", "4"},       {"--gell-mul", ".8"}, {"--gmin", "5"},
-    {"--limit", "N"},     {"--class", "3"},      {"--name", "Win"},    {"--diameter", ".3:"},
-    {"--weight", ":180"}, {"--max-loads", "12"}, {"--sort", "TLR"},    {"--range", "300"},
-    {"--game", "elk"},
+    {"--csv", "a.csv"},   {"--html", "a.html"},
+    {"--lvl", "MY.LVL"},  {"--dft", "MY.DFT"},
+    {"--force", ""},      {"--rsp", "1350"},
+    {"--mat-et", ".01"},  {"--wrem", "80"},
+    {"--bmf", "1.25"},    {"--pmul", "4"},
+    {"--gell-mul", ".8"}, {"--gmin", "5"},
+    {"--limit", "N"},     {"--class", "3"},
+    {"--name", "Win"},    {"--diameter", ".3:"},
+    {"--weight", ":180"}, {"--max-loads", "12"},
+    {"--sort", "TLR"},    {"--range", "300"},
+    {"--game", "elk"},    {"--game-weight", "300kg"},
 };
 
 TEST(CommandLine, EveryOptionRowIsInTheHelpAndIsApplied) {
@@ -230,9 +236,19 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
        "--game: 'gnu' is not a quarry of the game guide: rat, squirrel, rabbit, jack rabbit, "
        "fox, racoon, coyote, wolf, antelope, deer, bear, elk, moose, lion or elephant"},
       {{"--csv=a", "--game", "elk", "--class", "3", "A.DAT"},
-       "--class and --game both name the quarry: give one of them"},
+       "--game, --class and --game-weight each name the quarry: give one"},
       {{"--csv=a", "--class", "2", "--game=deer", "A.DAT"},
-       "--class and --game both name the quarry: give one of them"},
+       "--game, --class and --game-weight each name the quarry: give one"},
+      {{"--csv=a", "--game-weight", "900", "--game=deer", "A.DAT"},
+       "--game, --class and --game-weight each name the quarry: give one"},
+      {{"--csv=a", "--class", "3", "--game-weight=900lb", "A.DAT"},
+       "--game, --class and --game-weight each name the quarry: give one"},
+      {{"--csv=a", "--game-weight", "0", "A.DAT"}, "--game-weight: '0' is not above 0"},
+      {{"--csv=a", "--game-weight", "-650lb", "A.DAT"}, "--game-weight: '-650lb' is not above 0"},
+      {{"--csv=a", "--game-weight", "heavy", "A.DAT"},
+       "--game-weight: 'heavy' is not a weight (650, 650lb, 300kg)"},
+      {{"--csv=a", "--game-weight", "650 st", "A.DAT"},
+       "--game-weight: '650 st' is not a weight (650, 650lb, 300kg)"},
       {{"--html=a", "--range", "300", "--sort", "TLR", "A.DAT"},
        "--range and --sort both rank the page's loads: give one of them"},
   };

@@ -51,6 +51,34 @@ TEST(ReportProgram, WritesBothFilesOnTheShippedRifleCatalog) {
   EXPECT_EQ(names_in(dir), expected);
 }
 
+// --game-weight: the report of the class whose band of game weights holds the weight; a
+// weight no band holds is a usage error that lists the bands.
+TEST(ReportProgram, GameWeightNamesTheClassWhoseBandHoldsIt) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  const std::pair<const char*, const char*> cases[] = {
+      {"650lb", "2M"}, {"900lb", "3"}, {"800", "3"}, {"300kg", "2M"}, {"300 KG", "2M"}};
+  for (const auto& [weight, cls] : cases) {
+    auto weighed = run_ggreport(dir, {"--game-weight", weight, "--name", "308", "RIFLE.DAT"});
+    auto classed = run_ggreport(dir, {"--class", cls, "--name", "308", "RIFLE.DAT"});
+    ASSERT_EQ(weighed.status, 0) << weight << ": " << weighed.errors;
+    EXPECT_EQ(weighed.output, classed.output) << weight;
+    EXPECT_NE(weighed.output.find(std::string("class ") + cls), std::string::npos)
+        << weighed.output;
+  }
+  for (const char* bad : {"25600", "30000lb", "12000kg"}) {
+    auto run = run_ggreport(dir, {"--game-weight", bad, "--csv", "out.csv", "RIFLE.DAT"});
+    EXPECT_EQ(run.status, 2) << bad;
+    EXPECT_NE(run.errors.find("lb is in no class's band (lower <= W < upper): P 0-.78 lb, 1A "
+                              ".78-1.56 lb, "),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("2M 400-800 lb, 3 800-1600 lb"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("4H 12800-25600 lb;"), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.csv"));
+  }
+}
+
 // What the report's work throws ends in one line and a status, never an abort.
 TEST(ReportProgram, EveryExceptionEndsInOneLineAndAStatus) {
   struct Case {

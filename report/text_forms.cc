@@ -5,6 +5,8 @@
 
 #include "common/printable.h"
 #include "files/catalog_file.h"
+#include "gameguide/classes.h"
+#include "gameguide/quarry.h"
 
 namespace ggreport {
 
@@ -53,6 +55,19 @@ std::string shortened_for_page(std::string_view text, std::size_t most) {
     if (size <= room && starts) cut = i + 1;
   }
   return std::string(text);
+}
+
+std::string class_weights(const gameguide::GameGuide& guide, int cls) {
+  const gameguide::WeightBand band = gameguide::class_weight_band(guide, cls);
+  return plain(band.lower) + "-" + plain(band.upper) + " lb";
+}
+
+std::string weight_bands(const gameguide::GameGuide& guide) {
+  std::string bands;
+  for (int cls = 0; cls < static_cast<int>(gameguide::kClassCodes.size()); ++cls) {
+    bands += (cls ? ", " : "") + gameguide::class_code(cls) + " " + class_weights(guide, cls);
+  }
+  return bands;
 }
 
 }  // namespace ggreport

@@ -6,6 +6,7 @@
 
 #include "common/html_text.h"
 #include "files/text_file.h"
+#include "gameguide/guide_reader.h"
 
 namespace ggreport {
 
@@ -17,6 +18,12 @@ std::string plain(float value);
 
 /// A whole number in decimal digits, for counts and drawing coordinates.
 std::string whole(long value);
+
+/// The game weights of a class as the page lists them: "400-800 lb".
+std::string class_weights(const gameguide::GameGuide& guide, int cls);
+
+/// Every class with its weights: "P 0-0.78 lb, 1A 0.78-1.56 lb, ... 4H 12800-25600 lb".
+std::string weight_bands(const gameguide::GameGuide& guide);
 
 /// A text with the characters that HTML reads as markup written as character references.
 using common::html_escaped;

@@ -152,7 +152,8 @@ std::vector<CardRow> make_card_rows() {
       row("majority", "",      "majority_class",   0, majority_code_of, kCsvPrinter),
   };
   // clang-format on
-  verdict[4].words = true;  // "2M bear"
+  verdict[4].words = true;                       // "2M bear"
+  verdict[0].narrow = verdict[3].narrow = true;  // a phone keeps the count and the verdict
   rows.insert(rows.end(), std::begin(verdict), std::end(verdict));
   return rows;
 }
@@ -262,17 +263,31 @@ std::string sign_words(const Setup& setup) {
 
 namespace {
 
-// "Quarry: elk, moose (class 3), by the figures of DEFAULT.LVL"
+// "Quarry: elk, moose (class 3: game of 800 to 1600 lb), by the figures of DEFAULT.LVL"
 std::string quarry_line(const Card& card, const CardGuide& guide) {
   const CardRequest& r = card.request;
+  std::string band;
+  if (guide.band_of) {
+    const gameguide::WeightBand b = guide.band_of(r.quarry);
+    const UnitSystem units = r.setup.shot.units;
+    band =
+        ": game of " + weight_words(b.lower, units, false) + " to " + weight_words(b.upper, units);
+  }
   std::string quarry =
-      "Quarry: " + guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) + "), ";
+      "Quarry: " + guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) + band + "), ";
   const std::string limits = common::printable(r.guide_name, common::BadByteForm::mark);
   return quarry + (r.figure_name.empty() ? "by the figures of " + limits
                                          : "by " + r.figure_name + " of " + limits);
 }
 
 }  // namespace
+
+std::string weight_words(float lb, UnitSystem units, bool unit) {
+  if (units == UnitSystem::imperial) return common::shortest_text(lb) + (unit ? " lb" : "");
+  const double kg = lb * ballistics::kKilogramsPerPound;
+  const int decimals = kg >= 100 ? 0 : kg >= 10 ? 1 : kg >= 1 ? 2 : 3;
+  return brief(kg, decimals) + (unit ? " kg" : "");
+}
 
 std::string card_heading(const Card& card, const CardGuide& guide) {
   return shot_heading(card.request.setup) + quarry_line(card, guide) + '\n';

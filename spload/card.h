@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ballistics/trajectory.h"
+#include "gameguide/guide_reader.h"
 #include "spload/card_verdict.h"
 #include "spload/point_blank.h"
 #include "spload/shot_options.h"
@@ -33,6 +34,8 @@ struct CardGuide {
   std::vector<std::string> meanings;
   /// The quarry of a class as a reader is told it ("elk, moose"), and its code ("3").
   std::function<std::string(int)> quarry_of;
+  /// The game weights of a class, lb (gameguide::class_weight_band); unset: none shown.
+  std::function<gameguide::WeightBand(int)> band_of;
   std::function<std::string(int)> code_of;
 };
 
@@ -94,6 +97,11 @@ std::string sign_words(const Setup& setup);
 /// The heading lines of a card, each ended: those of the table (load, air, sight, wind),
 /// and the quarry.
 std::string card_heading(const Card& card, const CardGuide& guide);
+
+/// A game weight as the card shows it: "800 lb" (as ggreport's page writes it), or in kg
+/// under --units metric to three figures ("363 kg", "0.354 kg"); `unit` false for the
+/// number alone.
+std::string weight_words(float lb, UnitSystem units, bool unit = true);
 
 /// What the card's columns are shown for.
 struct CardTable {

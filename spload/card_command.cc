@@ -30,6 +30,9 @@ constexpr double kDefaultWindMph = 10;  // full value, from 9 o'clock
 const OptionSpec kOwn[] = {
     {"--game", "NAME", "the quarry by name: deer, elk, bear ... (or --class)"},
     {"--class", "CODE", "the quarry by class code: P, 1A ... 2, 2M, 3 ... 4H"},
+    {"--game-weight", "W",
+     "the quarry by its weight, lb or kg (a plain number kg with --units metric): the class "
+     "whose band of game weights holds it (800lb: 3)"},
     {"--figure", "NAME", "one figure decides, as ggreport's CSV heads it (OGW)"},
     {"--lvl", "FILE", "limit file (DEFAULT.LVL)"},
     {"--dft", "FILE", "settings file (DEFAULT.DFT)"},
@@ -52,8 +55,13 @@ std::string about() {
          "catalog made by 'spload add' holds them, the path and drift of the shot, and\n"
          "how many of the game guide's rated figures reach the quarry's class (enough\n"
          "when more than half do, or with --figure when that one does), with the\n"
-         "highest class most of them reach. The closing line says how far the load is\n"
-         "enough. The zero is --zero or --sight-in when given, else with --vital the\n"
+         "highest class most of them reach. The quarry line names the class's band of\n"
+         "game weights (3: game of 800 to 1600 lb); --game-weight W picks the class by\n"
+         "it. The closing line says how far the load is enough; --at R adds where to\n"
+         "hold at R (minus the path and drift: + is high and right), --why the working\n"
+         "(each figure's value and class, and how far it reaches the class), and with\n"
+         "--vital one line for your zero and one for the best zero of the zone.\n"
+         "The zero is --zero or --sight-in when given, else with --vital the\n"
          "zero of the point-blank range, else " +
          zero + " yd (" + zero + " m); the wind " + brief(kDefaultWindMph, 0) +
          " mph from the\nleft (9 o'clock) unless given; ranges 0 to " +
@@ -117,7 +125,7 @@ CommandResult run(const Invocation& call) {
   request.best_zero = request.point_blank && !request.setup.shot.path();
   default_zero(request);
   default_wind(request.setup.shot);
-  request.quarry = read_quarry(args);
+  const std::optional<int> quarry = read_quarry(args);
   if (args.has("--why") && args.has("--csv")) {
     throw UsageError("--why", "not with --csv: the CSV of the working is --by-figure");
   }
@@ -142,6 +150,7 @@ CommandResult run(const Invocation& call) {
   }
   const LoadedGuide guide = load_guide(sources, static_cast<float>(*load.diameter_in),
                                        static_cast<float>(*load.weight_gr), call.err);
+  request.quarry = quarry ? *quarry : guide.class_of_weight(args, request.setup.shot.units);
   if (std::optional<std::string_view> figure = args.value("--figure")) {
     request.figure = guide.figure_place(*figure);
     request.figure_name = guide.card.figures[*request.figure];

@@ -10,6 +10,7 @@
 #include "common/error.h"
 #include "common/program_info.h"
 #include "files/text_file.h"
+#include "gameguide/classes.h"
 #include "gameguide/figure_meaning.h"
 #include "gameguide/guide_reader.h"
 #include "gameguide/quarry.h"
@@ -118,16 +119,20 @@ GuideFiles guide_files(const Arguments& args) {
   return files;
 }
 
-int read_quarry(const Arguments& args) {
+std::optional<int> read_quarry(const Arguments& args) {
   const std::optional<std::string_view> game = args.value("--game");
   const std::optional<std::string_view> code = args.value("--class");
-  if (game && code) throw UsageError("--game", "not together with --class");
+  const bool weight = args.has("--game-weight");
+  if ((game ? 1 : 0) + (code ? 1 : 0) + (weight ? 1 : 0) > 1) {
+    throw UsageError("--game, --class and --game-weight each name the quarry: give one");
+  }
+  if (weight) return std::nullopt;
   if (code) {
     if (std::optional<int> cls = gameguide::parse_class_code(*code)) return *cls;
     throw UsageError("--class",
                      quoted(*code) + " is not a class code (" + gameguide::class_code_list() + ")");
   }
-  if (!game) throw UsageError::missing("--game", "the quarry, or --class");
+  if (!game) throw UsageError::missing("--game", "the quarry, or --class or --game-weight");
   const gameguide::GameMatch match = gameguide::resolve_game(*game);
   if (match.quarry) return match.quarry->cls;
   throw UsageError("--game", quoted(*game) + " " + gameguide::unmatched_text(match));
@@ -179,8 +184,27 @@ LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_
     each_rated(velocity, [&](const gameguide::RatedFigure& f) { values.push_back(f.value); });
   };
   loaded.card.quarry_of = [](int cls) { return gameguide::quarry_names(cls); };
+  loaded.guide = w.guide;
+  loaded.card.band_of = [bands = w.guide](int cls) {
+    return gameguide::class_weight_band(bands, cls);
+  };
   loaded.card.code_of = [](int cls) { return gameguide::class_code(cls); };
   return loaded;
+}
+
+int LoadedGuide::class_of_weight(const Arguments& args, UnitSystem units) const {
+  const std::optional<double> lb = quantity_option(args, "--game-weight", kGameWeight);
+  const std::optional<int> cls =
+      lb && *lb > 0 ? gameguide::class_of_weight(guide, static_cast<float>(*lb)) : std::nullopt;
+  if (cls) return *cls;
+  std::string bands;
+  for (int c = 0; c < static_cast<int>(gameguide::kClassCodes.size()); ++c) {
+    const gameguide::WeightBand band = gameguide::class_weight_band(guide, c);
+    bands += (c ? ", " : "") + gameguide::class_code(c) + " " +
+             weight_words(band.lower, units, false) + "-" + weight_words(band.upper, units);
+  }
+  throw UsageError("--game-weight", quoted(*args.value("--game-weight")) +
+                                        " is in no class's band (lower <= W < upper): " + bands);
 }
 
 std::size_t LoadedGuide::figure_place(std::string_view name) const {

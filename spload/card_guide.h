@@ -20,13 +20,21 @@ using GuideFiles = gameguide::GuideFiles;
 /// where it was looked for and how to give it.
 GuideFiles guide_files(const Arguments& args);
 
-/// The quarry's class from --game NAME or --class CODE (one of them, needed). An unknown
-/// or ambiguous name, an unknown code, or both options raise UsageError listing what fits.
-int read_quarry(const Arguments& args);
+/// The quarry's class from --game NAME or --class CODE; nothing with --game-weight W,
+/// whose class needs the game guide (LoadedGuide::class_of_weight). One of the three is
+/// needed; two of them, an unknown or ambiguous name or an unknown code raise UsageError
+/// (listing what fits).
+std::optional<int> read_quarry(const Arguments& args);
 
 /// A game guide read from its files, ready to rate loads.
 struct LoadedGuide {
-  CardGuide card;  // with the rated figures' names and values
+  CardGuide card;              // with the rated figures' names and values
+  gameguide::GameGuide guide;  // its class weights
+
+  /// The class whose band holds the weight of --game-weight (lb or kg, a plain number in
+  /// the system's unit): lower <= W < upper. A weight no band holds raises UsageError
+  /// listing the bands.
+  int class_of_weight(const Arguments& args, UnitSystem units) const;
 
   /// The place among the rated figures of one named as ggreport's CSV heads it (any case);
   /// UsageError listing the names when none is.

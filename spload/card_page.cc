@@ -46,6 +46,7 @@ table.grid td{text-align:center;padding:1px 4px}table.grid td.reach{background:#
 table.grid th.figure{text-align:left;white-space:normal;min-width:11em;max-width:16em}
 .meaning{display:block;font-weight:400;font-size:.8em;color:#444}
 @media screen{table.grid th.figure{position:sticky;left:0;background:#fff}}
+@media screen and (max-width:600px){table.card .wide{display:none}}
 @media (max-width:480px){body{padding:6px;font-size:13px}th,td{padding:2px 3px}th{font-size:11px}
 td.class{white-space:normal}}
 @media print{body{padding:0;font-size:9pt;line-height:1.25}.working{display:none}td.class{white-space:normal}
@@ -161,11 +162,19 @@ std::string verdict_picture(const Card& card) {
   return svg;
 }
 
+// The class of a cell: "class" for words, "wide" for a column a narrow screen leaves out.
+std::string cell_class(const ShotColumn& c) {
+  const std::string words = c.words ? "class" : "";
+  const std::string wide = c.narrow ? "" : "wide";
+  const std::string both = words + (words.empty() || wide.empty() ? "" : " ") + wide;
+  return both.empty() ? "" : " class=\"" + both + "\"";
+}
+
 std::string table(const Card& card, const CardGuide& guide) {
   const std::vector<ShotColumn> columns = card_columns(card, guide, kPagePrinter);
   std::string html = "<div class=\"scroll\"><table class=\"card\"><thead><tr>";
   for (const ShotColumn& c : columns) {
-    html += std::string(c.words ? "<th class=\"class\">" : "<th>") + html_escaped(c.head) +
+    html += "<th" + cell_class(c) + ">" + html_escaped(c.head) +
             (c.unit.empty() ? "" : "<br>" + html_escaped(c.unit)) + "</th>";
   }
   html += "</tr></thead><tbody>";
@@ -173,7 +182,7 @@ std::string table(const Card& card, const CardGuide& guide) {
     html += std::string("<tr class=\"") + (card.lines[i].verdict.enough ? "yes" : "no") + "\">";
     for (const ShotColumn& c : columns) {
       const std::string& cell = c.cells[i].empty() ? c.none : c.cells[i];
-      html += std::string(c.words ? "<td class=\"class\">" : "<td>") + html_escaped(cell) + "</td>";
+      html += "<td" + cell_class(c) + ">" + html_escaped(cell) + "</td>";
     }
     html += "</tr>";
   }

@@ -19,12 +19,14 @@ namespace {
 using common::testing::TempDir;
 
 // A card of `ranges` ranges, by 50 yd, with a vital zone: the longest a hunter prints.
-std::string page_of(int ranges) {
+// `more` adds options of the shot (angles, clicks).
+std::string page_of(int ranges, const std::vector<std::string>& more = {}) {
   std::string at;
   for (int i = 0; i < ranges; ++i) at += (i ? "," : "") + std::to_string(50 * i);
-  CardRequest r = testing::card_request(
-      {"--mv", "2820", "--bc", ".435", "--weight", "165", "--diameter", ".308", "--ranges", at},
-      11);
+  std::vector<std::string> words = {"--mv", "2820",       "--bc", ".435",     "--weight",
+                                    "165",  "--diameter", ".308", "--ranges", at};
+  words.insert(words.end(), more.begin(), more.end());
+  CardRequest r = testing::card_request(words, 11);
   r.vital_in = 8;
   r.point_blank = point_blank_range(r.setup, 8);
   CardGuide g;
@@ -70,25 +72,47 @@ TEST_F(CardPageInChromium, NoSidewaysScrollOnAPhoneNorOnAWideScreenNorInPrint) {
       EXPECT_LE(number("document.documentElement.scrollWidth"), width);
       EXPECT_LE(number("document.body.scrollWidth"), width);
       // Every column of the table is within the page, not only within its scroll box.
-      if (std::string(media) == "print" || width > 400) {
-        EXPECT_LE(number("document.querySelector('table.card').getBoundingClientRect().right"),
-                  width);
-      }
+      EXPECT_LE(number("document.querySelector('table.card').getBoundingClientRect().right"),
+                width);
       EXPECT_EQ(number("document.querySelectorAll('table.card tbody tr').length"), 21);
-      // Where the table scrolls in its box, the range stays in view beside the columns.
-      if (std::string(media) == "screen" && width == 400) {
-        const std::string box = "document.querySelector('.scroll')";
-        const std::string range =
-            "document.querySelector('table.card tbody tr').cells[0].getBoundingClientRect().left";
-        const std::string next =
-            "document.querySelector('table.card tbody tr').cells[1].getBoundingClientRect().left";
-        const int before = number(range), next_before = number(next);
-        browser_->evaluate(box + ".scrollLeft = " + box + ".scrollWidth");
-        EXPECT_GT(number(box + ".scrollLeft"), 0);
-        EXPECT_EQ(number(range), before);
-        EXPECT_LT(number(next), next_before);
-      }
       EXPECT_EQ(number("document.querySelectorAll('svg').length"), 2);
+    }
+  }
+  EXPECT_EQ(browser_->messages(), std::vector<std::string>{});
+}
+
+// On a phone 400 px wide the range, the path and the verdict of every range are in view
+// without scrolling sideways, neither the page nor the table's box, however many columns
+// the card has; a wide screen shows every column (in its box when they are too many).
+TEST_F(CardPageInChromium, APhoneShowsTheRangePathAndVerdictOfEveryRange) {
+  dir_.write("wide.html", page_of(21, {"--angles", "mil", "--click", "0.1mil", "--twist", "1:10",
+                                       "--length", "1.2"}));
+  // The cells of the columns headed range, path (in) and enough that lie within the screen.
+  const std::string in_view =
+      "(() => { const table = document.querySelector('table.card');"
+      " const heads = [...table.tHead.rows[0].cells].map(c => c.textContent);"
+      " const wanted = ['rangeyd', 'pathin', 'enough'].map(h => heads.indexOf(h));"
+      " if (wanted.includes(-1)) return -1;"
+      " let n = 0;"
+      " for (const row of table.tBodies[0].rows) for (const k of wanted) {"
+      "  const r = row.cells[k].getBoundingClientRect();"
+      "  if (r.width > 0 && r.left >= 0 && r.right <= window.innerWidth) ++n; }"
+      " return n; })()";
+  for (int width : {400, 360, 1280}) {
+    SCOPED_TRACE(width);
+    ASSERT_TRUE(browser_->open(dir_.path() / "wide.html", width, 900, "screen"));
+    EXPECT_EQ(number(in_view), 3 * 21);
+    EXPECT_LE(number("document.documentElement.scrollWidth"), width);
+    // The other columns: left out on the phone, shown on the wide screen.
+    const int shown = number(
+        "[...document.querySelector('table.card').tHead.rows[0].cells]"
+        ".filter(c => c.getBoundingClientRect().width > 0).length");
+    if (width < 600) {
+      EXPECT_EQ(shown, 5);  // range, path, drift, figures, enough
+      const std::string box = "document.querySelector('.scroll')";
+      EXPECT_LE(number(box + ".scrollWidth"), number(box + ".clientWidth"));
+    } else {
+      EXPECT_GT(shown, 10);
     }
   }
   EXPECT_EQ(browser_->messages(), std::vector<std::string>{});

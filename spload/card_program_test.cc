@@ -586,7 +586,9 @@ TEST_F(CardProgram, TextCardEndsWithTheLineAHunterReads) {
   }
   ProgramResult card = spload_in(dir_, joined({"card", "--game", "elk"}, load_args(kLoads[2])));
   ASSERT_EQ(card.status, 0) << card.errors;
-  EXPECT_NE(card.output.find("Quarry: elk, moose (class 3)"), std::string::npos) << card.output;
+  EXPECT_NE(card.output.find("Quarry: elk, moose (class 3: game of 800 to 1600 lb)"),
+            std::string::npos)
+      << card.output;
   EXPECT_NE(card.output.find("\nElk, moose (class 3): "), std::string::npos) << card.output;
   EXPECT_NE(card.output.find("cross wind 10 mph from the left"), std::string::npos);
   EXPECT_NE(card.output.find("zero 200 yd"), std::string::npos);
@@ -601,6 +603,67 @@ TEST_F(CardProgram, TextCardEndsWithTheLineAHunterReads) {
             std::string::npos)
       << muzzle.output;
   EXPECT_EQ(unwrapped(muzzle.output).find("out to 0 yd"), std::string::npos);
+}
+
+// --game-weight: the class whose band (the game guide's class weights) holds the weight,
+// lower <= W < upper; the quarry line names the band.
+TEST_F(CardProgram, GameWeightRatesAgainstTheClassWhoseBandHoldsIt) {
+  const std::vector<std::string> load = load_args(kLoads[2]);
+  struct Case {
+    std::vector<std::string> weight;
+    const char* cls;
+    const char* quarry;
+  };
+  const Case cases[] = {
+      {{"--game-weight", "650lb"}, "2M", "Quarry: bear (class 2M: game of 400 to 800 lb), "},
+      {{"--game-weight", "900lb"}, "3", "Quarry: elk, moose (class 3: game of 800 to 1600 lb), "},
+      {{"--game-weight", "800"}, "3", "Quarry: elk, moose (class 3: game of 800 to 1600 lb), "},
+      {{"--game-weight", "799.9 lb"}, "2M", "Quarry: bear (class 2M: game of 400 to 800 lb), "},
+      {{"--game-weight", "300kg", "--units", "metric"},
+       "2M",
+       "Quarry: bear (class 2M: game of 181 to 363 kg), "},
+      {{"--game-weight", "300", "--units", "metric"},
+       "2M",
+       "Quarry: bear (class 2M: game of 181 to 363 kg), "},
+      {{"--game-weight", "0.5"}, "P", "Quarry: rat (class P: game of 0 to 0.78 lb), "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weight[1]);
+    std::vector<std::string> by_class = {"--class", c.cls};
+    if (c.weight.size() > 2) by_class.insert(by_class.end(), c.weight.begin() + 2, c.weight.end());
+    ProgramResult weighed = spload_in(dir_, joined(joined({"card", "--csv"}, load), c.weight));
+    ProgramResult classed = spload_in(dir_, joined(joined({"card", "--csv"}, load), by_class));
+    ASSERT_EQ(weighed.status, 0) << weighed.errors;
+    EXPECT_EQ(weighed.output, classed.output);
+    ProgramResult text = spload_in(dir_, joined(joined({"card"}, load), c.weight));
+    ASSERT_EQ(text.status, 0) << text.errors;
+    EXPECT_NE(unwrapped(text.output).find("\n" + std::string(c.quarry)), std::string::npos)
+        << text.output;
+  }
+  ProgramResult elk = spload_in(dir_, joined({"card", "--game", "elk"}, load));
+  EXPECT_NE(unwrapped(elk.output).find("Quarry: elk, moose (class 3: game of 800 to 1600 lb), "),
+            std::string::npos);
+  // No band holds it: status 2 and the bands listed.
+  for (const char* bad : {"0", "-5", "25600", "30000lb", "12000kg", "heavy", "nan"}) {
+    ProgramResult run = spload_in(dir_, joined({"card", "--game-weight", bad}, load));
+    EXPECT_EQ(run.status, 2) << bad;
+    EXPECT_EQ(run.output, "") << bad;
+    EXPECT_NE(run.errors.find("--game-weight"), std::string::npos) << run.errors;
+    if (std::string(bad) != "heavy" && std::string(bad) != "nan") {
+      EXPECT_NE(run.errors.find("P 0-0.78 lb, 1A 0.78-1.56 lb, "), std::string::npos) << run.errors;
+      EXPECT_NE(run.errors.find("4H 12800-25600 lb"), std::string::npos) << run.errors;
+    }
+  }
+  for (const std::vector<std::string>& two :
+       {std::vector<std::string>{"--game", "elk", "--game-weight", "900"},
+        {"--class", "3", "--game-weight", "900"},
+        {"--game", "elk", "--class", "3"}}) {
+    ProgramResult run = spload_in(dir_, joined(joined({"card"}, two), load));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("--game, --class and --game-weight each name the quarry: give one"),
+              std::string::npos)
+        << run.errors;
+  }
 }
 
 TEST_F(CardProgram, BadArgumentsAndMissingFiles) {

@@ -140,8 +140,9 @@ std::string csv(const std::vector<chrono::ChosenSeries>& chosen, chrono::SpeedUn
   out.end_row();
   for (const chrono::ChosenSeries& one : chosen) {
     const chrono::Statistics stats = one.statistics(unit);
-    out.text(one.file->name);
-    out.text(one.series->name);
+    // Control bytes of a name as \xNN, as everywhere a name reaches a terminal.
+    out.text(chrono::shown(one.file->name));
+    out.text(chrono::shown(one.series->name));
     out.number(static_cast<long>(stats.count()));
     out.number_text(stats.mean(kMeanDecimals).text());
     out.number_text(text_of(stats.sd(kSdDecimals)));

@@ -9,10 +9,15 @@
 #include "files/catalog_file.h"
 #include "files/text_file.h"
 #include "spload/catalog_edit.h"
+#include "spload/load_options.h"
 
 namespace spload {
 
 namespace {
+
+// A plain diameter above this (in) under metric is a number of millimetres in the inch
+// column.
+constexpr float kLargestPlainDiameter = 2;
 
 // The fixed columns, in the order export writes them; the velocity columns follow.
 enum class Fixed { diameter, name, guide_class, cxp, description, weight };
@@ -181,6 +186,44 @@ class Importer {
     }
   }
 
+  // A diameter or weight cell: a plain number in the column's unit, or a number with a unit
+  // of the quantity (7.82mm, 9.7g), as the options take it.
+  std::optional<float> measure(const CsvCell& cell, const Quantity& quantity,
+                               std::string_view what) {
+    const std::string& text = cell.text;
+    if (files::is_number_text(text)) {
+      std::optional<float> value = number(cell, what);
+      if (value && &quantity == &kDiameter && settings_.units == UnitSystem::metric &&
+          *value > kLargestPlainDiameter) {
+        add(cell.position, cell_name(cell) + ": " + text +
+                               " is a diameter in inch, the column's "
+                               "unit; write " +
+                               text + "mm");
+        return std::nullopt;
+      }
+      return value;
+    }
+    try {
+      const double value = parse_measure(text, quantity, UnitSystem::imperial).value;
+      if (value < 0) {
+        add(cell.position,
+            cell_name(cell) + ": the " + std::string(what) + " " + text + " is below 0");
+        return std::nullopt;
+      }
+      return common::text_to_number(files::number_item(common::to_single(value)));
+    } catch (const UsageError& error) {
+      // "150lb": a number and a unit not of this quantity; "heavy": no number at all.
+      const bool numeric = !text.empty() && std::string_view("0123456789.+-").find(text[0]) !=
+                                                std::string_view::npos;
+      add(cell.position,
+          cell_name(cell) + ": " +
+              (numeric ? std::string(error.what()) : "'" + text + "' is not a number"));
+    } catch (const common::ProgramError&) {
+      add(cell.position, cell_name(cell) + ": " + text + " is beyond single precision");
+    }
+    return std::nullopt;
+  }
+
   std::string text(const CsvRow& row, Fixed field) {
     auto found = fixed_.find(static_cast<int>(field));
     if (found == fixed_.end()) return "";
@@ -204,7 +247,7 @@ class Importer {
     const std::size_t errors = findings_.size();
     files::CatalogRecord record;
     const CsvCell& dia_cell = row[fixed_[static_cast<int>(Fixed::diameter)]];
-    std::optional<float> dia = number(dia_cell, "diameter");
+    std::optional<float> dia = measure(dia_cell, kDiameter, "diameter");
     if (dia && *dia == files::kEndDiameter) {
       add(dia_cell.position, cell_name(dia_cell) + ": a diameter of 100 marks a catalog's end");
     }
@@ -212,7 +255,8 @@ class Importer {
     record.guide_class = text(row, Fixed::guide_class);
     record.cxp = text(row, Fixed::cxp);
     record.description = text(row, Fixed::description);
-    std::optional<float> weight = number(row[fixed_[static_cast<int>(Fixed::weight)]], "weight");
+    std::optional<float> weight =
+        measure(row[fixed_[static_cast<int>(Fixed::weight)]], kWeight, "weight");
     for (int column : velocity_columns_) {
       std::optional<float> v = number(row[column], "velocity");
       record.velocities.push_back(v.value_or(0));
@@ -228,6 +272,18 @@ class Importer {
   void computed(const CsvRow& row, files::CatalogRecord& record) {
     std::map<std::string, std::string> cells;
     for (const auto& [name, column] : load_columns_) cells[name] = row[column].text;
+    // A plain mv read as ft/s that no hunting load reaches: perhaps written in another unit.
+    const CsvCell& mv = row[load_columns_.at("mv")];
+    if (settings_.units == UnitSystem::imperial && settings_.warn &&
+        files::is_number_text(mv.text)) {
+      const double value = common::text_to_number(mv.text);
+      if (value > kFastPlainMv && value <= kFastestMuzzleVelocity) {
+        settings_.warn(Finding{Severity::warning, mv.position.line, mv.position.column,
+                               cell_name(mv) + ": " + mv.text + " is read as ft/s, above " +
+                                   std::to_string(static_cast<int>(kFastPlainMv)) + "; write " +
+                                   mv.text + "fps to say so, or its unit"});
+      }
+    }
     try {
       record.velocities = settings_.model(cells, content_.ranges);
     } catch (const CellError& error) {

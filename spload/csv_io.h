@@ -12,6 +12,7 @@
 #include "files/catalog_file.h"
 #include "spload/check.h"
 #include "spload/csv_reader.h"
+#include "spload/quantity_words.h"
 
 namespace spload {
 
@@ -53,7 +54,15 @@ struct ImportSettings {
   bool ranges_given = false;
   /// Called after each row with the rows done and the rows in all.
   std::function<void(std::size_t done, std::size_t total)> progress;
+  /// --units: under metric a plain diameter above 2 (in) is a bad cell; under imperial a
+  /// plain mv above kFastPlainMv is a warning.
+  UnitSystem units = UnitSystem::imperial;
+  /// Called with each warning, as it is found.
+  std::function<void(const Finding&)> warn;
 };
+
+/// A plain mv cell above this (ft/s) under imperial is warned of: another unit, perhaps.
+inline constexpr double kFastPlainMv = 5000;
 
 /// Everything wrong with a CSV, each finding at its cell.
 class ImportError : public std::runtime_error {
@@ -68,10 +77,12 @@ class ImportError : public std::runtime_error {
 
 /// Reads a CSV of export_csv's form, or one whose velocity columns are replaced by load
 /// columns, into a catalog's content. An unknown or repeated column, a bad cell (a number
-/// that is not one, a diameter of 100, which ends a catalog, a text a catalog cannot hold)
+/// that is not one, a diameter of 100, which ends a catalog, a text a catalog cannot hold,
+/// under metric a plain diameter above 2)
 /// and a row of another length than the header raise ImportError with every finding;
 /// empty lines are skipped. Numbers are taken as the catalog will hold them, to seven
-/// significant digits.
+/// significant digits; a diameter or weight cell may give its unit as the options do
+/// (7.82mm, 9.7g), a plain one is in the column's unit (in, gr).
 /// `rows`, when given, gets where the row of each record starts.
 CatalogContent import_csv(std::string_view csv, const ImportSettings& settings,
                           std::vector<CsvPosition>* rows = nullptr);

@@ -90,11 +90,12 @@ TEST(CsvImport, NamesEveryBadColumnAndCell) {
        {"L.csv:1:1: error: more than 11 ranges: a catalog holds at most 11"}},
       {"bad cells",
        header + ".308,A,2,1.5,X,150,2820,2533\r\n"
-                ".308,B,2,1.5,X,150gr,2820,n/a\r\n"
+                ".308,B,2,1.5,X,150lb,2820,n/a\r\n"
                 "100,END,-,-,-,0,0,0\r\n"
                 ".308,\"TAB\tHERE\",2,1.5,X,150,2820,-5\r\n"
                 ".308,C,2\r\n",
-       {"L.csv:3:16: error: row 3, column F (weight_gr): '150gr' is not a number",
+       {"L.csv:3:16: error: row 3, column F (weight_gr): '150lb': unknown unit 'lb' for a weight "
+        "(bare number, or gr, grain, g)",
         "L.csv:3:27: error: row 3, column H (v100_fps): 'n/a' is not a number",
         "L.csv:4:1: error: row 4, column A (diameter_in): a diameter of 100 marks a catalog's end",
         "L.csv:5:6: error: row 5, column B (name): the name holds a control character",

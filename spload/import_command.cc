@@ -24,7 +24,10 @@ constexpr std::string_view kAbout =
     "diameter_in, name and weight_gr are needed; class, cxp and description may\n"
     "be left out. An unknown column or a bad cell is an error that names it, and\n"
     "nothing is written. A plain number in a load or air cell is read in the unit\n"
-    "of --units (850 is m/s under metric); the catalog keeps yards and ft/s.\n"
+    "of --units (850 is m/s under metric); the catalog keeps yards and ft/s. A\n"
+    "diameter or weight cell may give its unit (7.82mm, 9.7g); a plain one is in\n"
+    "inch and grain, and a plain diameter above 2 under metric is a bad cell. A\n"
+    "plain mv above 5000 under imperial is read as ft/s, with a warning.\n"
     "--out is never the CSV itself (through any name or link), nor a\n"
     "write-protected file; it replaces a file of the suite of another kind (a CSV\n"
     "of loads, *.LVL, *.CHK, DEFAULT.DFT) only with --force (status 2).\n";
@@ -93,7 +96,10 @@ CommandResult run(const Invocation& call) {
   settings.ranges_given =
       call.args.has("--ranges") || call.args.has("--to") || call.args.has("--step");
   for (int range : read_ranges(call.args)) settings.ranges.push_back(static_cast<float>(range));
-  unit_system(call.args);   // a bad --units is a usage error before any row is read
+  settings.units = unit_system(call.args);  // a bad --units: a usage error before any row
+  settings.warn = [&call, &csv](const Finding& finding) {
+    call.err << format_finding(csv, finding) << '\n';
+  };
   read_weather(call.args);  // a bad air option is a usage error before any row is read
   settings.model = [&call](const std::map<std::string, std::string>& cells,
                            const std::vector<float>& ranges) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ballistics/units.h"
+#include "common/printable.h"
 #include "spload/columns.h"
 
 namespace spload {
@@ -99,20 +100,11 @@ std::size_t middle_of(const FlatBand& band) { return band.first + (band.last - b
 
 namespace {
 
-std::string shell_word(std::string_view text) {
-  if (!text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                              "0123456789._/-:+=,") == std::string_view::npos) {
-    return std::string(text);
-  }
-  std::string word = "'";
-  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
-
 // The --chrono of spload add that takes the shots this series gave the ladder: its file and
 // series, the shots left out, and the unit of a bare list given one.
 std::string add_choice(const chrono::ChosenSeries& chosen) {
-  std::string text = shell_word(chosen.file->name) + " --series " + shell_word(chosen.series->name);
+  std::string text = common::shell_word(chosen.file->name) + " --series " +
+                     common::shell_word(chosen.series->name);
   if (!chosen.excluded.empty()) {
     std::string shots;
     for (int shot : chosen.excluded) shots += (shots.empty() ? "" : ",") + std::to_string(shot);

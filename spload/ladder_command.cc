@@ -276,7 +276,7 @@ std::string csv(const Ladder& ladder, const std::vector<std::string>& names) {
   for (std::size_t i = 0; i < ladder.steps.size(); ++i) {
     const Step& s = ladder.steps[i];
     out.number_text(s.rung.charge_text);
-    out.text(names[i]);
+    out.text(chrono::shown(names[i]));
     out.number(static_cast<long>(s.stats.count()));
     out.number_text(s.stats.mean(chrono::kMeanDecimals).text());
     out.number_text(text_of(s.stats.sd(chrono::kSdDecimals)));

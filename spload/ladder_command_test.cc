@@ -233,6 +233,36 @@ TEST_F(Ladders, TheSpreadHasTheResolutionOfTheSpeeds) {
   EXPECT_NE(o.out.find("\r\n41.0,d2.txt:1,2,2770.43,0.042,0.06,"), std::string::npos) << o.out;
 }
 
+// A file's name reaches the terminal escaped everywhere: in the table, in the CSV and in the
+// suggested command, quoted there so that pasted it names the same file.
+TEST_F(Ladders, ControlBytesOfANameNeverReachTheTerminal) {
+  const char* lists[] = {"2699\n2701\n", "2799\n2801\n", "2749\n2751\n",
+                         "2849\n2851\n", "2854\n2856\n", "2954\n2956\n"};
+  std::vector<std::string> args = {"ladder"};
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "s" + std::to_string(i) + (i == 3 ? "\x1b]0;x\x07'.txt" : ".txt");
+    dir_.write(name, lists[i]);
+    args.push_back(name);
+  }
+  args.insert(args.end(), {"--charges", "40,40.5,41,41.5,42,42.5"});
+  for (bool csv : {false, true}) {
+    std::vector<std::string> with = args;
+    if (csv) with.push_back("--csv");
+    Outcome o = run_spload(with);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.find_first_of("\x1b\x07"), std::string::npos) << o.out;
+    if (csv) {
+      EXPECT_NE(o.out.find(",s3\\x1b]0;x\\x07'.txt:1,"), std::string::npos) << o.out;
+    } else {
+      EXPECT_NE(o.out.find("...b]0;x\\x07'.txt:1\n"), std::string::npos) << o.out;
+      EXPECT_TRUE(o.out.ends_with("--chrono $'s3\\x1b]0;x\\x07\\'.txt' --series 1\n")) << o.out;
+    }
+  }
+  Outcome chrono = run_spload({"chrono", "s3\x1b]0;x\x07'.txt", "--csv"});
+  ASSERT_EQ(chrono.status, 0) << chrono.err;
+  EXPECT_NE(chrono.out.find("\ns3\\x1b]0;x\\x07'.txt,1,2,"), std::string::npos) << chrono.out;
+}
+
 TEST_F(Ladders, RefusalsWriteNothing) {
   struct Case {
     std::vector<std::string> args;

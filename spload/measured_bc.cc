@@ -268,6 +268,8 @@ std::shared_ptr<const MeasuredBc> read_bc_from(const Arguments& args) {
     chosen = chrono::choose_one(files, choice, &warnings);
   } catch (const chrono::ChoiceError& e) {
     throw UsageError("--bc-from", e.what());
+  } catch (const chrono::ExportError& e) {
+    throw DataFileError(e.what());  // a shot whose speed no chronograph measures
   }
   const SeriesBc measured = measure_series(chosen, read_bc_fitting(args));
   auto result = std::make_shared<MeasuredBc>();

@@ -20,6 +20,7 @@ constexpr Unit kDiameterUnits[] = {{"in", 1},
                                    {"mm", 1 / ballistics::kMillimetresPerInch},
                                    {"cm", 1 / ballistics::kCentimetresPerInch}};
 constexpr Unit kWeightUnits[] = {{"gr", 1}, {"grain", 1}, {"g", ballistics::kGrainsPerGram}};
+constexpr Unit kGameWeightUnits[] = {{"lb", 1}, {"kg", 1 / ballistics::kKilogramsPerPound}};
 constexpr Unit kVelocityUnits[] = {
     {"ft/s", 1}, {"fps", 1}, {"m/s", kFpsPerMps}, {"mps", kFpsPerMps}};
 constexpr Unit kRangeUnits[] = {{"yd", 1}, {"m", 1 / kMetresPerYard}};
@@ -113,6 +114,7 @@ bool same_letters(std::string_view a, std::string_view b) {
 
 const Quantity kDiameter{"diameter", kDiameterUnits, 2};
 const Quantity kWeight{"weight", kWeightUnits, 2};
+const Quantity kGameWeight{"game weight", kGameWeightUnits, 1};
 const Quantity kVelocity{"velocity", kVelocityUnits, 2};
 const Quantity kRange{"range", kRangeUnits, 1};
 const Quantity kTemperature{"temperature", kTemperatureUnits, 3};

@@ -34,6 +34,7 @@ struct Quantity {
 
 extern const Quantity kDiameter;     // in; mm (also sight height and bullet length)
 extern const Quantity kWeight;       // gr; g
+extern const Quantity kGameWeight;   // lb; kg: the weight of the quarry
 extern const Quantity kVelocity;     // ft/s; m/s
 extern const Quantity kRange;        // yd; m
 extern const Quantity kTemperature;  // F; C

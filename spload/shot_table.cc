@@ -100,18 +100,24 @@ bool clicks(const ShotTable& t) { return t.setup->shot.click.has_value(); }
 // Clicks to the side: with --click and a drift.
 bool sideways(const ShotTable& t) { return clicks(t) && drift(t); }
 
+// A row the page keeps on a narrow screen: the range, and where the bullet strikes.
+ShotRow narrow(ShotRow row) {
+  row.narrow = true;
+  return row;
+}
+
 // clang-format off
 std::vector<ShotRow> make_rows() {
   // head, unit and CSV name (imperial, metric), least width, when it shows, cell, none
   return {
-    {"range",    {"yd", "m"}, {"range_yd", "range_m"}, 6, {}, range_of},
+    narrow({"range",    {"yd", "m"}, {"range_yd", "range_m"}, 6, {}, range_of}),
     {"velocity", {"ft/s", "m/s"}, {"velocity_fps", "velocity_mps"}, 10, {}, velocity_of},
     {"energy",   {"ft-lb", "J"}, {"energy_ftlbf", "energy_j"}, 8, {}, energy_of, "-"},
     {"time",     {"s", "s"}, {"time_s", "time_s"}, 8, {}, time_of},
-    {"path",     {"in", "cm"}, {"path_in", "path_cm"}, 8, path, path_of},
+    narrow({"path",     {"in", "cm"}, {"path_in", "path_cm"}, 8, path, path_of}),
     {"low",      {"in", "cm"}, {"path_low_in", "path_low_cm"}, 8, spread, low_of, "-"},
     {"high",     {"in", "cm"}, {"path_high_in", "path_high_cm"}, 8, spread, high_of, "-"},
-    {"drift",    {"in", "cm"}, {"drift_in", "drift_cm"}, 8, drift, drift_of},
+    narrow({"drift",    {"in", "cm"}, {"drift_in", "drift_cm"}, 8, drift, drift_of}),
     {"path",     {"mil", "mil"}, {"path_mil", "path_mil"}, 8, in_mil, path_angle},
     {"drift",    {"mil", "mil"}, {"drift_mil", "drift_mil"}, 8, drift_mil, drift_angle},
     {"path",     {"moa", "moa"}, {"path_moa", "path_moa"}, 8, in_moa, path_angle},

@@ -39,7 +39,8 @@ struct ColumnRow {
   /// The columns the text keeps together when it has to break the table: those of one
   /// group; an empty group is that of the unit.
   std::string group = "";
-  bool words = false;  // words rather than a number: left-aligned on the page
+  bool words = false;   // words rather than a number: left-aligned on the page
+  bool narrow = false;  // kept on a narrow screen: the page under 600 px shows only these
 };
 
 /// A column of a table made for one printer: its cells, one a line.
@@ -52,6 +53,7 @@ struct ShotColumn {
   std::string none = "";           // what the aligned table shows for ""
   std::string group = "";          // kept together in the text: the unit's when empty
   bool words = false;
+  bool narrow = false;
 };
 
 /// The columns of `rows` that show for `context` and `printer`, each with its cell of every
@@ -64,7 +66,8 @@ std::vector<ShotColumn> columns_of(std::span<const ColumnRow<Context, Line>> row
   std::vector<ShotColumn> columns;
   for (const ColumnRow<Context, Line>& row : rows) {
     if (!(row.printers & printer) || (row.shows && !row.shows(context))) continue;
-    ShotColumn c{row.csv[u], row.head, row.unit[u], row.width, {}, row.none, row.group, row.words};
+    ShotColumn c{row.csv[u], row.head,  row.unit[u], row.width, {},
+                 row.none,   row.group, row.words,   row.narrow};
     for (const Line& line : lines) c.cells.push_back(row.cell(context, line));
     columns.push_back(std::move(c));
   }
@@ -80,8 +83,8 @@ std::vector<ColumnRow<Context, Line>> lifted_rows(
     std::function<const From&(const Line&)> line) {
   std::vector<ColumnRow<Context, Line>> out;
   for (const ColumnRow<FromContext, From>& row : rows) {
-    ColumnRow<Context, Line> r{row.head, row.unit, row.csv,      row.width, {},
-                               {},       row.none, row.printers, row.group, row.words};
+    ColumnRow<Context, Line> r{row.head, row.unit,     row.csv,   row.width, {},        {},
+                               row.none, row.printers, row.group, row.words, row.narrow};
     if (row.shows) r.shows = [=](const Context& c) { return row.shows(context(c)); };
     r.cell = [=](const Context& c, const Line& l) { return row.cell(context(c), line(l)); };
     out.push_back(std::move(r));

@@ -44,7 +44,7 @@ RULES = {
     "spcalc": ["common", "console", "spcalc/spine"],
     "probul": ["common", "console", "files", "ballistics"],
     "generators": ["common", "console", "files"],
-    "report": ["common", "files", "gameguide"],
+    "report": ["common", "files", "ballistics", "gameguide"],
     "spload": ["common", "files", "ballistics", "chrono", "gameguide"],
     "tools": ["common", "files", "ballistics", "generators"],
     "tests": [ANY],
