@@ -188,6 +188,22 @@ void settle(readers::Reading& reading) {
 
 }  // namespace
 
+std::optional<Format> layout_of(std::string_view head, bool cut) {
+  int binary_line = 0;
+  std::vector<Line> lines = split_lines(head, &binary_line);
+  if (cut && !lines.empty()) lines.pop_back();
+  if (binary_line != 0 && (!cut || binary_line <= static_cast<int>(lines.size()))) {
+    return std::nullopt;
+  }
+  if (readers::labradar_table(lines)) return Format::labradar;
+  if (readers::labradar_shots_header(lines)) return Format::labradar_shots;
+  if (starts_labradar(lines)) return Format::labradar;
+  if (readers::garmin_header(lines)) return Format::garmin_xero;
+  if (readers::magnetospeed_start(lines)) return Format::magnetospeed;
+  if (readers::is_speed_list(lines)) return Format::speed_list;
+  return std::nullopt;
+}
+
 ExportFile read_export(std::string_view bytes, const std::string& name,
                        const ReadSettings& settings) {
   ExportFile file;

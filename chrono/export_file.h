@@ -163,6 +163,11 @@ std::optional<std::string> implausible_speed(const ExportFile& file, const Shot&
 ExportFile read_export(std::string_view bytes, const std::string& name,
                        const ReadSettings& settings = {});
 
+/// The layout the first bytes of a file show, told as read_export tells it, or nothing;
+/// `cut`: the bytes end inside the file, so their last line may be part of one. For the
+/// output rule, which never replaces an export.
+std::optional<Format> layout_of(std::string_view head, bool cut);
+
 }  // namespace chrono
 
 #endif  // CHRONO_EXPORT_FILE_H_
