@@ -210,3 +210,43 @@ TEST(Downrange, FullPrecisionNumbersRoundToAMillionth) {
 
 }  // namespace
 }  // namespace chrono
+
+namespace chrono {
+namespace {
+
+// The layout of a file from its first bytes is the one the reader takes it as, whether
+// the head holds the whole file or stops within a line.
+TEST(LayoutOfHead, EveryLayoutTheReaderTakes) {
+  const char* samples[] = {"garmin-xero-fps.csv",
+                           "garmin-xero-mps.csv",
+                           "garmin-xero-android-fps.csv",
+                           "garmin-xero-android-de-mps.csv",
+                           "labradar-series.csv",
+                           "labradar-app.csv",
+                           "labradar-resaved.csv",
+                           "magnetospeed-series.csv",
+                           "twobox-list.csv",
+                           "labradar-2023/series3Shots.csv",
+                           "labradar-2023/series3.csv"};
+  for (const char* name : samples) {
+    const std::string bytes = sample(name);
+    const Format format = read_export(bytes, name).format;
+    for (std::size_t size : {bytes.size(), std::size_t{1024}, std::size_t{600}}) {
+      EXPECT_EQ(layout_of_head(std::string_view(bytes).substr(0, size)), format)
+          << name << " in " << size << " bytes";
+    }
+  }
+  EXPECT_EQ(layout_of_head("2774\n2786\n27"), Format::speed_list);
+  const char* others[] = {"",
+                          "2774\n27",
+                          "file,series,shots,mean_fps,sd_fps,es_fps,min_fps,max_fps\r\n"
+                          "a.csv,1,10,2780.83,10.873,33.6,2763.7,2797.3\r\n",
+                          "6, 0, 100, 200, 300, 400, 500\r\n.264, A, 2M, 1.5, \"\", 140, 2710\r\n",
+                          "<!DOCTYPE html>\n<html lang=\"en\">\n",
+                          "mach,cd\n0,0.2\n5,0.3\n",
+                          "2774\n\x01\n2786\n"};
+  for (const char* text : others) EXPECT_FALSE(layout_of_head(text)) << text;
+}
+
+}  // namespace
+}  // namespace chrono

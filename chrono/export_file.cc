@@ -188,22 +188,6 @@ void settle(readers::Reading& reading) {
 
 }  // namespace
 
-std::optional<Format> layout_of(std::string_view head, bool cut) {
-  int binary_line = 0;
-  std::vector<Line> lines = split_lines(head, &binary_line);
-  if (cut && !lines.empty()) lines.pop_back();
-  if (binary_line != 0 && (!cut || binary_line <= static_cast<int>(lines.size()))) {
-    return std::nullopt;
-  }
-  if (readers::labradar_table(lines)) return Format::labradar;
-  if (readers::labradar_shots_header(lines)) return Format::labradar_shots;
-  if (starts_labradar(lines)) return Format::labradar;
-  if (readers::garmin_header(lines)) return Format::garmin_xero;
-  if (readers::magnetospeed_start(lines)) return Format::magnetospeed;
-  if (readers::is_speed_list(lines)) return Format::speed_list;
-  return std::nullopt;
-}
-
 ExportFile read_export(std::string_view bytes, const std::string& name,
                        const ReadSettings& settings) {
   ExportFile file;
@@ -254,6 +238,21 @@ ExportFile read_export(std::string_view bytes, const std::string& name,
   }
   settle(reading);
   return file;
+}
+
+std::optional<Format> layout_of_head(std::string_view head) {
+  int binary_line = 0;
+  std::vector<Line> lines = split_lines(head, &binary_line);
+  if (binary_line != 0 || lines.empty()) return std::nullopt;
+  if (readers::labradar_table(lines)) return Format::labradar;
+  if (readers::labradar_shots_header(lines)) return Format::labradar_shots;
+  if (starts_labradar(lines)) return Format::labradar;
+  if (readers::garmin_header(lines)) return Format::garmin_xero;
+  if (readers::magnetospeed_start(lines)) return Format::magnetospeed;
+  // The head may end within a line: a list is judged by its whole lines.
+  if (!head.ends_with('\n') && !head.ends_with('\r')) lines.pop_back();
+  if (readers::is_speed_list(lines)) return Format::speed_list;
+  return std::nullopt;
 }
 
 }  // namespace chrono

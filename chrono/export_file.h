@@ -163,10 +163,12 @@ std::optional<std::string> implausible_speed(const ExportFile& file, const Shot&
 ExportFile read_export(std::string_view bytes, const std::string& name,
                        const ReadSettings& settings = {});
 
-/// The layout the first bytes of a file show, told as read_export tells it, or nothing;
-/// `cut`: the bytes end inside the file, so their last line may be part of one. For the
-/// output rule, which never replaces an export.
-std::optional<Format> layout_of(std::string_view head, bool cut);
+/// The layout the first bytes of a file show, as read_export() would take it: a LabRadar
+/// report or per-shot export, a Garmin Xero CSV, a MagnetoSpeed log, or a bare list of
+/// speeds (its whole lines, a last line the head may cut being left out). Nothing for a
+/// file that is not text or of no layout: the test an output rule asks so that a page or a
+/// CSV never replaces a chronograph's export.
+std::optional<Format> layout_of_head(std::string_view head);
 
 }  // namespace chrono
 

@@ -381,18 +381,5 @@ TEST(ExportFile, TheFileNameInAMessageShowsItsControlBytes) {
   }
 }
 
-// The layout of a file's first bytes, as read_export would tell it; a head cut inside the
-// file loses its last line, which may be part of one.
-TEST(LayoutOf, TellsEachLayoutFromTheFirstBytes) {
-  EXPECT_EQ(layout_of(sample("garmin-xero-fps.csv"), false), Format::garmin_xero);
-  EXPECT_EQ(layout_of(sample("labradar-series.csv"), false), Format::labradar);
-  EXPECT_EQ(layout_of(sample("labradar-2023/series3Shots.csv"), false), Format::labradar_shots);
-  EXPECT_EQ(layout_of(sample("magnetospeed-series.csv"), false), Format::magnetospeed);
-  EXPECT_EQ(layout_of("2700\n2710\n27", true), Format::speed_list);
-  EXPECT_EQ(layout_of("2700\n2710\n27", false), std::nullopt);
-  EXPECT_EQ(layout_of("name,weight\n.308,150\n", false), std::nullopt);
-  EXPECT_EQ(layout_of("2700\n\x01\n2710\n", false), std::nullopt);
-}
-
 }  // namespace
 }  // namespace chrono

@@ -15,8 +15,7 @@ namespace {
 
 // What chrono/ and ballistics/ make of a file's first bytes.
 std::string other_reader(std::string_view head) {
-  const bool cut = head.size() > files::kKindHeadBytes;
-  if (std::optional<chrono::Format> layout = chrono::layout_of(head, cut)) {
+  if (std::optional<chrono::Format> layout = chrono::layout_of_head(head)) {
     return *layout == chrono::Format::speed_list
                ? "a bare list of chronograph speeds"
                : "a chronograph export (" + std::string(chrono::format_name(*layout)) + ")";

@@ -369,6 +369,17 @@ TEST_F(BcFiles, FilesThatCannotGiveABcAreRefused) {
     EXPECT_TRUE(out.err.starts_with(c.err)) << out.err;
     EXPECT_EQ(out.out, "");
   }
+  // A series whose shots have one downrange speed each: nothing to fit.
+  std::string one_point = *file_bytes("labradar-series.csv");
+  one_point.replace(one_point.find("V0;V10;V20;V30;V50;V100"), 23, "V0;V10;V0;V0;V0;V0");
+  dir_.write("one-point.csv", one_point);
+  Outcome unusable = run_spload({"bc", "one-point.csv", "--weight", "140", "--diameter", ".264"});
+  EXPECT_EQ(unusable.status, 1);
+  EXPECT_NE(unusable.err.find("spload: one-point.csv series 7 has no shot with a muzzle speed and "
+                              "two downrange speeds whose BC fits\n"),
+            std::string::npos)
+      << unusable.err;
+  EXPECT_EQ(unusable.out, "");
   Outcome no_weight = run_spload({"bc", "labradar-series.csv", "--diameter", ".264"});
   EXPECT_EQ(no_weight.status, 2);
   EXPECT_NE(no_weight.err.find("--weight"), std::string::npos) << no_weight.err;

@@ -56,8 +56,13 @@ std::string about() {
          "catalog made by 'spload add' holds them, the path and drift of the shot, and\n"
          "how many of the game guide's rated figures reach the quarry's class (enough\n"
          "when more than half do, or with --figure when that one does), with the\n"
-         "highest class most of them reach. The closing line says how far the load is\n"
-         "enough. The zero is --zero or --sight-in when given, else with --vital the\n"
+         "highest class most of them reach. The quarry line names the class's band of\n"
+         "game weights (3: game of 800 to 1600 lb); --game-weight W picks the class by\n"
+         "it. The closing line says how far the load is enough; --at R adds where to\n"
+         "hold at R (minus the path and drift: + is high and right), --why the working\n"
+         "(each figure's value and class, and how far it reaches the class), and with\n"
+         "--vital one line for your zero and one for the best zero of the zone.\n"
+         "The zero is --zero or --sight-in when given, else with --vital the\n"
          "zero of the point-blank range, else " +
          zero + " yd (" + zero + " m); the wind " + brief(kDefaultWindMph, 0) +
          " mph from the\nleft (9 o'clock) unless given; ranges 0 to " +

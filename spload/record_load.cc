@@ -140,6 +140,7 @@ void fit(RecordSource& source, ballistics::Load& load, const ballistics::Air& ai
   }
   const double nearest = std::floor(found.bc / kBcStep + 0.5) * kBcStep;
   double best_bc = nearest, best_rms = 0;
+  bool tried_one = false;
   for (int k = -kStepsTried; k <= kStepsTried; ++k) {
     const double bc = std::floor((nearest + k * kBcStep) / kBcStep + 0.5) * kBcStep;
     if (bc < kLowestFittedBc) continue;
@@ -147,9 +148,10 @@ void fit(RecordSource& source, ballistics::Load& load, const ballistics::Air& ai
     tried.bc = ballistics::BallisticCoefficient(bc);
     const double rms = rms_at(source, tried, air);
     const bool closer = std::abs(bc - found.bc) < std::abs(best_bc - found.bc);
-    if (k == -kStepsTried || rms < best_rms || (rms == best_rms && closer)) {
+    if (!tried_one || rms < best_rms || (rms == best_rms && closer)) {
       best_bc = bc;
       best_rms = rms;
+      tried_one = true;
     }
   }
   load.bc = ballistics::BallisticCoefficient(best_bc);

@@ -164,6 +164,24 @@ TEST_F(FromRecord, TheFittedBcIsTheLeastSquaresOneOfTheTable) {
     args.push_back("--csv");
     EXPECT_EQ(csv(args), at_bc);
   }
+  // Near the lowest BC a fit takes: 0.009 and below are not tried, the RMS is that of the
+  // BC printed.
+  dir_.write("LOW.DAT",
+             "3, 0, 25, 50\r\n.308, LOW, 2, 1.5, SP, 150, 2800, 1140, 750\r\n"
+             "100, END, -, -, -, 0, 0, 0, 0\r\n");
+  const ProgramResult low = spload({"table", "--from", "LOW.DAT", "--record", "1"});
+  ASSERT_EQ(low.status, 0) << low.errors;
+  EXPECT_EQ(low.output.rfind("Load:  2800 ft/s, BC 0.011 (G1, fitted to the catalog's 3 "
+                             "velocities: RMS ",
+                             0),
+            0u)
+      << low.output;
+  const Rows low_table = csv({"table", "--mv", "2800", "--bc", "0.011", "--ranges", "0,25,50",
+                              "--weight", "150", "--diameter", ".308", "--csv"});
+  EXPECT_NE(low.output.find("RMS " + fixed1(rms(low_table, {2800, 1140, 750})) + " ft/s)"),
+            std::string::npos)
+      << low.output;
+
   // mpbr of the record is mpbr of the load with the BC printed.
   const ProgramResult from =
       spload({"mpbr", "--from", "RIFLE.DAT", "--record", "122", "--vital", "8", "--csv"});
