@@ -33,7 +33,31 @@ bool number(std::string_view text, double& value) {
   return error == std::errc() && at == end && std::isfinite(value);
 }
 
+// The separator of a header row `mach,cd` (or `mach<TAB>cd`), or 0 when the row is none.
+char header_separator(std::string_view row) {
+  const char separator = row.find('\t') != std::string_view::npos ? '\t' : ',';
+  const std::size_t cut = row.find(separator);
+  if (cut == std::string_view::npos || lower(trimmed(row.substr(0, cut))) != "mach" ||
+      lower(trimmed(row.substr(cut + 1))) != "cd") {
+    return 0;
+  }
+  return separator;
+}
+
 }  // namespace
+
+bool is_drag_table(std::string_view head) {
+  if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+  std::size_t start = 0;
+  while (start < head.size()) {
+    std::size_t end = head.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = head.size();
+    const std::string_view row = head.substr(start, end - start);
+    if (!trimmed(row).empty()) return header_separator(row) != 0;
+    start = end + 1;
+  }
+  return false;
+}
 
 DragFunction parse_drag_table(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a spreadsheet's UTF-8 mark
@@ -49,10 +73,8 @@ DragFunction parse_drag_table(std::string_view text) {
     ++line;
     if (trimmed(row).empty()) continue;
     if (separator == 0) {
-      separator = row.find('\t') != std::string_view::npos ? '\t' : ',';
-      const std::size_t cut = row.find(separator);
-      if (cut == std::string_view::npos || lower(trimmed(row.substr(0, cut))) != "mach" ||
-          lower(trimmed(row.substr(cut + 1))) != "cd") {
+      separator = header_separator(row);
+      if (separator == 0) {
         throw DragTableError(line, "the header must be mach,cd (or mach and cd split by a tab)");
       }
       continue;

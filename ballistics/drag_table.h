@@ -32,6 +32,11 @@ class DragTableError : public std::runtime_error {
 /// DragTableError naming the line.
 DragFunction parse_drag_table(std::string_view text);
 
+/// Whether the first bytes of a file are those of a drag table: its first line that is not
+/// blank is the header parse_drag_table takes. For the output rule, which does not replace
+/// one.
+bool is_drag_table(std::string_view head);
+
 }  // namespace ballistics
 
 #endif  // BALLISTICS_DRAG_TABLE_H_

@@ -163,6 +163,9 @@ class Flight {
   struct Rate {
     State d;
     double air;
+    // The velocities of the state these rates were added to (see slope()): where the
+    // next stage starts.
+    double vx, vy, vz;
   };
 
   // A flight under way: what it found up to the last range flown, and where it is.
@@ -189,7 +192,7 @@ class Flight {
     // The bullet falls more steeply than kSteepestFall below the bore line where
     // vy < vx tan(bore angle - kSteepestFall).
     p.steepest = std::tan(bore_angle - radians(kSteepestFall));
-    p.k = windy() ? slope<true>(p.s, p.scale) : slope<false>(p.s, p.scale);
+    p.k = windy() ? slope<true>(p.s, p.scale, p.s) : slope<false>(p.s, p.scale, p.s);
     if (p.k.air < speed_of_sound_) p.result.subsonic_at_yd = 0;
     if (!inside_drag(p.k.air)) p.result.outside_drag_at_yd = 0;
     p.speed2 = muzzle_velocity_ * muzzle_velocity_;
@@ -260,14 +263,14 @@ class Flight {
       // Equal steps from the last range to this one.
       const auto [count, h] = equal_steps((range - previous) * 3.0, longest_ft);
       if (count > 0 && h / 2 != scale) {
-        k.d = times(k.d, h / 2 / scale);
+        rescale(k, s, h / 2 / scale);
         scale = h / 2;
       }
       for (long i = first; i < count; ++i) {
         const State before = s;
         const Rate k1 = k;
         const double x0 = x;
-        step<Wind>(s, h, k1.d);
+        step<Wind>(s, h, k1);
         x = previous * 3.0 + (i + 1) * h;
         // A state gone to infinity or to no number (a coefficient far too small): given up
         // where the step began, before anything looks at it.
@@ -275,7 +278,7 @@ class Flight {
           result.given_up_at_yd = x0 / 3;
           return end();
         }
-        k = slope<Wind>(s, scale);
+        k = slope<Wind>(s, scale, s);
         if (!result.subsonic_at_yd && k.air < speed_of_sound_) {
           result.subsonic_at_yd = crossing(k1.air, k.air, speed_of_sound_, x0, x) / 3;
         }
@@ -310,12 +313,15 @@ class Flight {
 
   // The drag deceleration is the deceleration() times the velocity through the air. One
   // square root and one division (dt/dx, beside the root), each rate a product with it.
+  // The velocities of `base` plus the rates come with them, the drag term added last: a
+  // stage then waits on the one before only through the root and a few products.
   template <bool Wind>
-  Rate slope(const State& s, double scale) const {
+  Rate slope(const State& s, double scale, const State& base) const {
     const double per_x = scale / s.vx;  // dt/dx times the scale
     const double rx = Wind ? s.vx + head_wind_ : s.vx;
     const double rz = Wind ? s.vz - cross_wind_ : s.vz;
-    const double air2 = rx * rx + (s.vy * s.vy + rz * rz);
+    // Without wind nothing moves the bullet sideways: vz stays 0.
+    const double air2 = Wind ? rx * rx + (s.vy * s.vy + rz * rz) : rx * rx + s.vy * s.vy;
     const double air = std::sqrt(air2);
     const double dy = s.vy * per_x;
     const double across = gravity_across_ * per_x;
@@ -323,7 +329,17 @@ class Flight {
     const double dx = Wind ? rx * per_x : scale;
     const double dz = rz * per_x;
     const double d = deceleration_.at(air, air2);
-    return {State{per_x, dy, s.vz * per_x, -d * dx - along, -d * dy - across, -d * dz}, air};
+    return {State{per_x, dy, s.vz * per_x, -d * dx - along, -d * dy - across, -d * dz}, air,
+            (base.vx - along) - d * dx, (base.vy - across) - d * dy,
+            Wind ? base.vz - d * dz : base.vz};
+  }
+
+  // The rates taken over another part of a step.
+  static void rescale(Rate& k, const State& s, double f) {
+    k.d = State{k.d.t * f, k.d.y * f, k.d.z * f, k.d.vx * f, k.d.vy * f, k.d.vz * f};
+    k.vx = s.vx + k.d.vx;
+    k.vy = s.vy + k.d.vy;
+    k.vz = s.vz + k.d.vz;
   }
 
   static bool finite(const State& s) { return std::isfinite(s.t + s.y + s.z + s.vx + s.vy + s.vz); }
@@ -337,29 +353,29 @@ class Flight {
     return s.vx * d.vx + s.vy * d.vy + s.vz * d.vz;
   }
 
-  static State plus(const State& s, const State& k) {
-    return State{s.t + k.t, s.y + k.y, s.z + k.z, s.vx + k.vx, s.vy + k.vy, s.vz + k.vz};
-  }
+  // Where a stage starts: its velocities from the rates before (positions do not matter
+  // to the rates).
+  static State from(const Rate& k) { return State{0, 0, 0, k.vx, k.vy, k.vz}; }
 
-  static State times(const State& k, double f) {
-    return State{k.t * f, k.y * f, k.z * f, k.vx * f, k.vy * f, k.vz * f};
-  }
-
-  // RK4's sum h (k1 + 2 k2 + 2 k3 + k4) / 6 from the rates over h/2, h/2, h and h/6: all but
-  // the last one added before that one comes.
-  static double rk4(double value, double k1, double k2, double k3, double k4) {
-    return (value + (k1 + 2 * k2 + k3) * (1.0 / 3)) + k4;
+  // RK4's sum h (k1 + 2 k2 + 2 k3 + k4) / 6 from the rates over h/2, h/2, h and h/6 but
+  // the last: the last is added to it.
+  static double rk4(double value, double k1, double k2, double k3) {
+    return value + (k1 + 2 * k2 + k3) * (1.0 / 3);
   }
 
   // One fourth-order Runge-Kutta step from the rates k1 over half of it at its start.
   template <bool Wind>
-  void step(State& s, double h, const State& k1) const {
-    const State k2 = slope<Wind>(plus(s, k1), h / 2).d;
-    const State k3 = slope<Wind>(plus(s, k2), h).d;
-    const State k4 = slope<Wind>(plus(s, k3), h / 6).d;
-    s = State{rk4(s.t, k1.t, k2.t, k3.t, k4.t),      rk4(s.y, k1.y, k2.y, k3.y, k4.y),
-              rk4(s.z, k1.z, k2.z, k3.z, k4.z),      rk4(s.vx, k1.vx, k2.vx, k3.vx, k4.vx),
-              rk4(s.vy, k1.vy, k2.vy, k3.vy, k4.vy), rk4(s.vz, k1.vz, k2.vz, k3.vz, k4.vz)};
+  void step(State& s, double h, const Rate& k1) const {
+    const Rate k2 = slope<Wind>(from(k1), h / 2, s);
+    const Rate k3 = slope<Wind>(from(k2), h, s);
+    const State& a = k1.d;
+    const State& b = k2.d;
+    const State& c = k3.d;
+    const State sum{rk4(s.t, a.t, b.t, c.t),     rk4(s.y, a.y, b.y, c.y),
+                    rk4(s.z, a.z, b.z, c.z),     rk4(s.vx, a.vx, b.vx, c.vx),
+                    rk4(s.vy, a.vy, b.vy, c.vy), rk4(s.vz, a.vz, b.vz, c.vz)};
+    const Rate k4 = slope<Wind>(from(k3), h / 6, sum);
+    s = State{sum.t + k4.d.t, sum.y + k4.d.y, sum.z + k4.d.z, k4.vx, k4.vy, k4.vz};
   }
 
   Deceleration deceleration_;

@@ -20,23 +20,31 @@ float text_to_number(std::string_view text) {
   const std::size_t n = text.size();
   while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
 
-  std::string number;
-  if (i < n && (text[i] == '+' || text[i] == '-')) number += text[i++];
+  const std::size_t start = i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   bool any_digit = false;
   bool point = false;
   for (; i < n; ++i) {
     char c = text[i];
     if (is_digit(c)) {
-      number += c;
       any_digit = true;
     } else if (c == '.' && !point) {
-      number += c;
       point = true;
     } else {
       break;
     }
   }
   if (!any_digit) return 0;
+  std::string_view mantissa = text.substr(start, i - start);
+  if (!(i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))) {
+    // No exponent: the number as it stands (from_chars takes no "+").
+    if (mantissa[0] == '+') mantissa.remove_prefix(1);
+    float result = 0;
+    const char* end = mantissa.data() + mantissa.size();
+    const std::from_chars_result done = std::from_chars(mantissa.data(), end, result);
+    if (done.ec == std::errc() && done.ptr == end) return result;
+  }
+  std::string number(text.substr(start, i - start));
 
   // An exponent counts only with at least one digit after its letter and sign.
   if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {

@@ -20,7 +20,7 @@ constexpr int kChkKind = 5;
 // ranges keep what an earlier record left there, so they are not compared).
 struct RecordSeen {
   float dia;
-  std::string name, sel, cxp, desc;
+  std::string name, guide_class, cxp, desc;
   float wgt;
   std::vector<float> v;
   float gamewt;
@@ -33,7 +33,7 @@ RecordSeen seen(const gameguide::Working& w, int kind) {
   const int velocities = kind == kChkKind ? 1 : w.header.nrng;
   return {c.dia,
           c.name,
-          c.sel,
+          c.guide_class,
           c.cxp,
           c.desc,
           c.wgt,

@@ -7,7 +7,7 @@ namespace gameguide {
 void copy_record(const files::CatalogRecord& record, Cartridge& c) {
   c.dia = record.diameter;
   c.name = record.name;
-  c.sel = record.guide_class;
+  c.guide_class = record.guide_class;
   c.cxp = record.cxp;
   c.desc = record.description;
   c.wgt = record.weight;

@@ -35,7 +35,7 @@ inline Working reference_working() {
   c.dia = 0.308f;
   c.name = "308 WIN";
   c.desc = "150 SP";
-  c.sel = "2";
+  c.guide_class = "2";
   c.cxp = "SP";
   c.wgt = 150;
   c.v = {2900, 2650, 2420};

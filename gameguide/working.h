@@ -14,7 +14,7 @@ namespace gameguide {
 struct Cartridge {
   float dia = 0;                             // inch
   std::string name;                          // NAME$
-  std::string sel;                           // SEL$, game-guide class text, only shown
+  std::string guide_class;                   // SEL$, game-guide class text, only shown
   std::string cxp;                           // CXP$, only shown
   std::string desc;                          // DESC$, only shown
   float wgt = 0;                             // grain

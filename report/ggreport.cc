@@ -11,6 +11,7 @@
 #include "common/error.h"
 #include "common/file_notice.h"
 #include "files/file_kind.h"
+#include "outputs/output_rule.h"
 #include "report/catalog_report.h"
 #include "report/csv_table.h"
 #include "report/html_page.h"
@@ -34,14 +35,15 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// An output must not take the place of a file the report reads, of a write-protected file
-// or of a suite file (unless --force).
+// An output must not take the place of a file the report reads, of the other output, of a
+// file you may not write or of a file any reader of the suite knows (unless --force).
 void check_outputs(const Options& o) {
   const std::vector<std::string> inputs{o.input.catalog, o.input.lvl, o.input.dft};
+  std::vector<std::string> targets;
   for (const std::string* output : {&o.csv, &o.html}) {
-    if (output->empty() || *output == "-") continue;
-    files::check_output(*output, files::FileKind::none, inputs, o.force);
+    if (!output->empty() && *output != "-") targets.push_back(*output);
   }
+  outputs::check_outputs(targets, files::FileKind::none, inputs, o.force);
 }
 
 std::string upper_case(std::string_view text) {

@@ -31,7 +31,9 @@ constexpr std::string_view kAbout =
     "as text within 100 columns: its first columns, the same loads, the same order.\n";
 
 constexpr std::string_view kEnd =
-    "An output is never one of the files read, nor a write-protected file.\n"
+    "An output is never one of the files read, the other output, nor a file you\n"
+    "may not write; it replaces a suite file, a chronograph export or a drag table\n"
+    "only with --force.\n"
     "Exit status: 0 written, 1 a file could not be read or written or no load\n"
     "matches, 2 bad arguments or an output refused.\n";
 

@@ -295,6 +295,44 @@ TEST(ReportProgram, ForceReplacesASuiteFile) {
   EXPECT_NE(dir.read("r.html"), "<html>old</html>");
 }
 
+// The CSV and the page are never one file, by whatever names; a file another reader of
+// the suite knows (a chronograph export, a drag table) is kept unless --force.
+TEST(ReportProgram, OutputsThatAreOneFileOrAnotherReadersFileAreRefused) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  dir.write("xero.csv", "\"6.5 CM\"\n#,SPEED (FPS),X\n1,2700,\n2,2710,\n-,,\n");
+  dir.write("drag.csv", "mach,cd\n0,0.2\n1,0.4\n");
+  std::filesystem::create_directory(dir.path() / "sub");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--csv", "y.csv", "--html", "./y.csv", "RIFLE.DAT"},
+       "ggreport: ./y.csv: is the same file as y.csv, another output of this command; nothing is "
+       "written\n"},
+      {{"--csv", "sub/../y.csv", "--html", "y.csv", "--force", "RIFLE.DAT"},
+       "ggreport: y.csv: is the same file as sub/../y.csv, another output of this command; "
+       "nothing is written\n"},
+      {{"--csv", "xero.csv", "RIFLE.DAT"},
+       "ggreport: xero.csv: is a chronograph export (Garmin Xero (ShotView CSV)), not replaced "
+       "by another kind of file; nothing is written (--force replaces it)\n"},
+      {{"--html", "drag.csv", "RIFLE.DAT"},
+       "ggreport: drag.csv: is a mach,cd drag table, not replaced by another kind of file; "
+       "nothing is written (--force replaces it)\n"},
+  };
+  const std::set<std::string> before = names_in(dir);
+  for (const Case& c : cases) {
+    auto run = run_ggreport(dir, c.args);
+    EXPECT_EQ(run.status, 2) << run.errors;
+    EXPECT_EQ(run.errors, c.err);
+    EXPECT_EQ(names_in(dir), before);
+  }
+  auto forced = run_ggreport(dir, {"--csv", "xero.csv", "--force", "RIFLE.DAT"});
+  EXPECT_EQ(forced.status, 0) << forced.errors;
+  EXPECT_NE(dir.read("xero.csv").find("name"), std::string::npos);
+}
+
 // A write-protected output is refused to an ordinary user (root may write it), though
 // the folder would let the new file be renamed over it.
 TEST(ReportProgram, AWriteProtectedOutputStays) {

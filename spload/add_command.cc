@@ -10,6 +10,7 @@
 #include "common/printable.h"
 #include "files/catalog_file.h"
 #include "files/file_kind.h"
+#include "outputs/output_rule.h"
 #include "spload/catalog_edit.h"
 #include "spload/check.h"
 #include "spload/chrono_options.h"
@@ -246,10 +247,10 @@ CommandResult run(const Invocation& call) {
     throw DataFileError(catalog +
                         ": no such file (--create --ranges 0,100,200 starts a new catalog)");
   }
-  // The output rule: a write-protected catalog, or a name that is another of the suite's
+  // The output rule: a catalog you may not write, or a name that is another of the suite's
   // files, is not replaced. The lock is held from before the read until after the rename,
   // so that a record another program adds meanwhile is not lost.
-  files::check_output(catalog, files::FileKind::catalog, {}, false);
+  outputs::check_output(catalog, files::FileKind::catalog, {}, false);
   common::FileLock lock(catalog);
   const Placed placed = place_record(request, read_catalog(request, call.args, call.err));
   warn_of_empty_texts(call.err, request.record);

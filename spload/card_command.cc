@@ -7,6 +7,7 @@
 
 #include "ballistics/units.h"
 #include "files/file_kind.h"
+#include "outputs/output_rule.h"
 #include "spload/card.h"
 #include "spload/card_guide.h"
 #include "spload/card_page.h"
@@ -146,7 +147,7 @@ CommandResult run(const Invocation& call) {
     if (std::optional<std::string_view> chrono = args.value("--chrono"))
       inputs.emplace_back(*chrono);
     if (!load.drag_file.empty()) inputs.push_back(load.drag_file);
-    files::check_output(std::string(*html), files::FileKind::none, inputs, false);
+    outputs::check_output(std::string(*html), files::FileKind::none, inputs, false);
   }
   const LoadedGuide guide = load_guide(sources, static_cast<float>(*load.diameter_in),
                                        static_cast<float>(*load.weight_gr), call.err);

@@ -698,11 +698,23 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
         "--diameter", ".264", "--html", "./DRAG.CSV"},
        2,
        "DRAG.CSV: is also read"},
+      // A guide file of another kind is that kind, not a faulty limit or settings file.
+      {joined({"card", "--game", "deer", "--lvl", "DEFAULT.DFT"}, load), 1,
+       "spload: DEFAULT.DFT: is a settings file, not a limit file\n"},
+      {joined({"card", "--game", "deer", "--lvl", "RIFLE.DAT"}, load), 1,
+       "spload: RIFLE.DAT: is a catalog, not a limit file\n"},
+      {joined({"card", "--game", "deer", "--dft", "DEFAULT.LVL"}, load), 1,
+       "spload: DEFAULT.LVL: is a limit file, not a settings file\n"},
+      {joined({"card", "--game", "deer", "--lvl", "SPEEDS.TXT"}, load), 1,
+       "spload: SPEEDS.TXT: is a bare list of chronograph speeds, not a limit file\n"},
+      {joined({"card", "--game", "deer", "--dft", "DRAG.CSV"}, load), 1,
+       "spload: DRAG.CSV: is a mach,cd drag table, not a settings file\n"},
   };
   const std::string speeds = "2700\n2712\n2695\n";
   const std::string drag = "mach,cd\n0,0.2\n1,0.4\n2,0.3\n5,0.2\n";
   dir_.write("SPEEDS.TXT", speeds);
   dir_.write("DRAG.CSV", drag);
+  dir_.write("RIFLE.DAT", common::testing::shipped_file("RIFLE.DAT"));
   for (const Case& c : cases) {
     ProgramResult run = spload_in(dir_, c.args);
     EXPECT_EQ(run.status, c.status) << c.says << ": " << run.errors;

@@ -17,6 +17,7 @@
 #include "files/settings_file.h"
 #include "files/text_file.h"
 #include "gameguide/lvl_file.h"
+#include "outputs/output_rule.h"
 #include "spload/check_rules.h"
 #include "spload/data_file.h"
 #include "spload/text_positions.h"
@@ -568,6 +569,20 @@ std::string read_checked_catalog(const std::string& name, CatalogLayout& layout,
 std::string read_checked_file(const std::string& name, FileKind kind, std::ostream& err,
                               CatalogLayout* layout) {
   std::string bytes = read_data_file(name);
+  // A file that its first bytes show to be of another kind is that, not a faulty one of
+  // this kind: "is a catalog, not a limit file".
+  const FileKind found =
+      files::kind_by_content(std::string_view(bytes).substr(0, files::kKindHeadBytes));
+  std::string other;
+  if (found != FileKind::none && found != kind) {
+    other = files::kind_noun(found);
+  } else if (found == FileKind::none) {
+    const outputs::Recognised known = outputs::recognise(name);
+    if (known.known() && known.kind == FileKind::none) other = known.name;
+  }
+  if (!other.empty()) {
+    throw DataFileError(name + ": is " + other + ", not " + std::string(files::kind_noun(kind)));
+  }
   std::vector<Finding> findings = check_bytes(bytes, kind, layout);
   if (has_errors(findings)) {
     print_findings(err, name, findings);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "files/file_kind.h"
+#include "outputs/output_rule.h"
 #include "spload/check.h"
 #include "spload/csv_io.h"
 #include "spload/data_file.h"
@@ -22,16 +23,17 @@ constexpr std::string_view kAbout =
     "A text that a spreadsheet would take for a formula (it begins with = + - or @),\n"
     "or that begins with ', is written with a ' before it; import takes exactly one\n"
     "leading ' off again.\n"
-    "--out is never the catalog itself (through any name or link), nor a\n"
-    "write-protected file; it replaces a file of the suite of another kind (a\n"
-    "catalog, *.LVL, *.CHK, DEFAULT.DFT) only with --force (status 2).\n";
+    "--out is never the catalog itself (through any name or link), nor a file you\n"
+    "may not write; it replaces a file of the suite of another kind (a catalog,\n"
+    "*.LVL, *.CHK, DEFAULT.DFT), a chronograph export or a drag table only with\n"
+    "--force (status 2).\n";
 
 CommandResult run(const Invocation& call) {
   const std::string catalog(call.args.one_operand("the catalog (CATALOG.DAT)"));
   std::optional<std::string_view> out = call.args.value("--out");
   if (out && *out != "-") {
-    files::check_output(std::string(*out), files::FileKind::loads_csv, {catalog},
-                        call.args.has("--force"));
+    outputs::check_output(std::string(*out), files::FileKind::loads_csv, {catalog},
+                          call.args.has("--force"));
   }
   CatalogLayout layout;
   read_checked_catalog(catalog, layout, call.err);

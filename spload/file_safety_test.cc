@@ -15,6 +15,7 @@
 
 #include "common/testing/run_program.h"
 #include "common/testing/scratch_nodes.h"
+#include "spload/chrono_fixture.h"
 #include "spload/command_fixture.h"
 
 namespace spload {
@@ -49,6 +50,15 @@ TEST(FileSafety, TheOutputRuleRefusesWithStatusTwoAndWritesNothing) {
   dir.write("notes.txt", "1, 0\r\n.308, MY LOAD, 2, 1, X, 150, 2800\r\n");  // a catalog inside
   fs::create_hard_link(at("RIFLE.DAT"), at("hard.csv"));
   fs::create_symlink("loads.csv", at("soft.DAT"));
+  // Files of the other readers: every chronograph layout, a bare list, a drag table.
+  for (const char* name : {"garmin-xero-fps.csv", "labradar-series.csv", "magnetospeed-series.csv",
+                           "twobox-list.csv", "ladder-garmin-1.csv", "ladder-garmin-2.csv"}) {
+    dir.write(name, testing::chrono_sample(name));
+  }
+  dir.write("shots.csv", testing::chrono_sample("labradar-2023/series3Shots.csv"));
+  dir.write("drag.csv", "mach,cd\n0,0.2\n1,0.4\n");
+  dir.write("GUIDE.LVL", common::testing::shipped_file("DEFAULT.LVL"));
+  dir.write("GUIDE.DFT", common::testing::shipped_file("DEFAULT.DFT"));
   const struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -70,6 +80,22 @@ TEST(FileSafety, TheOutputRuleRefusesWithStatusTwoAndWritesNothing) {
       {{"add", at("DEFAULT.LVL"), "--name", "B", "--mv", "2800", "--bc", ".4", "--weight", "150",
         "--diameter", ".308"},
        "is a *.LVL file"},
+      {{"ladder", at("ladder-garmin-1.csv"), at("ladder-garmin-2.csv"), "--charges", "40,41",
+        "--html", at("labradar-series.csv")},
+       "is a chronograph export (LabRadar report), not replaced"},
+      {{"ladder", at("ladder-garmin-1.csv"), at("ladder-garmin-2.csv"), "--charges", "40,41",
+        "--html", at("drag.csv")},
+       "is a mach,cd drag table"},
+      {{"card", "--mv", "2800", "--bc", ".4", "--weight", "150", "--diameter", ".308", "--game",
+        "deer", "--lvl", at("GUIDE.LVL"), "--dft", at("GUIDE.DFT"), "--html",
+        at("garmin-xero-fps.csv")},
+       "is a chronograph export (Garmin Xero (ShotView CSV))"},
+      {{"export", at("RIFLE.DAT"), "--out", at("magnetospeed-series.csv")},
+       "is a chronograph export (MagnetoSpeed V3 log)"},
+      {{"export", at("RIFLE.DAT"), "--out", at("shots.csv")}, "(LabRadar per-shot export)"},
+      {{"export", at("RIFLE.DAT"), "--out", at("twobox-list.csv")},
+       "is a bare list of chronograph speeds"},
+      {{"import", at("loads.csv"), "--out", at("drag.csv")}, "is a mach,cd drag table"},
   };
   std::vector<std::pair<std::string, std::string>> before;
   for (const std::string& name : dir.names()) before.emplace_back(name, dir.read(name));
@@ -88,6 +114,8 @@ TEST(FileSafety, TheOutputRuleRefusesWithStatusTwoAndWritesNothing) {
   EXPECT_EQ(dir.read("PISTOL.DAT"), kCsv);
   EXPECT_EQ(spload({"import", at("loads.csv"), "--out", at("DEFAULT.LVL"), "--force"}).status, 0);
   EXPECT_EQ(dir.read("DEFAULT.LVL"), kCatalog);
+  EXPECT_EQ(spload({"export", at("RIFLE.DAT"), "--out", at("drag.csv"), "--force"}).status, 0);
+  EXPECT_EQ(dir.read("drag.csv"), kCsv);
 }
 
 // Root may write a read-only file: an ordinary user runs each command in a child process.

@@ -6,6 +6,7 @@
 #include "common/printable.h"
 #include "files/catalog_file.h"
 #include "files/file_kind.h"
+#include "outputs/output_rule.h"
 #include "spload/check.h"
 #include "spload/csv_io.h"
 #include "spload/data_file.h"
@@ -28,9 +29,10 @@ constexpr std::string_view kAbout =
     "diameter or weight cell may give its unit (7.82mm, 9.7g); a plain one is in\n"
     "inch and grain, and a plain diameter above 2 under metric is a bad cell. A\n"
     "plain mv above 5000 under imperial is read as ft/s, with a warning.\n"
-    "--out is never the CSV itself (through any name or link), nor a\n"
-    "write-protected file; it replaces a file of the suite of another kind (a CSV\n"
-    "of loads, *.LVL, *.CHK, DEFAULT.DFT) only with --force (status 2).\n";
+    "--out is never the CSV itself (through any name or link), nor a file you may\n"
+    "not write; it replaces a file of the suite of another kind (a CSV of loads,\n"
+    "*.LVL, *.CHK, DEFAULT.DFT), a chronograph export or a drag table only with\n"
+    "--force (status 2).\n";
 
 // "spload import: 12000 of 50000 rows", rewritten in place, when the standard error is a
 // terminal.
@@ -90,7 +92,8 @@ CommandResult run(const Invocation& call) {
   std::optional<std::string_view> out = call.args.value("--out");
   if (!out) throw UsageError::missing("--out", "the catalog to write");
   if (*out == "-") throw UsageError("--out", "a catalog is written to a file");
-  files::check_output(std::string(*out), files::FileKind::catalog, {csv}, call.args.has("--force"));
+  outputs::check_output(std::string(*out), files::FileKind::catalog, {csv},
+                        call.args.has("--force"));
   ImportSettings settings;
   settings.load_columns = load_columns();
   settings.ranges_given =

@@ -8,6 +8,7 @@
 #include "ballistics/units.h"
 #include "common/csv_writer.h"
 #include "files/file_kind.h"
+#include "outputs/output_rule.h"
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
 #include "spload/data_file.h"
@@ -26,7 +27,7 @@ const OptionSpec kOwn[] = {
     {"--bullet", "TEXT", "the bullet, for the heading"},
     {"--csv", "", "CSV, one row a charge, instead of the text"},
     {"--html", "FILE", "also a page with the plot (inline SVG) and the table"},
-    {"--force", "", "let --html replace a file of the suite of another kind"},
+    {"--force", "", "let --html replace a suite file, a chronograph export or a drag table"},
 };
 
 constexpr std::string_view kAbout =
@@ -297,7 +298,8 @@ CommandResult run(const Invocation& call) {
   std::optional<std::string_view> html = call.args.value("--html");
   if (html) {
     if (html->empty() || *html == "-") throw UsageError("--html", "names no file");
-    files::check_output(std::string(*html), files::FileKind::none, names, call.args.has("--force"));
+    outputs::check_output(std::string(*html), files::FileKind::none, names,
+                          call.args.has("--force"));
   }
   const bool metric = unit_system(call.args) == UnitSystem::metric;
   const std::vector<chrono::ExportFile> files = read_chrono_files(names, call.args);

@@ -6,6 +6,7 @@
 #include "common/file_guard.h"
 #include "common/printable.h"
 #include "files/file_kind.h"
+#include "outputs/output_rule.h"
 #include "spload/catalog_edit.h"
 #include "spload/check.h"
 #include "spload/data_file.h"
@@ -34,9 +35,9 @@ constexpr std::string_view kAbout =
 CommandResult run(const Invocation& call) {
   const std::string catalog(call.args.one_operand("the catalog (CATALOG.DAT)"));
   const RecordChoice choice = read_record_choice(call.args);
-  // add's rule: a write-protected catalog, or a name that is another of the suite's files,
+  // add's rule: a catalog you may not write, or a name that is another of the suite's files,
   // is not replaced, and the lock is held from before the read until after the rename.
-  files::check_output(catalog, files::FileKind::catalog, {}, false);
+  outputs::check_output(catalog, files::FileKind::catalog, {}, false);
   common::FileLock lock(catalog);
   CatalogLayout layout;
   const std::string bytes = read_checked_catalog(catalog, layout, call.err);

@@ -260,12 +260,12 @@ TEST(ShippedGameGuide, EachReferenceCartridgeRatesInItsOwnClassOrTheOneBelow) {
     EXPECT_EQ(main.kind, ScreenKind::main);
     EXPECT_EQ(additional.kind, ScreenKind::additional);
     const int own = std::min<int>(static_cast<int>(r) + 1, 15);
-    table << std::setw(4) << std::left << references[r].sel << std::right;
+    table << std::setw(4) << std::left << references[r].guide_class << std::right;
     for (std::size_t f = 0; f < std::size(kRatedFigures); ++f) {
       const Screen& screen = f < 17 ? main : additional;
       int shown = shown_class(screen, kRatedFigures[f]);
       EXPECT_TRUE(shown == own || shown == own - 1)
-          << references[r].sel << " " << kRatedFigures[f].key << ": class " << shown
+          << references[r].guide_class << " " << kRatedFigures[f].key << ": class " << shown
           << ", own class " << own;
       std::string cell(shown < 0 ? "?" : gameguide::kClassCodes[shown]);
       while (cell.ends_with(' ')) cell.pop_back();

@@ -88,7 +88,7 @@ TEST(ShippedCatalogs, ReadToTheEndRecordWithSoundRecords) {
       expect_sound_record(r, count);
       expect_one_line(c.record_lines[i], r.name);
       for (int k = 0; k < count; ++k) EXPECT_EQ(r.v[k], std::floor(r.v[k])) << r.name;
-      EXPECT_TRUE(codes.count(r.sel)) << r.name << ": " << r.sel;
+      EXPECT_TRUE(codes.count(r.guide_class)) << r.name << ": " << r.guide_class;
       EXPECT_TRUE(r.cxp == "1.0" || r.cxp == "1.5" || r.cxp == "1.0/1.5") << r.cxp;
       if (previous) {
         EXPECT_TRUE(previous->dia < r.dia || (previous->dia == r.dia && previous->wgt <= r.wgt))
@@ -251,7 +251,7 @@ TEST(ShippedReferenceCartridges, SixteenClassBoundariesInLadderOrder) {
     SCOPED_TRACE(c.code);
     expect_sound_record(r, 1);
     expect_one_line(chk.record_lines[i], std::string(c.code));
-    EXPECT_EQ(r.sel, c.code);
+    EXPECT_EQ(r.guide_class, c.code);
     EXPECT_EQ(r.gamewt, c.weight);
     EXPECT_EQ(r.name, "OGW 2300 FPS");
     EXPECT_EQ(r.desc, "PROP 1.35 RIFLE");

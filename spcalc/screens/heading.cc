@@ -27,7 +27,7 @@ void print_record_lines(console::Console& console, const Working& w) {
   console.print_text("INCH");
   console.line_end();
   console.print_text("GAME GUIDE= ");
-  console.print_text(c.sel);
+  console.print_text(c.guide_class);
   console.print_text(", BULLET CXP= ");
   console.print_text(c.cxp);
   if (w.display.cat == 5) {

@@ -24,7 +24,7 @@ constexpr std::array<const char*, 3> kBuiltInCatalogs{"RIFLE.DAT", "PISTOL.DAT",
 void exchange_items(Cartridge& c, files::CatalogRecord& record) {
   std::swap(c.dia, record.diameter);
   std::swap(c.name, record.name);
-  std::swap(c.sel, record.guide_class);
+  std::swap(c.guide_class, record.guide_class);
   std::swap(c.cxp, record.cxp);
   std::swap(c.desc, record.description);
   std::swap(c.wgt, record.weight);

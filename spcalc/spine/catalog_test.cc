@@ -44,7 +44,7 @@ TEST_F(Catalog, ReadsHeaderAndRecords) {
   const Cartridge& c = w_.cartridge;
   EXPECT_EQ(c.dia, 0.32f);
   EXPECT_EQ(c.name, "R2, X");
-  EXPECT_EQ(c.sel, "2");
+  EXPECT_EQ(c.guide_class, "2");
   EXPECT_EQ(c.cxp, "2");
   EXPECT_EQ(c.desc, "SP");
   EXPECT_EQ(c.wgt, 120);
@@ -136,7 +136,7 @@ TEST_F(Catalog, CheckFileHasNoHeaderAndEightItemsARecord) {
   catalog_.read_record();
   const Cartridge& c = w_.cartridge;
   EXPECT_EQ(c.name, "REF B");
-  EXPECT_EQ(c.sel, "1C");
+  EXPECT_EQ(c.guide_class, "1C");
   EXPECT_EQ(c.wgt, 80);
   EXPECT_EQ(c.v[0], 2900);
   EXPECT_EQ(c.v[1], 33);
