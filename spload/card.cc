@@ -72,7 +72,11 @@ std::size_t widest_line(const std::string& text) {
 
 Card make_card(const CardRequest& request, const CardGuide& guide) {
   const Setup& setup = request.setup;
-  Card card{request, fly(setup)};
+  // The sighting of the heading from the shot's own flight.
+  ballistics::SightedTrajectory shot_flight =
+      setup.shot.path() ? fly_sighted(setup) : ballistics::SightedTrajectory{fly(setup), {}};
+  Card card{request, std::move(shot_flight.trajectory)};
+  card.sighting = shot_flight.sighting;
   card.unit = std::string(range_unit(setup.shot.units));
   const Setup catalog = level(setup);
   const ballistics::Trajectory bore_level = fly(catalog);
@@ -290,12 +294,13 @@ std::string weight_words(float lb, UnitSystem units, bool unit) {
 }
 
 std::string card_heading(const Card& card, const CardGuide& guide) {
-  return shot_heading(card.request.setup) + quarry_line(card, guide) + '\n';
+  return shot_heading(card.request.setup, &card.sighting) + quarry_line(card, guide) + '\n';
 }
 
 std::string card_text(const Card& card, const CardGuide& guide) {
   // The installed limit file's long name goes on a line of its own.
-  std::string text = shot_heading(card.request.setup) + wrapped(quarry_line(card, guide));
+  std::string text =
+      shot_heading(card.request.setup, &card.sighting) + wrapped(quarry_line(card, guide));
   const std::vector<ShotColumn> all = card_columns(card, guide, kTextPrinter);
   const std::string side_by_side = columns_aligned(all);
   if (widest_line(side_by_side) <= kLineWidth) {

@@ -71,13 +71,14 @@ struct CardLine {
 /// A load against a quarry at each range.
 struct Card {
   CardRequest request;
-  ballistics::Trajectory flight;     // the shot
-  std::vector<CardLine> lines = {};  // the ranges reached
-  bool spread_columns = false;       // the path's spread shows (lines' table.low_in, high_in)
-  std::string unit = {};             // of the ranges: "yd" or "m"
-  std::string closing = {};          // the verdict line
-  std::string hold = {};             // with --at: where the bullet strikes and where to hold
-  std::string spread = {};           // the path spread in words, with --chrono or --mv-sd
+  ballistics::Trajectory flight;       // the shot
+  std::vector<CardLine> lines = {};    // the ranges reached
+  bool spread_columns = false;         // the path's spread shows (lines' table.low_in, high_in)
+  std::string unit = {};               // of the ranges: "yd" or "m"
+  std::string closing = {};            // the verdict line
+  std::string hold = {};               // with --at: where the bullet strikes and where to hold
+  std::string spread = {};             // the path spread in words, with --chrono or --mv-sd
+  ballistics::Sighting sighting = {};  // of the shot, for the heading's "Path:" line
 };
 
 /// Works out a card. The ranges past the point where the bullet is given up have no line.
