@@ -78,7 +78,25 @@ std::string command_usage_text(std::string_view name) {
          common::option_help(command->options, kOptionHelpColumn) + std::string(kEnd);
 }
 
+namespace {
+int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+}  // namespace
+
 int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+  try {
+    return run_line(args, out, err);
+  } catch (const std::exception& e) {
+    // Before a command runs (its funnel catches the rest): still one line, never an abort.
+    report(err, std::string("internal error: ") + e.what());
+  } catch (...) {
+    report(err, "internal error");
+  }
+  return common::kExitError;
+}
+
+namespace {
+
+int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   // --help and --version answer whatever else stands on the line.
   const common::Asked asked = common::help_or_version(args);
   if (asked == common::Asked::version) {
@@ -98,6 +116,8 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
   return run_command(*command, std::vector<std::string_view>(args.begin() + 1, args.end()), out,
                      err);
 }
+
+}  // namespace
 
 int run_command(const Command& command, const std::vector<std::string_view>& args,
                 std::ostream& out, std::ostream& err) {
