@@ -198,7 +198,7 @@ int LoadedGuide::class_of_weight(const Arguments& args, UnitSystem units) const 
       lb && *lb > 0 ? gameguide::class_of_weight(guide, static_cast<float>(*lb)) : std::nullopt;
   if (cls) return *cls;
   std::string bands;
-  for (int c = 0; c < static_cast<int>(gameguide::kClassCodes.size()); ++c) {
+  for (int c = 0; c < gameguide::kClassCount; ++c) {
     const gameguide::WeightBand band = gameguide::class_weight_band(guide, c);
     bands += (c ? ", " : "") + gameguide::class_code(c) + " " +
              weight_words(band.lower, units, false) + "-" + weight_words(band.upper, units);
