@@ -40,6 +40,18 @@ void FileNotices::note_unopened_file(std::string_view name, int error) {
                            " (" + reason + "); the shipped data files are in " +
                            std::string(installed_data_dir()) +
                            " and in data/ of the source (make run copies them into build/work/)";
+  say(line);
+}
+
+void FileNotices::note_stale_temporary(std::string_view name, long pid, int error) {
+  const std::string left =
+      "a temporary left by process " + std::to_string(pid) + ", which no longer runs";
+  say(program_ + ": " + printable(name, BadByteForm::hex) + ": " +
+      (error == 0 ? "removed, " + left
+                  : left + ", cannot be removed (" + std::strerror(error) + ")"));
+}
+
+void FileNotices::say(const std::string& line) {
   if (keep_back_) {
     for (const std::string& note : kept_) {
       if (note == line) return;
@@ -49,6 +61,20 @@ void FileNotices::note_unopened_file(std::string_view name, int error) {
   }
   err_ << line << '\n' << std::flush;
 }
+
+namespace {
+
+FileNotices* current_notices = nullptr;
+
+}  // namespace
+
+FileNotices* program_file_notices() { return current_notices; }
+
+ProgramFileNotices::ProgramFileNotices(FileNotices& notices) : previous_(current_notices) {
+  current_notices = &notices;
+}
+
+ProgramFileNotices::~ProgramFileNotices() { current_notices = previous_; }
 
 void FileNotices::end() {
   for (const std::string& note : kept_) err_ << note << '\n';

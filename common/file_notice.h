@@ -32,14 +32,39 @@ class FileNotices {
   /// that are not printable are written as \xNN.
   void note_unopened_file(std::string_view name, int error);
 
+  /// A temporary that an earlier run, killed while it replaced a file, left beside it
+  /// (`name`, of process `pid`, which no longer runs) has been removed (`error` 0), or could
+  /// not be (an errno value): "spload: RIFLE.DAT.4711.Ab12Cd.tmp: removed, a temporary left
+  /// by process 4711, which no longer runs".
+  void note_stale_temporary(std::string_view name, long pid, int error);
+
   /// At the end of the program, once the terminal is given back: the notes kept back.
   void end();
 
  private:
+  void say(const std::string& line);
+
   std::string program_;
   std::ostream& err_;
   bool keep_back_;
   std::vector<std::string> kept_;
+};
+
+/// The notices of the program that runs, for code deep inside it that has something to
+/// say about the user's files (a replacement file that removed a temporary an earlier run
+/// left); none outside a program (a unit test), and then nothing is said.
+FileNotices* program_file_notices();
+
+/// Makes `notices` the program's while it lives: the program frame, a tool's run.
+class ProgramFileNotices {
+ public:
+  explicit ProgramFileNotices(FileNotices& notices);
+  ~ProgramFileNotices();
+  ProgramFileNotices(const ProgramFileNotices&) = delete;
+  ProgramFileNotices& operator=(const ProgramFileNotices&) = delete;
+
+ private:
+  FileNotices* previous_;
 };
 
 }  // namespace common

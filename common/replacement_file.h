@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/error.h"
 
@@ -26,6 +27,29 @@ class FileWriteError : public ProgramError {
 /// pass the longest name a folder holds (NAME_MAX): a name for a file kept beside it.
 std::string name_beside(const std::string& target, std::string_view suffix);
 
+/// A temporary that a replacement of a file left beside it when its run was killed: named
+/// TARGET.PID.XXXXXX.tmp (TARGET shortened as name_beside shortens it), a regular file
+/// older than 60 s whose process PID no longer runs (kill(pid, 0) fails with ESRCH).
+struct StaleTemporary {
+  std::string name;  // its path, in the target's folder
+  long pid = 0;
+  int error = 0;  // why it could not be removed (an errno value); 0 once removed
+};
+
+/// A fresh name for a temporary of this process beside `target`: TARGET.PID.XXXXXX.tmp,
+/// the XXXXXX six random letters and digits (a second name kept for a moment, say, which
+/// stale_temporaries finds when a killed run leaves it).
+std::string temporary_name_beside(const std::string& target);
+
+/// The stale temporaries beside `target`, in the order of their names; none when its
+/// folder cannot be read.
+std::vector<StaleTemporary> stale_temporaries(const std::string& target);
+
+/// Makes a write past the limit of a file's size (ulimit -f) fail with EFBIG, as a full
+/// disk fails, instead of ending the program by SIGXFSZ with its temporary left behind:
+/// for the start of every program that writes.
+void ignore_file_size_signal();
+
 /// The new content of a file, written beside the one it replaces. It takes the place of the
 /// old file only when commit() is called; otherwise it is removed and the old file stays as
 /// it was.
@@ -34,10 +58,15 @@ std::string name_beside(const std::string& target, std::string_view suffix);
 /// written in place and never replaced; a target that is the same file as the standard
 /// output is written there. An existing regular file the user may not write (access W_OK)
 /// is refused, as cp refuses it, though the folder would allow the rename. Otherwise the
-/// new file is created under a fresh name of the form TARGET.XXXXXX.tmp in the target's
-/// folder (TARGET shortened to keep the name within NAME_MAX), exclusively and without following a
-/// link at that name; it gets the permission bits of the file it replaces (a new target gets those
-/// the umask allows). A target that is a link to a regular file is replaced by the new file; the
+/// new file is made in the target's folder without a name (O_TMPFILE), so that a run
+/// killed before commit() leaves nothing; commit() gives it a name beside the target and
+/// renames that over the target. Where the file system has no unnamed files it is
+/// created under a fresh name TARGET.PID.XXXXXX.tmp (TARGET shortened to keep the name
+/// within NAME_MAX), exclusively and without following a link at that name. Before it
+/// makes the new file it removes the stale temporaries of the target (stale_temporaries)
+/// and says so through the program's file notices (program_file_notices). The new file
+/// gets the permission bits of the file it replaces (a new target gets those the umask
+/// allows). A target that is a link to a regular file is replaced by the new file; the
 /// file it pointed to is left alone.
 ///
 /// While the new file exists its name is registered, so that SIGINT, SIGTERM and SIGHUP
@@ -47,7 +76,11 @@ class ReplacementFile {
   /// Creates the new file (or opens the target to write in place). Failures raise
   /// FileWriteError: 53 for a folder that does not exist or a target that is a folder, 70
   /// for a folder that may not be written, 61 for the rest (a full disk).
-  explicit ReplacementFile(const std::string& target);
+  /// How the new file is made: without a name where the file system allows it, or named
+  /// from the start (the form of a file system without unnamed files).
+  enum class Form { unnamed, named };
+
+  explicit ReplacementFile(const std::string& target, Form form = Form::unnamed);
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile();
@@ -55,9 +88,21 @@ class ReplacementFile {
   /// Where the new content goes. A failed write sets the stream's badbit.
   std::ostream& stream() { return *stream_; }
 
-  /// The name the new content is written under: the temporary, or the target itself when
-  /// it is written in place.
+  /// The name the new content is written under: the named temporary, the target itself
+  /// when it is written in place, or "" for a new file without a name.
   const std::string& name() const { return name_; }
+
+  /// True when the new file has no name until commit().
+  bool unnamed() const { return unnamed_; }
+
+  /// The stale temporaries of the target found when the new file was made, each removed
+  /// (error 0) or not (its errno).
+  const std::vector<StaleTemporary>& stale_removed() const { return stale_; }
+
+  /// A new descriptor that reads the new content from its start, after what has been
+  /// written (flushed first), for a check before commit(); the caller closes it. Raises
+  /// FileWriteError when it cannot be opened (or the target is written in place).
+  int open_to_read();
 
   /// True when the target is written in place (a device, a FIFO, a socket, the standard
   /// output): there is no old file to keep, and commit() only flushes.
@@ -80,11 +125,16 @@ class ReplacementFile {
 
   void discard();
   void finish(bool replace);
+  bool open_unnamed(const std::string& folder);
+  void open_named();
+  void name_beside_target();
 
   std::string target_;
   std::string name_;
   int fd_ = -1;
   bool in_place_ = false;
+  bool unnamed_ = false;
+  std::vector<StaleTemporary> stale_;
   bool committed_ = false;
   int slot_ = -1;  // the registration of the temporary for the signal handlers
   std::unique_ptr<Buffer> buffer_;

@@ -9,6 +9,7 @@
 #include "common/file_notice.h"
 #include "common/number_form.h"
 #include "common/printable.h"
+#include "common/replacement_file.h"
 #include "common/text_to_number.h"
 
 namespace console {
@@ -260,7 +261,9 @@ int run_and_report(std::string_view name, Console& console,
 }  // namespace
 
 int run_program(std::string_view name, const std::function<int(Console& console)>& body) {
+  common::ignore_file_size_signal();
   common::FileNotices notices(name);
+  const common::ProgramFileNotices program_notices(notices);
   int status;
   {
     std::unique_ptr<Terminal> terminal = make_standard_terminal();

@@ -204,6 +204,11 @@ class RegularFileBuffer : public std::streambuf {
     return true;
   }
 
+  void adopt(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
  protected:
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
@@ -257,6 +262,14 @@ void FileTable::open_read(int number, const std::string& name) {
     if (notices_ != nullptr) notices_->note_unopened_file(name, errno);
     raise(ErrorCode::file_not_found);
   }
+  file->reader = std::make_unique<ItemReader>(&file->input);
+  files_[number] = std::move(file);
+}
+
+void FileTable::open_descriptor(int number, int fd) {
+  close(number);
+  auto file = std::make_unique<OpenFile>();
+  file->input.adopt(fd);
   file->reader = std::make_unique<ItemReader>(&file->input);
   files_[number] = std::move(file);
 }

@@ -111,6 +111,8 @@ class FileTable {
 
   /// Opens an existing file for reading; a missing one raises error 53.
   void open_read(int number, const std::string& name);
+  /// Reads a regular file open for reading at `fd`, which the table then owns (closes).
+  void open_descriptor(int number, int fd);
   /// Opens bytes held in memory for reading as a file; they must outlive it.
   void open_memory(int number, std::string_view bytes);
   /// Creates or truncates a file for writing; failure raises 53 for a bad path, 70 for a

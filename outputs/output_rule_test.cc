@@ -3,24 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/testing/run_program.h"
+#include "spload/chrono_fixture.h"
 
 namespace outputs {
 namespace {
 
 using common::testing::TempDir;
 
-std::string sample(const std::string& name) {
-  std::ifstream in(common::testing::source_path("chrono/testdata/" + name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_FALSE(bytes.str().empty()) << name;
-  return bytes.str();
-}
+std::string sample(const std::string& name) { return spload::testing::chrono_sample(name); }
 
 std::string refusal(const std::vector<std::string>& targets, files::FileKind writing,
                     const std::vector<std::string>& inputs, bool force) {

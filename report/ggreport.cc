@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "common/file_notice.h"
 #include "files/file_kind.h"
 #include "outputs/output_rule.h"
 #include "report/catalog_report.h"
@@ -139,9 +140,7 @@ int make_report(const Options& o, std::ostream& out) {
   return common::kExitNormal;
 }
 
-}  // namespace
-
-int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   CommandLine line = parse_command_line(args);
   if (!line.run) {
     if (line.status != 0) {
@@ -158,7 +157,17 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     }
     return line.status;
   }
-  return guarded(err, [&] { return make_report(line.options, out); });
+  return make_report(line.options, out);
+}
+
+}  // namespace
+
+int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+  // What the writers have to say about the user's files (a temporary a killed run left).
+  common::FileNotices notices("ggreport", err, false);
+  const common::ProgramFileNotices program_notices(notices);
+  // The command line's reading too ends in one line, whatever it throws.
+  return guarded(err, [&] { return run_line(args, out, err); });
 }
 
 int guarded(std::ostream& err, const std::function<int()>& work) {

@@ -40,8 +40,8 @@ class KeptFile {
     if (!existed_ || !S_ISREG(status.st_mode)) return;
     // link() never follows or replaces what stands at the new name.
     for (int attempt = 0; attempt < 100 && !kept_; ++attempt) {
-      const std::string name = common::name_beside(
-          target, "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".old");
+      // A name of the temporaries' form: one a killed run leaves goes with them.
+      const std::string name = common::temporary_name_beside(target);
       // Registered, so that a signal before the new files are in place removes it.
       if (registration_.make(name,
                              [&](const char* path) { return link(target.c_str(), path) == 0; })) {

@@ -333,6 +333,18 @@ TEST(ReportProgram, OutputsThatAreOneFileOrAnotherReadersFileAreRefused) {
   EXPECT_NE(dir.read("xero.csv").find("name"), std::string::npos);
 }
 
+// The text summary names the catalog and the CSV with their control bytes as \xNN.
+TEST(ReportProgram, TheSummaryNamesFilesEscaped) {
+  TempDir dir;
+  testing::write_working_files(dir);
+  dir.write("R\x1b[2J.DAT", dir.read("RIFLE.DAT"));
+  auto run = run_ggreport(dir, {"--class", "2", "R\x1b[2J.DAT"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Game-guide report of R\\x1b[2J.DAT"), std::string::npos)
+      << run.output;
+}
+
 // A write-protected output is refused to an ordinary user (root may write it), though
 // the folder would let the new file be renamed over it.
 TEST(ReportProgram, AWriteProtectedOutputStays) {

@@ -140,10 +140,15 @@ std::string summary_text(const Report& report, int cls, const PageNotice& notice
   const auto printed = [](const std::string& text) {
     return common::printable(text, common::BadByteForm::mark);
   };
+  // The title and the notice name files: their control bytes as \xNN, as every name on a
+  // terminal; the catalog's texts as the calculator shows them.
+  const auto named = [](const std::string& text) {
+    return common::printable(text, common::BadByteForm::hex);
+  };
   std::string out =
-      wrapped(printed(report_title(report, notice.game) + ", class " + gameguide::class_text(cls)),
+      wrapped(named(report_title(report, notice.game) + ", class " + gameguide::class_text(cls)),
               kTextColumns);
-  out += wrapped(printed(loads_notice(report, cls, notice, "the table")), kTextColumns) + "\n";
+  out += wrapped(named(loads_notice(report, cls, notice, "the table")), kTextColumns) + "\n";
 
   // The columns of the load: as wide as their longest cell, within their most.
   std::size_t number_width = 1, name_width = 4, bullet_width = 6;

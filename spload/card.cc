@@ -279,7 +279,7 @@ std::string quarry_line(const Card& card, const CardGuide& guide) {
   }
   std::string quarry =
       "Quarry: " + guide.quarry_of(r.quarry) + " (class " + guide.code_of(r.quarry) + band + "), ";
-  const std::string limits = common::printable(r.guide_name, common::BadByteForm::mark);
+  const std::string limits = common::printable(r.guide_name, common::BadByteForm::hex);
   return quarry + (r.figure_name.empty() ? "by the figures of " + limits
                                          : "by " + r.figure_name + " of " + limits);
 }

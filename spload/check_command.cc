@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/printable.h"
+#include "common/replacement_file.h"
 #include "spload/check.h"
 #include "spload/data_file.h"
 
@@ -13,8 +15,10 @@ namespace {
 constexpr std::string_view kAbout =
     "Checks catalogs (*.DAT), *.CHK, *.LVL and DEFAULT.DFT files item by item as\n"
     "spcalc reads them, and reports each problem as FILE:LINE:COLUMN: error|warning:\n"
-    "message, with the record and what spcalc would do. The status is 0 when no file\n"
-    "has an error (warnings allowed), 1 otherwise.\n";
+    "message, with the record and what spcalc would do. A temporary that a killed\n"
+    "write of FILE left beside it (FILE.PID.XXXXXX.tmp, its process gone, older\n"
+    "than 60 s) is named as a warning; the next write of FILE removes it. The\n"
+    "status is 0 when no file has an error (warnings allowed), 1 otherwise.\n";
 
 // Each file by the kind its name tells (*.DAT, *.CHK, *.LVL, *.DFT), the findings on the
 // standard output; a file that cannot be checked is reported and the others still are.
@@ -38,6 +42,12 @@ CommandResult run(const Invocation& call) {
     } catch (const DataFileError& error) {
       report(call.err, error.what());
       status = 1;
+    }
+    for (const common::StaleTemporary& stale : common::stale_temporaries(name)) {
+      call.out << common::printable(stale.name, common::BadByteForm::hex)
+               << ": warning: a temporary left by process " << stale.pid
+               << ", which no longer runs; the next write of "
+               << common::printable(name, common::BadByteForm::hex) << " removes it\n";
     }
   }
   return status;

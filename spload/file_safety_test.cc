@@ -427,6 +427,21 @@ TEST(FileSafety, MessagesEscapeControlBytes) {
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(added.out.find('\x1b'), std::string::npos) << added.out;
   EXPECT_NE(added.out.find("C\\x1b[2J.DAT: record 2 added"), std::string::npos) << added.out;
+  // A drag file's name in the table's heading, and the limit file's in the card's.
+  dir.write("D\x1b[2J.csv", "mach,cd\n0,0.3\n5,0.3\n");
+  dir.write("L\x07.LVL", common::testing::shipped_file("DEFAULT.LVL"));
+  dir.write("DEFAULT.DFT", common::testing::shipped_file("DEFAULT.DFT"));
+  const Outcome table =
+      spload({"table", "--mv", "2700", "--bc", ".4", "--drag", folder + "/D\x1b[2J.csv"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out.find('\x1b'), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("D\\x1b[2J.csv"), std::string::npos) << table.out;
+  const Outcome card =
+      spload({"card", "--mv", "2700", "--bc", ".4", "--weight", "150", "--diameter", ".308",
+              "--game", "deer", "--lvl", folder + "/L\x07.LVL", "--dft", folder + "/DEFAULT.DFT"});
+  ASSERT_EQ(card.status, 0) << card.err;
+  EXPECT_EQ(card.out.find('\x07'), std::string::npos) << card.out;
+  EXPECT_NE(card.out.find("L\\x07.LVL"), std::string::npos) << card.out;
 }
 
 // One number grammar in every cell and option: a leading +, an exponent, a blank before

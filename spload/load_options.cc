@@ -8,6 +8,7 @@
 
 #include "ballistics/drag_table.h"
 #include "ballistics/units.h"
+#include "common/printable.h"
 #include "spload/chrono_options.h"
 #include "spload/columns.h"
 #include "spload/data_file.h"
@@ -176,7 +177,9 @@ std::optional<double> possible_option(const Arguments& args, std::string_view na
 }
 
 std::string LoadOptions::drag_name() const {
-  return own_drag ? drag_file : std::string(ballistics::drag_model_name(load.drag));
+  // A file's name as every name reaches a terminal: its control bytes as \xNN.
+  return own_drag ? common::printable(drag_file, common::BadByteForm::hex)
+                  : std::string(ballistics::drag_model_name(load.drag));
 }
 
 ballistics::BallisticCoefficient parse_bc(std::string_view text, UnitSystem system) {

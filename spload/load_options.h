@@ -84,7 +84,7 @@ struct LoadOptions {
   const ballistics::DragFunction& drag() const {
     return own_drag ? *own_drag : ballistics::standard_drag(load.drag);
   }
-  /// "G1", "G7" or the file's name.
+  /// "G1", "G7" or the file's name (its control bytes as \\xNN).
   std::string drag_name() const;
 };
 

@@ -7,6 +7,7 @@
 #include "common/command_line.h"
 #include "common/error.h"
 #include "common/file_guard.h"
+#include "common/file_notice.h"
 #include "common/printable.h"
 #include "common/program_info.h"
 #include "files/file_kind.h"
@@ -77,7 +78,25 @@ std::string command_usage_text(std::string_view name) {
          common::option_help(command->options, kOptionHelpColumn) + std::string(kEnd);
 }
 
+namespace {
+int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+}  // namespace
+
 int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+  try {
+    return run_line(args, out, err);
+  } catch (const std::exception& e) {
+    // Before a command runs (its funnel catches the rest): still one line, never an abort.
+    report(err, std::string("internal error: ") + e.what());
+  } catch (...) {
+    report(err, "internal error");
+  }
+  return common::kExitError;
+}
+
+namespace {
+
+int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   // --help and --version answer whatever else stands on the line.
   const common::Asked asked = common::help_or_version(args);
   if (asked == common::Asked::version) {
@@ -98,12 +117,17 @@ int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
                      err);
 }
 
+}  // namespace
+
 int run_command(const Command& command, const std::vector<std::string_view>& args,
                 std::ostream& out, std::ostream& err) {
   // The one funnel: a command throws what ends it, and the status is chosen here.
   const std::string name(command.name);
   int status = 0;
   bool changed = false;
+  // What the writers have to say about the user's files (a temporary a killed run left).
+  common::FileNotices notices(kName, err, false);
+  const common::ProgramFileNotices program_notices(notices);
   try {
     Arguments parsed(args, command.options);
     const CommandResult result = command.run(Invocation{parsed, out, err});

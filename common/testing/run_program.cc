@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -66,6 +68,22 @@ std::string shipped_file(const std::string& name) {
   return bytes.str();
 }
 
+namespace {
+
+// In a child: runs the program `exe` with `args` in `dir`; 126 when the folder cannot be
+// entered, 127 when the program cannot be run.
+[[noreturn]] void exec_in(const fs::path& dir, const std::string& exe,
+                          const std::vector<std::string>& args) {
+  if (chdir(dir.c_str()) != 0) _exit(126);
+  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(exe.c_str(), argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
 ProgramResult run_on_terminal(const std::string& program, const fs::path& dir,
                               const std::vector<std::string>& args) {
   const std::string path = program_path(program).string();
@@ -73,14 +91,7 @@ ProgramResult run_on_terminal(const std::string& program, const fs::path& dir,
   int master = -1;
   const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
   if (child < 0) return result;
-  if (child == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
-    _exit(127);
-  }
+  if (child == 0) exec_in(dir, path, args);
   char buffer[4096];
   for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) {
     result.output.append(buffer, static_cast<std::size_t>(got));
@@ -105,13 +116,7 @@ ProgramResult run_program(const std::string& program, const fs::path& dir, const
     dup2(err_pipe[1], 2);
     for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
       close(fd);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    argv.push_back(exe.data());
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
+    exec_in(dir, exe, args);
   }
   close(in_pipe[0]);
   close(out_pipe[1]);
@@ -182,6 +187,40 @@ ProgramResult run_program(const std::string& program, const fs::path& dir, const
   else if (WIFSIGNALED(status))
     result.status = 128 + WTERMSIG(status);
   return result;
+}
+
+pid_t start_program(const std::string& program, const fs::path& dir,
+                    const std::vector<std::string>& args, const fs::path& output,
+                    const std::function<void()>& in_child) {
+  const std::string exe = program_path(program).string();
+  const pid_t child = fork();
+  if (child != 0) return child;
+  if (in_child) in_child();
+  const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  dup2(out, 1);
+  dup2(out, 2);
+  exec_in(dir, exe, args);
+}
+
+void write_shipped_files(const TempDir& dir) {
+  for (const char* name : {"DEFAULT.DFT", "DEFAULT.LVL", "RIFLE.DAT", "DEFAULT.CHK"}) {
+    dir.write(name, shipped_file(name));
+  }
+}
+
+pid_t ended_process() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return child;
+}
+
+void set_age(const fs::path& path, int seconds) {
+  const std::time_t then = std::time(nullptr) - seconds;
+  const timespec times[2] = {{then, 0}, {then, 0}};
+  if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+    ADD_FAILURE() << "cannot set the time of " << path;
+  }
 }
 
 std::vector<std::string> split_lines(const std::string& text) {

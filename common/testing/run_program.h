@@ -2,8 +2,10 @@
 #define COMMON_TESTING_RUN_PROGRAM_H_
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,14 @@ ProgramResult run_program(const std::string& program, const std::filesystem::pat
 ProgramResult run_on_terminal(const std::string& program, const std::filesystem::path& dir,
                               const std::vector<std::string>& args = {});
 
+/// Starts a built program in a directory, its standard output and error going to the file
+/// `output` (made afresh), and returns its process id; the caller waits for it. `in_child`,
+/// when given, runs in the child just before the program starts (to wait for a word to
+/// go, to give it a standard input).
+pid_t start_program(const std::string& program, const std::filesystem::path& dir,
+                    const std::vector<std::string>& args, const std::filesystem::path& output,
+                    const std::function<void()>& in_child = {});
+
 /// Path of a built program.
 std::filesystem::path program_path(const std::string& program);
 
@@ -60,6 +70,18 @@ std::filesystem::path source_path(const std::string& relative);
 /// The bytes of a shipped data file of the source tree (data/NAME); a file that cannot be
 /// read fails the test.
 std::string shipped_file(const std::string& name);
+
+/// The id of a process that has ended: a child's, reaped (so that kill(pid, 0) fails with
+/// ESRCH until the id is given out again).
+pid_t ended_process();
+
+/// Sets the modification time of `path` (not through a link) to `seconds` ago; a failure
+/// fails the test.
+void set_age(const std::filesystem::path& path, int seconds);
+
+/// Copies the shipped data files a session of the calculator needs (DEFAULT.DFT,
+/// DEFAULT.LVL, RIFLE.DAT, DEFAULT.CHK) into the directory.
+void write_shipped_files(const TempDir& dir);
 
 /// Splits a transcript at LF into lines (a CR before the LF stays).
 std::vector<std::string> split_lines(const std::string& text);

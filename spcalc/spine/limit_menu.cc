@@ -98,7 +98,7 @@ void Session::write_limit_file() {
   // A *.CHK file with fewer than sixteen reference cartridges (of 0.1 inch and more) gives
   // fewer than sixteen rows, a file that would end the program at its next load: the old
   // file is kept instead.
-  files_.open_read(kLimitFile, replacement.name());
+  files_.open_descriptor(kLimitFile, replacement.open_to_read());
   GameGuide loaded;
   try {
     gameguide::lvl_read(files_.reader(kLimitFile), loaded);

@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,13 +30,8 @@ using common::testing::Device;
 using common::testing::make_device_node;
 using common::testing::program_path;
 using common::testing::run_program;
+using common::testing::start_program;
 using common::testing::TempDir;
-
-void write_shipped(const TempDir& dir) {
-  for (const char* name : {"DEFAULT.DFT", "DEFAULT.LVL", "RIFLE.DAT", "DEFAULT.CHK"}) {
-    dir.write(name, common::testing::shipped_file(name));
-  }
-}
 
 struct stat stat_of(const fs::path& path) {
   struct stat info {};
@@ -49,7 +43,7 @@ struct stat stat_of(const fs::path& path) {
 // scratch folder): the name is written in place and is still the same node afterwards.
 TEST(OutputFiles, ReportWritesDevicesInPlace) {
   TempDir dir;
-  write_shipped(dir);
+  common::testing::write_shipped_files(dir);
   std::string why;
   const auto node = make_device_node(dir.path(), "null-node", Device::null, why);
   if (!node) GTEST_SKIP() << why;
@@ -74,10 +68,12 @@ TEST(OutputFiles, ReportWritesDevicesInPlace) {
 // accepts only regular files, as every data file is read.)
 TEST(OutputFiles, LimitFileOnADeviceIsWrittenInPlace) {
   TempDir dir;
-  write_shipped(dir);
-  const fs::path node = dir.path() / "DEFAULT.LVL";
-  fs::remove(node);
-  ASSERT_EQ(mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << "mknod needs root";
+  common::testing::write_shipped_files(dir);
+  fs::remove(dir.path() / "DEFAULT.LVL");
+  std::string why;
+  const auto made = make_device_node(dir.path(), "DEFAULT.LVL", Device::null, why);
+  if (!made) GTEST_SKIP() << why;
+  const fs::path node = *made;
   const struct stat before = stat_of(node);
   auto run = run_program("spcalc", dir.path(), "6\ny\ny\n8\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output.substr(run.output.size() - 300);
@@ -93,7 +89,7 @@ TEST(OutputFiles, LimitFileOnADeviceIsWrittenInPlace) {
 // A FIFO as the output: the report goes through it to the reader at the other end.
 TEST(OutputFiles, ReportWritesThroughAFifo) {
   TempDir dir;
-  write_shipped(dir);
+  common::testing::write_shipped_files(dir);
   const fs::path fifo = dir.path() / "table.csv";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // The reader end is open before the program starts; it reads until the writer closes,
@@ -138,27 +134,16 @@ TEST(OutputFiles, ReportWritesThroughAFifo) {
 int run_with_known_pid(const std::string& program, const fs::path& dir,
                        const std::vector<std::string>& args, const std::string& input,
                        const fs::path& output, const std::function<void(pid_t)>& plant) {
-  const std::string exe = program_path(program).string();
   int go[2], answers[2];
   if (pipe(go) != 0 || pipe(answers) != 0) return -1;
-  const pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) {
+  const pid_t child = start_program(program, dir, args, output, [&] {
     close(go[1]);
     close(answers[1]);
     char ready = 0;
     if (read(go[0], &ready, 1) != 1) _exit(127);
     dup2(answers[0], 0);
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(out, 2);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
+  });
+  if (child < 0) return -1;
   close(go[0]);
   close(answers[0]);
   plant(child);
@@ -178,7 +163,7 @@ int run_with_known_pid(const std::string& program, const fs::path& dir,
 // what the file held, and the name stays what it was.
 TEST(OutputFiles, ReportWritesToItsOwnStandardOutput) {
   TempDir dir;
-  write_shipped(dir);
+  common::testing::write_shipped_files(dir);
   TempDir out_dir;
   const fs::path output = out_dir.path() / "out.txt";
   out_dir.write("out.txt", "");
@@ -218,7 +203,7 @@ TEST(OutputFiles, ReportWritesToItsOwnStandardOutput) {
 // file they point to is unchanged, and the output is a regular file of its own.
 TEST(OutputFiles, PlantedLinksAreNotFollowed) {
   TempDir dir;
-  write_shipped(dir);
+  common::testing::write_shipped_files(dir);
   const fs::path victim = dir.path() / "victim.txt";
   dir.write("victim.txt", "keep me\n");
   dir.write("out.csv", "old\n");
@@ -260,7 +245,7 @@ TEST(OutputFiles, RewriteKeepsPermissionBits) {
   for (const Case& c : cases) {
     for (mode_t mode : {0600, 0640, 0664}) {
       TempDir dir;
-      write_shipped(dir);
+      common::testing::write_shipped_files(dir);
       dir.write(c.file, "old\r\n");
       ASSERT_EQ(chmod((dir.path() / c.file).c_str(), mode), 0);
       auto run = run_program(c.program, dir.path(), c.input, c.args);
@@ -279,11 +264,11 @@ std::string large_check_file() {
   return text + "100, END, , , , 0, 0, 0\r\n";
 }
 
-bool has_temporary(const TempDir& dir) {
-  for (const std::string& name : dir.names()) {
-    if (name.rfind("DEFAULT.LVL.", 0) == 0) return true;
-  }
-  return false;
+// True once `file` holds more than `bytes` bytes.
+bool has_grown(const std::string& file, std::uintmax_t bytes) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  return !error && size > bytes;
 }
 
 // SIGTERM, SIGINT or SIGHUP while menu (6) writes the *.LVL file: the program ends with
@@ -292,7 +277,7 @@ TEST(OutputFiles, SignalDuringLimitWriteRemovesTheTemporary) {
   const std::string check = large_check_file();
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     TempDir dir;
-    write_shipped(dir);
+    common::testing::write_shipped_files(dir);
     dir.write("DEFAULT.CHK", check);
     const std::vector<std::string> before = dir.names();
     const std::string old_limits = dir.read("DEFAULT.LVL");
@@ -320,10 +305,12 @@ TEST(OutputFiles, SignalDuringLimitWriteRemovesTheTemporary) {
     const std::string input = "6\ny\ny\n8\n";
     ASSERT_EQ(write(answers[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!has_temporary(dir) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // The rows are shown as they are written: a megabyte shown is a write under way (the
+    // whole run shows some 200 MB).
+    while (!has_grown(shown_file, 1 << 20) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const bool seen = has_temporary(dir);
+    const bool seen = has_grown(shown_file, 1 << 20);
     kill(child, signal_number);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -351,7 +338,7 @@ TEST(OutputFiles, ReadOnlyFolderIsPermissionDenied) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    write_shipped(dir);
+    common::testing::write_shipped_files(dir);
     TempDir out_dir;
     const std::string output = (out_dir.path() / "output.txt").string();
     const std::vector<std::string> before = dir.names();
