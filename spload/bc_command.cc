@@ -51,7 +51,9 @@ std::string bullet_line(double weight_gr, double diameter_in, UnitSystem units) 
 
 std::string air_words(const ballistics::Weather& w, UnitSystem units) {
   if (units == UnitSystem::metric) {
-    return brief((w.temperature_f - 32) / 1.8, 0) + " C, " +
+    const double celsius =
+        (w.temperature_f - ballistics::kFahrenheitAtFreezing) / ballistics::kFahrenheitPerCelsius;
+    return brief(celsius, 0) + " C, " +
            brief(w.pressure_inhg * ballistics::kHectopascalsPerInHg, 0) + " hPa, " +
            brief(w.humidity_percent, 0) + " %";
   }

@@ -4,11 +4,11 @@
 #include <array>
 #include <cctype>
 
+#include "gameguide/classes.h"
+
 namespace spload {
 
 namespace {
-
-constexpr int kClasses = 16;
 
 std::string capitalized(std::string text) {
   if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
@@ -29,10 +29,10 @@ std::string counts(const Verdict& v, std::string_view range, const ClosingText& 
 
 Verdict judge(std::span<const int> classes, int quarry, std::optional<std::size_t> figure) {
   Verdict v;
-  std::array<int, kClasses> at{};
+  std::array<int, gameguide::kClassCount> at{};
   for (int cls : classes) {
     ++v.rated;
-    if (cls >= 0 && cls < kClasses) ++at[static_cast<std::size_t>(cls)];
+    if (cls >= 0 && cls < gameguide::kClassCount) ++at[static_cast<std::size_t>(cls)];
     if (cls >= 0 && cls >= quarry) ++v.reaching;
   }
   if (figure) {
@@ -43,7 +43,7 @@ Verdict judge(std::span<const int> classes, int quarry, std::optional<std::size_
   }
   v.enough = v.reaching * 2 > v.rated;
   int reached = 0;  // figures of the class looked at or a higher one
-  for (int cls = kClasses - 1; cls >= 0; --cls) {
+  for (int cls = gameguide::kClassCount - 1; cls >= 0; --cls) {
     reached += at[static_cast<std::size_t>(cls)];
     if (reached * 2 > v.rated) {
       v.majority = cls;

@@ -9,21 +9,23 @@ import argparse
 import os
 
 
-def self_test_verdict(expected, reported, total, kind):
+def self_test_verdict(expected, reported, total, kind, thing="file"):
     """Prints what the self-test found wrong, or how many faults it saw; True when sound.
 
-    `expected` and `reported` are sets of paths, `total` the number of files written,
-    `kind` the word for a file that must not be reported ("allowed", "sound")."""
+    `expected` and `reported` are sets of paths (or of what else a check reports, `thing`
+    naming it: "file", "edge"), `total` the number of them the self-test made, `kind` the
+    word for one that must not be reported ("allowed", "sound", "used")."""
     ok = True
     for path in sorted(expected - reported):
         print(f"self-test: the fault of {path} was not reported")
         ok = False
     for path in sorted(reported - expected):
-        print(f"self-test: the {kind} file {path} was reported")
+        print(f"self-test: the {kind} {thing} {path} was reported")
         ok = False
     if ok:
+        others = total - len(expected)
         print(f"self-test: {len(expected)} faults reported, "
-              f"{total - len(expected)} {kind} files not")
+              f"{others} {kind} {thing}{'' if others == 1 else 's'} not")
     return ok
 
 
