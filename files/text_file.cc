@@ -99,7 +99,7 @@ float ItemReader::read_number() {
   float value = common::text_to_number(item_);
   const std::uint64_t end = offset_;
   skip_separator();
-  if (observer_) observer_(ItemSpan{start, end, offset_, true, item_});
+  if (observer_) observer_(ItemSpan{start, end, offset_, true, item_, value});
   return value;
 }
 
@@ -243,6 +243,8 @@ class RegularFileBuffer : public std::streambuf {
 
 }  // namespace
 
+// Made by `new OpenFile`, default-initialized: the 64 KiB read buffer is only ever filled
+// by read(), and zeroing it cost more than reading a small file.
 struct FileTable::OpenFile {
   std::unique_ptr<std::streambuf> memory;
   RegularFileBuffer input;
@@ -257,7 +259,7 @@ FileTable::~FileTable() = default;
 
 void FileTable::open_read(int number, const std::string& name) {
   close(number);
-  auto file = std::make_unique<OpenFile>();
+  std::unique_ptr<OpenFile> file(new OpenFile);
   if (!file->input.open(name)) {
     if (notices_ != nullptr) notices_->note_unopened_file(name, errno);
     raise(ErrorCode::file_not_found);
@@ -268,7 +270,7 @@ void FileTable::open_read(int number, const std::string& name) {
 
 void FileTable::open_descriptor(int number, int fd) {
   close(number);
-  auto file = std::make_unique<OpenFile>();
+  std::unique_ptr<OpenFile> file(new OpenFile);
   file->input.adopt(fd);
   file->reader = std::make_unique<ItemReader>(&file->input);
   files_[number] = std::move(file);
@@ -276,7 +278,7 @@ void FileTable::open_descriptor(int number, int fd) {
 
 void FileTable::open_memory(int number, std::string_view bytes) {
   close(number);
-  auto file = std::make_unique<OpenFile>();
+  std::unique_ptr<OpenFile> file(new OpenFile);
   file->memory = std::make_unique<MemoryBuffer>(bytes);
   file->reader = std::make_unique<ItemReader>(file->memory.get());
   files_[number] = std::move(file);
@@ -284,7 +286,7 @@ void FileTable::open_memory(int number, std::string_view bytes) {
 
 void FileTable::open_write(int number, const std::string& name) {
   close(number);
-  auto file = std::make_unique<OpenFile>();
+  std::unique_ptr<OpenFile> file(new OpenFile);
   errno = 0;
   file->output.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!file->output.is_open()) {
@@ -302,7 +304,7 @@ void FileTable::open_write(int number, const std::string& name) {
 
 void FileTable::attach_write(int number, std::ostream& out) {
   close(number);
-  auto file = std::make_unique<OpenFile>();
+  std::unique_ptr<OpenFile> file(new OpenFile);
   file->writer = std::make_unique<ItemWriter>(out);
   files_[number] = std::move(file);
 }

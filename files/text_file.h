@@ -50,12 +50,13 @@ class ItemReader {
   bool at_end();
 
   /// Where an item stood: its first byte (after the blanks skipped before it), the byte
-  /// after its own text (after a closing quote), the byte after its separator, and its
-  /// text as read (a number's text before the conversion).
+  /// after its own text (after a closing quote), the byte after its separator, its text as
+  /// read (a number's text before the conversion) and a number's value.
   struct ItemSpan {
     std::uint64_t start = 0, end = 0, next = 0;
     bool number = false;
     std::string_view text;
+    float value = 0;
   };
   /// Called after every item read, for a checker that reports where items stand.
   void set_observer(std::function<void(const ItemSpan&)> observer) {

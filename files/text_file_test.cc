@@ -116,6 +116,7 @@ TEST(ItemReader, ObserverSeesWhereEachItemStands) {
     EXPECT_EQ(spans[i].next, expected[i][2]) << i;
   }
   EXPECT_TRUE(spans[0].number);
+  EXPECT_EQ(spans[0].value, 12.0f);  // the number as read_number returned it
   EXPECT_FALSE(spans[1].number);
 }
 

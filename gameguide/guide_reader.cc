@@ -15,20 +15,35 @@ using common::ProgramError;
 constexpr int kSettingsFile = 1;
 constexpr int kLimitFile = 2;
 
-// Opens one file, reads it with `read` and closes it; the end of the file and the other
-// errors of the reader become the messages of the file.
-void read_file(files::FileTable& table, const OpenGuideFile& open, int number,
-               const std::string& name, files::FileKind kind, const std::string& ends_early,
-               const std::function<void(files::ItemReader&)>& read) {
-  open(table, number, name, kind);
+// Runs the read of one file; the end of the file and the other errors of the reader become
+// the messages of the file.
+template <typename Read>
+void worded(const std::string& name, const std::string& ends_early, const Read& read) {
   try {
-    read(table.reader(number));
+    read();
   } catch (const ProgramError& error) {
-    table.close(number);
     if (error.code() == ErrorCode::input_past_end) throw GuideFileError(name + ": " + ends_early);
     throw GuideFileError(name + ": cannot be used: " + what_went_wrong(error));
   }
-  table.close(number);
+}
+
+// The files of the guide in the order they are read, each given to `file` with its number,
+// the wording of its early end and the read of its items.
+template <typename File>
+void read_each(const GuideFiles& names, std::optional<float> gell_mul, Settings& settings,
+               GameGuide& guide, const File& file) {
+  const std::string settings_end = "the file ends before its 44 numbers";
+  file(kSettingsFile, names.dft, files::FileKind::settings, settings_end,
+       [&](files::ItemReader& in) { dft_read(in, settings, guide); });
+  if (gell_mul) {
+    settings.gellmul = *gell_mul;
+    file(kSettingsFile, names.dft, files::FileKind::settings, settings_end,
+         [&](files::ItemReader& in) { dft_reread_penetration_limits(in, settings, guide); });
+    settings.gell_prev = settings.gellmul;
+  }
+  file(kLimitFile, names.lvl, files::FileKind::limits,
+       "the file ends before its header and 16 rows of 28 limits",
+       [&](files::ItemReader& in) { lvl_read(in, guide); });
 }
 
 }  // namespace
@@ -49,18 +64,22 @@ std::string what_went_wrong(const ProgramError& error) {
 void read_guide(const GuideFiles& names, const OpenGuideFile& open, std::optional<float> gell_mul,
                 Settings& settings, GameGuide& guide) {
   files::FileTable table;
-  const std::string settings_end = "the file ends before its 44 numbers";
-  read_file(table, open, kSettingsFile, names.dft, files::FileKind::settings, settings_end,
-            [&](files::ItemReader& in) { dft_read(in, settings, guide); });
-  if (gell_mul) {
-    settings.gellmul = *gell_mul;
-    read_file(table, open, kSettingsFile, names.dft, files::FileKind::settings, settings_end,
-              [&](files::ItemReader& in) { dft_reread_penetration_limits(in, settings, guide); });
-    settings.gell_prev = settings.gellmul;
-  }
-  read_file(table, open, kLimitFile, names.lvl, files::FileKind::limits,
-            "the file ends before its header and 16 rows of 28 limits",
-            [&](files::ItemReader& in) { lvl_read(in, guide); });
+  read_each(names, gell_mul, settings, guide,
+            [&](int number, const std::string& name, files::FileKind kind,
+                const std::string& ends_early, const ReadGuideItems& read) {
+              open(table, number, name, kind);
+              worded(name, ends_early, [&] { read(table.reader(number)); });
+              table.close(number);
+            });
+}
+
+void read_guide_items(const GuideFiles& names, const ReadGuideFile& read_file,
+                      std::optional<float> gell_mul, Settings& settings, GameGuide& guide) {
+  read_each(names, gell_mul, settings, guide,
+            [&](int, const std::string& name, files::FileKind kind, const std::string& ends_early,
+                const ReadGuideItems& read) {
+              worded(name, ends_early, [&] { read_file(name, kind, read); });
+            });
 }
 
 WeightBand class_weight_band(const GameGuide& guide, int cls) {

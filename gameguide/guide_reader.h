@@ -21,6 +21,7 @@
 
 namespace files {
 class FileTable;
+class ItemReader;
 }  // namespace files
 
 namespace gameguide {
@@ -52,12 +53,27 @@ struct GuideFiles {
 using OpenGuideFile = std::function<void(files::FileTable& files, int number,
                                          const std::string& name, files::FileKind kind)>;
 
+/// The read of one file's items into the guide (the settings file's or the limit file's).
+using ReadGuideItems = std::function<void(files::ItemReader& in)>;
+
+/// How a program that holds a file's bytes reads it: it gives the items of `name` (`kind`
+/// saying which) to `read`, once. A program error `read` raises goes on to read_guide_items,
+/// which words it; the program raises its own error for a file it cannot open or will not
+/// use. A program that checks a file reads it this way in the check's own pass.
+using ReadGuideFile =
+    std::function<void(const std::string& name, files::FileKind kind, const ReadGuideItems& read)>;
+
 /// Reads the settings file (its gel multiplier into `settings`, its tables into `guide`),
 /// then, with `gell_mul`, the settings file again for that multiplier as menu (7) does,
 /// then the limit file's 28 tables into `guide`. Each file is opened through `open` and
 /// closed after it is read. Raises GuideFileError naming the file that cannot be used.
 void read_guide(const GuideFiles& names, const OpenGuideFile& open, std::optional<float> gell_mul,
                 Settings& settings, GameGuide& guide);
+
+/// read_guide with each file's items given to `read_file` (the same files in the same order,
+/// the same messages).
+void read_guide_items(const GuideFiles& names, const ReadGuideFile& read_file,
+                      std::optional<float> gell_mul, Settings& settings, GameGuide& guide);
 
 /// The game weights of a class, in lb: lower <= weight < upper.
 struct WeightBand {

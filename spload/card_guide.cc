@@ -94,6 +94,10 @@ struct GuideState {
   gameguide::Rater rater;
   float diameter = 0;
   float weight = 0;
+  // The last velocity rated and its figures: a card asks for the classes and then the
+  // values at each range.
+  std::optional<float> rated_at;
+  const std::vector<gameguide::RatedFigure>* rated = nullptr;
 };
 
 }  // namespace
@@ -140,15 +144,13 @@ std::optional<int> read_quarry(const Arguments& args) {
 
 LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_gr,
                        std::ostream& err) {
-  gameguide::Working w;              // the settings at their start values
-  std::array<std::string, 3> bytes;  // of file 1 (the settings) and file 2 (the limit file)
+  gameguide::Working w;  // the settings at their start values
   try {
-    gameguide::read_guide(
+    // Each file is read once: its check's pass reads it into the guide.
+    gameguide::read_guide_items(
         files,
-        [&](files::FileTable& table, int number, const std::string& name, FileKind kind) {
-          std::string& held = bytes.at(static_cast<std::size_t>(number));
-          held = read_checked_file(name, kind, err);
-          table.open_memory(number, held);
+        [&](const std::string& name, FileKind kind, const gameguide::ReadGuideItems& read) {
+          read_checked_items(name, kind, err, read);
         },
         std::nullopt, w.settings, w.guide);
   } catch (const gameguide::GuideFileError& error) {
@@ -163,15 +165,18 @@ LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_
   }
   // The rated figures of the load at a velocity, each given to `take`.
   auto each_rated = [s = std::move(state)](float velocity, const auto& take) {
-    const std::vector<gameguide::RatedFigure>* rated = nullptr;
-    try {
-      rated = &s->rater.rate({s->diameter, s->weight, velocity});
-    } catch (const common::ProgramError& error) {
-      throw DataFileError("the figures of the load cannot be worked out at " +
-                          std::to_string(static_cast<long>(velocity)) + " ft/s (error " +
-                          std::to_string(error.number()) + ")");
+    if (s->rated_at != velocity) {
+      s->rated_at.reset();
+      try {
+        s->rated = &s->rater.rate({s->diameter, s->weight, velocity});
+      } catch (const common::ProgramError& error) {
+        throw DataFileError("the figures of the load cannot be worked out at " +
+                            std::to_string(static_cast<long>(velocity)) + " ft/s (error " +
+                            std::to_string(error.number()) + ")");
+      }
+      s->rated_at = velocity;
     }
-    for (const gameguide::RatedFigure& f : *rated) {
+    for (const gameguide::RatedFigure& f : *s->rated) {
       if (f.rated) take(f);
     }
   };

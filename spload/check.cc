@@ -47,8 +47,9 @@ struct StopReading {};
 
 class Checker {
  public:
-  Checker(std::string_view bytes, FileKind kind)
-      : all_(bytes),
+  Checker(std::string_view bytes, FileKind kind, const ReadItems* read = nullptr)
+      : read_(read),
+        all_(bytes),
         bytes_(bytes.substr(0, std::min(bytes.find(kEndOfFile), bytes.size()))),
         positions_(bytes),
         kind_(kind) {
@@ -149,17 +150,20 @@ class Checker {
         current_ + 1 < sequence_->data() + sequence_->size()) {
       ++current_;
     }
-    Item item;
-    item.field = current_->field(current_->items.size());
+    if (current_->items.empty()) {
+      current_->items.reserve(static_cast<std::size_t>(std::max(current_->size, 1)));
+    }
+    std::string field = current_->field(current_->items.size());
+    Item& item = current_->items.emplace_back();
+    item.field = std::move(field);
     item.number = span.number;
     item.start = static_cast<std::size_t>(span.start);
     item.end = static_cast<std::size_t>(span.end);
     item.next = last_next_;
-    item.text = std::string(span.text);
-    if (item.number) item.value = common::text_to_number(item.text);
+    item.text.assign(span.text);
+    if (item.number) item.value = span.value;
     item.quoted = !item.number && item.start < bytes_.size() && bytes_[item.start] == '"';
     if (item.quoted) item.closed = item.end - item.start >= 2 && bytes_[item.end - 1] == '"';
-    current_->items.push_back(std::move(item));
     if (current_->counted && current_->items.size() == 1) {
       current_->size = 1 + static_cast<int>(std::clamp(std::floor(current_->items[0].value), 0.0f,
                                                        static_cast<float>(files::kMaxRanges + 1)));
@@ -293,23 +297,24 @@ class Checker {
   void item_rules(const Unit& unit, std::size_t first, std::size_t limit) {
     for (std::size_t i = first; i < limit; ++i) {
       const Item& item = unit.items[i];
-      const std::string where = unit.name + ": ";
-      const std::string separator = raw(item.end, item.next);
+      const auto where = [&unit] { return unit.name + ": "; };  // in a finding only
+      const std::string_view separator =
+          bytes_.substr(item.end, std::min(item.next, bytes_.size()) - item.end);
       const bool ends_item =
           item.next >= bytes_.size() || separator.find_first_of(",\r\n") != std::string::npos;
       if (item.number) {
         if (item.text.empty() && item.start == item.end) {
           add(Severity::error, item.start,
-              where + "an empty item where the " + item.field + " belongs reads as 0");
+              where() + "an empty item where the " + item.field + " belongs reads as 0");
         } else if (!files::is_number_text(item.text)) {
           add(Severity::error, item.start,
-              where + "text where the " + item.field + " belongs: '" +
+              where() + "text where the " + item.field + " belongs: '" +
                   shown(raw(item.start, item.end)) + "' reads as " + plain(item.value));
         }
         if (!ends_item && i + 1 < unit.items.size() && !unit.items[i + 1].number) {
           const Item& after = unit.items[i + 1];
           add(Severity::error, item.start,
-              where + "the " + item.field + " ends at the blank: spcalc reads " +
+              where() + "the " + item.field + " ends at the blank: spcalc reads " +
                   plain(item.value) + " and takes '" + shown(after.text) + "' as the " +
                   after.field);
         }
@@ -317,15 +322,15 @@ class Checker {
       }
       if (item.quoted && !item.closed) {
         add(Severity::error, item.start,
-            where + "the quote opened here is not closed: the " + item.field +
+            where() + "the quote opened here is not closed: the " + item.field +
                 " runs to the end of the file");
       } else if (item.quoted && item.text.find_first_of("\r\n") != std::string::npos) {
         add(Severity::warning, item.start,
-            where + "the quoted " + item.field + " runs over a line end");
+            where() + "the quoted " + item.field + " runs over a line end");
       }
       if (item.quoted && item.closed && !ends_item) {
         add(Severity::error, item.end,
-            where + "text after the closing quote of the " + item.field +
+            where() + "text after the closing quote of the " + item.field +
                 " is read as the next item");
       }
     }
@@ -411,19 +416,27 @@ class Checker {
     end_message_ = std::string(kStops62) + " when it loads the file";
     unit_is_record_ = false;
     // The header and the 16 rows, read in one go by the calculator's own reader.
+    std::array<std::string, kLimitColumns> keys, limits;  // the names of the items
+    for (std::size_t c = 0; c < keys.size(); ++c) {
+      keys[c] = std::string(kColumnKeys[c]) + " key";
+      limits[c] = std::string(kColumnKeys[c]) + " limit";
+    }
     std::vector<Unit> units;
-    units.emplace_back("the header", kLimitColumns,
-                       [](std::size_t i) { return std::string(kColumnKeys[i]) + " key"; });
+    units.emplace_back("the header", kLimitColumns, [&keys](std::size_t i) { return keys[i]; });
     for (int r = 1; r <= kLimitRows; ++r) {
       units.emplace_back("row " + count(r), kLimitColumns,
-                         [](std::size_t i) { return std::string(kColumnKeys[i]) + " limit"; });
+                         [&limits](std::size_t i) { return limits[i]; });
     }
     sequence_ = &units;
     current_ = &units.front();
     std::optional<ProgramError> failed;
     try {
-      gameguide::GameGuide guide;
-      gameguide::lvl_read(files_.reader(kFile), guide);
+      if (read_) {
+        (*read_)(files_.reader(kFile));
+      } else {
+        gameguide::GameGuide guide;
+        gameguide::lvl_read(files_.reader(kFile), guide);
+      }
     } catch (const ProgramError& error) {
       failed = error;
     }
@@ -473,7 +486,16 @@ class Checker {
     unit_is_record_ = false;
     Unit items{"the settings", kSettingsItems, settings_field};
     files::DefaultSettings settings;
-    step(items, [&] { files::read_default_settings(files_.reader(kFile), settings); });
+    step(items, [&] {
+      if (read_) {
+        (*read_)(files_.reader(kFile));
+      } else {
+        files::read_default_settings(files_.reader(kFile), settings);
+      }
+    });
+    if (items.items.size() != static_cast<std::size_t>(kSettingsItems)) {
+      throw std::invalid_argument("a read of the settings file that takes not its 44 items");
+    }
     item_rules(items, 0, items.items.size());
     rising(items, 2, "wet-pack limits", report_);
     rising(items, 28, "class weights", report_);
@@ -496,6 +518,7 @@ class Checker {
         .push_back(Finding{severity, p.line, p.column, std::move(message)});
   }
 
+  const ReadItems* read_;  // the program's read of a limit or settings file, else check's own
   std::string_view all_;
   std::string_view bytes_;
   TextPositions positions_;
@@ -544,6 +567,13 @@ std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind, CatalogL
   return findings;
 }
 
+std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind, const ReadItems& read) {
+  if (kind != FileKind::limits && kind != FileKind::settings) {
+    throw std::invalid_argument("check takes a program's read of a limit or settings file only");
+  }
+  return Checker(bytes, kind, &read).run();
+}
+
 std::string format_finding(std::string_view name, const Finding& finding) {
   return common::printable(name, common::BadByteForm::hex) + ":" + count(finding.line) + ":" +
          count(finding.column) + ": " +
@@ -566,8 +596,11 @@ std::string read_checked_catalog(const std::string& name, CatalogLayout& layout,
   return read_checked_file(name, FileKind::catalog, err, &layout);
 }
 
-std::string read_checked_file(const std::string& name, FileKind kind, std::ostream& err,
-                              CatalogLayout* layout) {
+namespace {
+
+// The bytes of `name` when they are a file of `kind` and `check` finds no error in them.
+std::string checked(const std::string& name, FileKind kind, std::ostream& err,
+                    const std::function<std::vector<Finding>(std::string_view)>& check) {
   std::string bytes = read_data_file(name);
   // A file that its first bytes show to be of another kind is that, not a faulty one of
   // this kind: "is a catalog, not a limit file".
@@ -583,12 +616,25 @@ std::string read_checked_file(const std::string& name, FileKind kind, std::ostre
   if (!other.empty()) {
     throw DataFileError(name + ": is " + other + ", not " + std::string(files::kind_noun(kind)));
   }
-  std::vector<Finding> findings = check_bytes(bytes, kind, layout);
+  std::vector<Finding> findings = check(bytes);
   if (has_errors(findings)) {
     print_findings(err, name, findings);
     throw DataFileError(name + ": not used: it has errors (spload check lists them)");
   }
   return bytes;
+}
+
+}  // namespace
+
+std::string read_checked_file(const std::string& name, FileKind kind, std::ostream& err,
+                              CatalogLayout* layout) {
+  return checked(name, kind, err,
+                 [&](std::string_view bytes) { return check_bytes(bytes, kind, layout); });
+}
+
+void read_checked_items(const std::string& name, FileKind kind, std::ostream& err,
+                        const ReadItems& read) {
+  checked(name, kind, err, [&](std::string_view bytes) { return check_bytes(bytes, kind, read); });
 }
 
 }  // namespace spload

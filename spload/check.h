@@ -1,6 +1,7 @@
 #ifndef SPLOAD_CHECK_H_
 #define SPLOAD_CHECK_H_
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,6 +10,10 @@
 
 #include "files/catalog_file.h"
 #include "files/file_kind.h"
+
+namespace files {
+class ItemReader;
+}  // namespace files
 
 namespace spload {
 
@@ -53,6 +58,15 @@ struct CatalogLayout {
 std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind,
                                  CatalogLayout* layout = nullptr);
 
+/// A program's read of the items of a limit or settings file (into the game guide it uses).
+using ReadItems = std::function<void(files::ItemReader&)>;
+
+/// check_bytes of a limit or settings file whose items `read` takes in place of check's own
+/// read, so that the program's read is the one checked and the bytes are read once. `read`
+/// takes what check's own read takes: the header and the 16 rows of a limit file, the 44
+/// items of a settings file (std::invalid_argument for another kind or count).
+std::vector<Finding> check_bytes(std::string_view bytes, FileKind kind, const ReadItems& read);
+
 /// "FILE:LINE:COLUMN: error: message", the file's name and the message (which may quote a
 /// cell of a CSV) with their control bytes shown as \xNN.
 std::string format_finding(std::string_view name, const Finding& finding);
@@ -71,6 +85,12 @@ std::string read_checked_catalog(const std::string& name, CatalogLayout& layout,
 /// The same for a file of any kind (a catalog's layout when `layout` is given).
 std::string read_checked_file(const std::string& name, FileKind kind, std::ostream& err,
                               CatalogLayout* layout = nullptr);
+
+/// The same for a limit or settings file whose items `read` takes in the check's pass
+/// (check_bytes with `read`): `read` has run when it returns; the findings of a file with
+/// errors are printed as above, and the DataFileError raised whatever `read` took.
+void read_checked_items(const std::string& name, FileKind kind, std::ostream& err,
+                        const ReadItems& read);
 
 }  // namespace spload
 
