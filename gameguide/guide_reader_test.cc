@@ -27,7 +27,30 @@ struct MemoryFiles {
           table.open_memory(number, bytes.at(name));
         };
   }
+
+  // The same files read by the program itself, as a program that checks them does.
+  ReadGuideFile read() {
+    return [this](const std::string& name, files::FileKind kind, const ReadGuideItems& items) {
+      opened.push_back(name + " " + std::string(files::kind_noun(kind)));
+      files::FileTable table;
+      table.open_memory(1, bytes.at(name));
+      items(table.reader(1));
+    };
+  }
 };
+
+// A guide read both ways: by opening each file in the reader's table, and by the program.
+struct BothWays {
+  Working opened, read;
+};
+
+BothWays read_both_ways(MemoryFiles& files, const GuideFiles& names,
+                        std::optional<float> gell_mul) {
+  BothWays both;
+  read_guide(names, files.open(), gell_mul, both.opened.settings, both.opened.guide);
+  read_guide_items(names, files.read(), gell_mul, both.read.settings, both.read.guide);
+  return both;
+}
 
 MemoryFiles shipped() {
   MemoryFiles files;
@@ -58,6 +81,26 @@ TEST(GuideReader, ReadsTheSettingsThenTheLimitFile) {
   EXPECT_FLOAT_EQ(doubled.guide.wetpk_lim[5], 2 * w.guide.wetpk_lim[5] / w.settings.gellmul);
 }
 
+// A program that reads the files itself (read_guide_items) is given the same files in the
+// same order, and gets the same guide, with or without a gel multiplier.
+TEST(GuideReader, AProgramsOwnReadGetsTheSameGuide) {
+  for (std::optional<float> gell_mul : {std::optional<float>{}, std::optional<float>{2.0f}}) {
+    MemoryFiles files = shipped();
+    const BothWays both = read_both_ways(files, {}, gell_mul);
+    const std::size_t reads = gell_mul ? 3 : 2;
+    ASSERT_EQ(files.opened.size(), 2 * reads);
+    EXPECT_EQ(files.opened[reads], "DEFAULT.DFT a settings file");
+    EXPECT_EQ(files.opened.back(), "DEFAULT.LVL a limit file");
+    EXPECT_EQ(both.read.guide.lim, both.opened.guide.lim);
+    EXPECT_EQ(both.read.guide.ggw, both.opened.guide.ggw);
+    EXPECT_EQ(both.read.guide.gell_lim, both.opened.guide.gell_lim);
+    EXPECT_EQ(both.read.guide.wetpk_lim, both.opened.guide.wetpk_lim);
+    EXPECT_EQ(both.read.guide.xd, both.opened.guide.xd);
+    EXPECT_EQ(both.read.settings.gellmul, both.opened.settings.gellmul);
+    EXPECT_EQ(both.read.settings.gell_prev, both.opened.settings.gell_prev);
+  }
+}
+
 TEST(GuideReader, EachFaultInOneWordingNamingTheFile) {
   const struct {
     const char* name;
@@ -78,13 +121,19 @@ TEST(GuideReader, EachFaultInOneWordingNamingTheFile) {
     files.bytes["MY.DFT"] = files.bytes["DEFAULT.DFT"];
     files.bytes["MY.LVL"] = files.bytes["DEFAULT.LVL"];
     Working w;
-    std::string message;
+    std::string message, by_program;
     try {
       read_guide({"MY.LVL", "MY.DFT"}, files.open(), c.gell_mul, w.settings, w.guide);
     } catch (const GuideFileError& error) {
       message = error.what();
     }
+    try {
+      read_guide_items({"MY.LVL", "MY.DFT"}, files.read(), c.gell_mul, w.settings, w.guide);
+    } catch (const GuideFileError& error) {
+      by_program = error.what();
+    }
     EXPECT_EQ(message, c.message) << c.bytes;
+    EXPECT_EQ(by_program, c.message) << c.bytes;
   }
 }
 

@@ -57,17 +57,6 @@ Setup level(const Setup& setup) {
   return s;
 }
 
-std::size_t widest_line(const std::string& text) {
-  std::size_t widest = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    widest = std::max(widest, end - start);
-    start = end + 1;
-  }
-  return widest;
-}
-
 }  // namespace
 
 Card make_card(const CardRequest& request, const CardGuide& guide) {
@@ -302,9 +291,8 @@ std::string card_text(const Card& card, const CardGuide& guide) {
   std::string text =
       shot_heading(card.request.setup, &card.sighting) + wrapped(quarry_line(card, guide));
   const std::vector<ShotColumn> all = card_columns(card, guide, kTextPrinter);
-  const std::string side_by_side = columns_aligned(all);
-  if (widest_line(side_by_side) <= kLineWidth) {
-    text += side_by_side;
+  if (columns_width(all) <= kLineWidth) {
+    text += columns_aligned(all);
   } else {
     // Too wide with the angles, clicks or path spread: tables one under the other, each
     // by range, with as many of the columns in their order as fit, those of one group (path
@@ -312,7 +300,7 @@ std::string card_text(const Card& card, const CardGuide& guide) {
     std::vector<std::vector<ShotColumn>> tables{{all[0]}};
     auto fits = [](std::vector<ShotColumn> table, const std::vector<ShotColumn>& more) {
       table.insert(table.end(), more.begin(), more.end());
-      return widest_line(columns_aligned(table)) <= kLineWidth;
+      return columns_width(table) <= kLineWidth;
     };
     auto place = [&](const std::vector<ShotColumn>& group) {
       if (tables.back().size() > 1 && !fits(tables.back(), group)) tables.push_back({all[0]});

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "files/text_file.h"
+#include "gameguide/lvl_file.h"
+#include "gameguide/settings_file.h"
+#include "gameguide/working.h"
 
 namespace spload {
 namespace {
@@ -13,6 +19,35 @@ std::vector<std::string> findings(std::string_view bytes, FileKind kind) {
   std::vector<std::string> lines;
   for (const Finding& f : check_bytes(bytes, kind)) lines.push_back(format_finding("F", f));
   return lines;
+}
+
+// The findings when a program's own read takes the items of a limit or settings file,
+// into `w`.
+std::vector<std::string> findings_read(std::string_view bytes, FileKind kind,
+                                       gameguide::Working& w) {
+  const ReadItems read = [&](files::ItemReader& in) {
+    if (kind == FileKind::limits) {
+      gameguide::lvl_read(in, w.guide);
+    } else {
+      gameguide::dft_read(in, w.settings, w.guide);
+    }
+  };
+  std::vector<std::string> lines;
+  for (const Finding& f : check_bytes(bytes, kind, read)) lines.push_back(format_finding("F", f));
+  return lines;
+}
+
+// The guide of the file read on its own, as the calculator reads it.
+gameguide::Working read_alone(const std::string& bytes, FileKind kind) {
+  gameguide::Working w;
+  files::FileTable table;
+  table.open_memory(1, bytes);
+  if (kind == FileKind::limits) {
+    gameguide::lvl_read(table.reader(1), w.guide);
+  } else {
+    gameguide::dft_read(table.reader(1), w.settings, w.guide);
+  }
+  return w;
 }
 
 std::string file_bytes(const std::filesystem::path& path) {
@@ -297,7 +332,31 @@ TEST(Check, ReferenceLimitAndSettingsFiles) {
        no_ratio + weights,
        {"F:1:4: error: a wet-pack ratio of 0: spcalc stops with ERROR # 11 at start-up"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(findings(c.bytes, c.kind), c.expected) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(findings(c.bytes, c.kind), c.expected) << c.what;
+    if (c.kind == FileKind::reference) continue;
+    // spload card reads the game guide in the check's pass: the same findings, and a file
+    // read to its end gives the guide its numbers.
+    gameguide::Working w;
+    EXPECT_EQ(findings_read(c.bytes, c.kind, w), c.expected) << c.what;
+    const bool errors = std::any_of(c.expected.begin(), c.expected.end(), [](const auto& line) {
+      return line.find(": error: ") != std::string::npos;
+    });
+    if (errors) continue;
+    const gameguide::Working alone = read_alone(c.bytes, c.kind);
+    EXPECT_EQ(w.guide.lim, alone.guide.lim) << c.what;
+    EXPECT_EQ(w.guide.ggw, alone.guide.ggw) << c.what;
+    EXPECT_EQ(w.guide.gell_lim, alone.guide.gell_lim) << c.what;
+    EXPECT_EQ(w.settings.gellmul, alone.settings.gellmul) << c.what;
+  }
+  // Only a limit or settings file, and a read that takes all of a settings file's items.
+  const ReadItems nothing = [](files::ItemReader&) {};
+  EXPECT_THROW(check_bytes(catalog(kRecord), FileKind::catalog, nothing), std::invalid_argument);
+  const ReadItems two = [](files::ItemReader& in) {
+    in.read_number();
+    in.read_number();
+  };
+  EXPECT_THROW(check_bytes(settings + weights, FileKind::settings, two), std::invalid_argument);
 }
 
 TEST(Check, ShippedFilesHaveNoErrors) {

@@ -162,13 +162,59 @@ std::string columns_csv(const std::vector<ShotColumn>& columns) {
   return text;
 }
 
-std::string columns_aligned(const std::vector<ShotColumn>& columns) {
+namespace {
+
+// The width of each aligned column: at least one blank wider than its head, unit and cells.
+std::vector<std::size_t> aligned_widths(const std::vector<ShotColumn>& columns) {
   std::vector<std::size_t> widths;
   for (const ShotColumn& c : columns) {
     std::size_t w = std::max({c.width, c.head.size() + 1, c.unit.size() + 1});
     for (const std::string& cell : c.cells) w = std::max(w, cell.size() + 1);
     widths.push_back(w);
   }
+  return widths;
+}
+
+bool holds_line_end(const ShotColumn& c) {
+  auto has = [](const std::string& text) { return text.find('\n') != std::string::npos; };
+  return has(c.head) || has(c.unit) || has(c.none) ||
+         std::any_of(c.cells.begin(), c.cells.end(), has);
+}
+
+}  // namespace
+
+std::size_t columns_width(const std::vector<ShotColumn>& columns) {
+  if (std::any_of(columns.begin(), columns.end(), holds_line_end)) {
+    const std::string text = columns_aligned(columns);
+    std::size_t widest = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      widest = std::max(widest, end - start);
+      start = end + 1;
+    }
+    return widest;
+  }
+  const std::vector<std::size_t> widths = aligned_widths(columns);
+  // The head and unit lines fill every width; a row ends at its last cell's last letter.
+  std::size_t widest = 0;
+  for (std::size_t w : widths) widest += w;
+  const std::size_t rows = columns.empty() ? 0 : columns.front().cells.size();
+  for (std::size_t r = 0; r < rows; ++r) {
+    std::size_t at = 0, end = 0;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const std::string& cell = columns[k].cells[r];
+      const std::string& shown = cell.empty() ? columns[k].none : cell;
+      at += std::max(widths[k], shown.size());  // right-aligned: the cell ends here
+      const std::size_t last = shown.find_last_not_of(' ');
+      if (last != std::string::npos) end = at - (shown.size() - 1 - last);
+    }
+    widest = std::max(widest, end);
+  }
+  return widest;
+}
+
+std::string columns_aligned(const std::vector<ShotColumn>& columns) {
+  const std::vector<std::size_t> widths = aligned_widths(columns);
   std::string head = "\n", units;
   for (std::size_t k = 0; k < columns.size(); ++k) {
     head += pad(columns[k].head, widths[k]);

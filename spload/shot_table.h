@@ -137,6 +137,9 @@ std::string columns_csv(const std::vector<ShotColumn>& columns);
 /// one blank wider than its widest cell; an empty cell shows the column's `none`.
 std::string columns_aligned(const std::vector<ShotColumn>& columns);
 
+/// The widest line of columns_aligned(columns), without writing them.
+std::size_t columns_width(const std::vector<ShotColumn>& columns);
+
 }  // namespace spload
 
 #endif  // SPLOAD_SHOT_TABLE_H_
