@@ -1,8 +1,12 @@
 #include "common/text_to_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "common/error.h"
@@ -12,6 +16,36 @@ namespace common {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A sign, at most eight digits and a point, no exponent, as the suite's files write their
+// numbers: when the digits make an integer of at most 2^24 and at most ten of them follow
+// the point, both the integer and the power of ten are exact floats, and the one division
+// rounds their quotient to the nearest float, which is what from_chars gives. Nothing for
+// any other mantissa.
+std::optional<float> few_digits(std::string_view mantissa) {
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const bool negative = !mantissa.empty() && mantissa[0] == '-';
+  std::uint32_t digits = 0;
+  int count = 0;
+  int after_point = -1;  // digits after the point; -1 before it
+  for (std::size_t i = negative ? 1 : 0; i < mantissa.size(); ++i) {
+    const char c = mantissa[i];
+    if (c == '.') {
+      after_point = 0;
+      continue;
+    }
+    if (++count > 8) return std::nullopt;
+    digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+    if (after_point >= 0) ++after_point;
+  }
+  const int fraction = std::max(after_point, 0);
+  if (digits > (1u << 24) || fraction >= static_cast<int>(std::size(kPowers))) {
+    return std::nullopt;
+  }
+  const float value = static_cast<float>(digits) / kPowers[fraction];
+  return negative ? -value : value;
+}
 
 }  // namespace
 
@@ -39,6 +73,7 @@ float text_to_number(std::string_view text) {
   if (!(i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))) {
     // No exponent: the number as it stands (from_chars takes no "+").
     if (mantissa[0] == '+') mantissa.remove_prefix(1);
+    if (const std::optional<float> quick = few_digits(mantissa)) return *quick;
     float result = 0;
     const char* end = mantissa.data() + mantissa.size();
     const std::from_chars_result done = std::from_chars(mantissa.data(), end, result);

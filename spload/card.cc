@@ -298,13 +298,17 @@ std::string card_text(const Card& card, const CardGuide& guide) {
     // by range, with as many of the columns in their order as fit, those of one group (path
     // and drift in mil, up and right in clicks, the verdict's three) kept together.
     std::vector<std::vector<ShotColumn>> tables{{all[0]}};
-    auto fits = [](std::vector<ShotColumn> table, const std::vector<ShotColumn>& more) {
-      table.insert(table.end(), more.begin(), more.end());
-      return columns_width(table) <= kLineWidth;
-    };
     auto place = [&](const std::vector<ShotColumn>& group) {
-      if (tables.back().size() > 1 && !fits(tables.back(), group)) tables.push_back({all[0]});
-      tables.back().insert(tables.back().end(), group.begin(), group.end());
+      std::vector<ShotColumn>& table = tables.back();
+      const std::size_t before = table.size();
+      table.insert(table.end(), group.begin(), group.end());
+      if (before > 1 && columns_width(table) > kLineWidth) {  // the group begins the next
+        std::vector<ShotColumn> next{all[0]};
+        next.insert(next.end(), std::make_move_iterator(table.begin() + before),
+                    std::make_move_iterator(table.end()));
+        table.erase(table.begin() + before, table.end());
+        tables.push_back(std::move(next));
+      }
     };
     auto group_of = [](const ShotColumn& c) { return c.group.empty() ? c.unit : c.group; };
     for (std::size_t c = 1; c < all.size();) {
