@@ -385,6 +385,32 @@ TEST_F(BcFiles, FilesThatCannotGiveABcAreRefused) {
   EXPECT_NE(no_weight.err.find("--weight"), std::string::npos) << no_weight.err;
 }
 
+// A name's control bytes reach the CSV as \xNN, as they reach the text.
+TEST_F(BcFiles, TheCsvShowsANamesControlBytesEscaped) {
+  dir_.write(
+      "a\x1b"
+      "b.csv",
+      *file_bytes("labradar-series.csv"));
+  for (const char* form : {"--csv", "--drag"}) {
+    std::vector<std::string> args = {"bc",
+                                     "a\x1b"
+                                     "b.csv",
+                                     "--weight",
+                                     "140",
+                                     "--diameter",
+                                     ".264",
+                                     form};
+    if (std::string(form) == "--drag") args.push_back("G1");
+    Outcome out = run_spload(args);
+    ASSERT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out.find('\x1b'), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find(std::string(form) == "--csv" ? "\r\na\\x1bb.csv,7,1,G1,"
+                                                        : "\na\\x1bb.csv: LabRadar report\n"),
+              std::string::npos)
+        << out.out;
+  }
+}
+
 // Without the report beside it, a per-shot export's distances need --distance-unit.
 TEST_F(BcFiles, APerShotExportAloneNeedsItsDistanceUnit) {
   std::filesystem::create_directory("alone");
