@@ -324,6 +324,16 @@ TEST_F(BcFiles, OneShotHasNoIntervalAndAShortSpanIsWarnedOf) {
             "spload: short.csv:4: warning: series 7 has one shot: no SD or ES\n"
             "spload: short.csv series 7: the farthest speed is at 20 yd, under 30 yd: the BC "
             "0.581 is uncertain (one shot: no interval)\n");
+  // 27 m is 29.5 yd: under 30, and said so, not "at 30 yd, under 30 yd".
+  std::string metres = *file_bytes("labradar-series.csv");
+  metres.replace(metres.find("Units distances;yd;"), 19, "Units distances;m; ");
+  metres.replace(metres.find("V10;V20;V30;V50;V100"), 20, "V9;V18;V27;V0;V0");
+  dir_.write("metres.csv", metres);
+  Outcome near = run_spload({"bc", "metres.csv", "--weight", "140", "--diameter", ".264"});
+  ASSERT_EQ(near.status, 0) << near.err;
+  EXPECT_NE(near.err.find(": the farthest speed is at 29.5 yd, under 30 yd: the BC "),
+            std::string::npos)
+      << near.err;
 }
 
 TEST_F(BcFiles, ShotsThatDoNotFitAreLeftOutByName) {
