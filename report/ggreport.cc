@@ -76,10 +76,14 @@ std::size_t range_slot(const Report& frame, float range) {
 
 // The quarry's class: --class or --game, or the one whose band holds --game-weight.
 int quarry_class(const Options& o, const gameguide::GameGuide& guide) {
-  if (!o.game_weight_lb) return o.cls;
-  if (std::optional<int> cls = gameguide::class_of_weight(guide, *o.game_weight_lb)) return *cls;
-  throw UsageError("--game-weight: " + plain(*o.game_weight_lb) +
-                   " lb is in no class's band (lower <= W < upper): " + weight_bands(guide));
+  if (!o.game_weight) return o.cls;
+  const std::optional<float> lb = game_weight_lb(*o.game_weight);
+  if (lb && *lb > 0) {
+    if (std::optional<int> cls = gameguide::class_of_weight(guide, *lb)) return *cls;
+  }
+  throw UsageError("--game-weight: '" + *o.game_weight + "' " +
+                   (lb ? "is in no class's band" : "is not a weight (650, 650lb, 300kg)") +
+                   " (lower <= W < upper): " + weight_bands(guide));
 }
 
 int make_report(const Options& o, std::ostream& out) {

@@ -649,10 +649,10 @@ TEST_F(CardProgram, GameWeightRatesAgainstTheClassWhoseBandHoldsIt) {
     EXPECT_EQ(run.status, 2) << bad;
     EXPECT_EQ(run.output, "") << bad;
     EXPECT_NE(run.errors.find("--game-weight"), std::string::npos) << run.errors;
-    if (std::string(bad) != "heavy" && std::string(bad) != "nan") {
-      EXPECT_NE(run.errors.find("P 0-0.78 lb, 1A 0.78-1.56 lb, "), std::string::npos) << run.errors;
-      EXPECT_NE(run.errors.find("4H 12800-25600 lb"), std::string::npos) << run.errors;
-    }
+    EXPECT_NE(run.errors.find("--game-weight: '" + std::string(bad) + "' is "), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("P 0-0.78 lb, 1A 0.78-1.56 lb, "), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("4H 12800-25600 lb"), std::string::npos) << run.errors;
   }
   for (const std::vector<std::string>& two :
        {std::vector<std::string>{"--game", "elk", "--game-weight", "900"},

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Checks that each type a .cc file defines for itself is its own: in an anonymous namespace.
+
+    tests/local_types.py [--root DIR]   checks the tree (default: the repository)
+    tests/local_types.py --self-test    checks a small tree with known faults
+
+Two .cc files of one program that each define `struct Finding` in namespace spload, each
+its own way, break the One Definition Rule: the linker keeps one copy of each inline member
+(a constructor, a destructor, a comparison) and the other file runs code made for a type of
+another layout. Nothing fails to build; the program goes wrong at run time. So a class,
+struct, union or enum that a .cc file defines at namespace scope must be in an anonymous
+namespace, and so must an inline function or variable of its own. The out-of-line
+definition of a type a header declares (struct Outputs::Output { ... }) is the header's,
+and allowed.
+"""
+
+import os
+import re
+import sys
+import tempfile
+
+import tree_check
+
+SKIPPED_FOLDERS = re.compile(r"^(\.|build)")  # .git, build/, build-sanitize/ ...
+TOKEN = re.compile(r"[A-Za-z_]\w*|::|\S")
+NAME = re.compile(r"[A-Za-z_]\w*$")
+# Where the search for a type's body stops: a body, a declaration, a parameter list, a
+# template's parameter or default.
+BODY_OR_NOT = {"{", ";", "(", ")", "=", ">", ","}
+
+
+def without_comments_and_text(source):
+    """The source with comments, literals and preprocessor lines blanked, lines kept."""
+    def blank(match):
+        return re.sub(r"[^\n]", " ", match.group(0))
+
+    pattern = re.compile(
+        r'//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|'
+        r"(?<![\w'])'(?:\\.|[^'\\\n])+'|^[ \t]*#[^\n]*(?:\\\n[^\n]*)*",
+        re.S | re.M)
+    return pattern.sub(blank, source)
+
+
+def tokens(source):
+    """(token, line number) for each token of the source."""
+    for number, line in enumerate(without_comments_and_text(source).split("\n"), 1):
+        for token in TOKEN.findall(line):
+            yield token, number
+
+
+def shared_definitions(source):
+    """(line, what) for each type, inline function or variable defined at namespace scope
+    outside an anonymous namespace."""
+    found = []
+    toks = list(tokens(source))
+    scopes = []  # True for a named namespace, False for an anonymous one, None otherwise
+    i = 0
+    while i < len(toks):
+        token, line = toks[i]
+        if token == "namespace":
+            j = i + 1
+            while j < len(toks) and toks[j][0] not in ("{", "=", ";"):
+                j += 1
+            if j < len(toks) and toks[j][0] == "{":
+                scopes.append(j > i + 1)
+                i = j + 1
+                continue
+        at_namespace_scope = all(s is not None for s in scopes)
+        shared = at_namespace_scope and all(scopes)
+        if shared and token in ("struct", "class", "union", "enum"):
+            j = i + 1
+            if token == "enum" and j < len(toks) and toks[j][0] in ("class", "struct"):
+                j += 1
+            if j < len(toks) and NAME.match(toks[j][0]):
+                name = toks[j][0]
+                k = j + 1
+                qualified = k < len(toks) and toks[k][0] == "::"
+                while k < len(toks) and toks[k][0] not in BODY_OR_NOT:
+                    k += 1
+                if k < len(toks) and toks[k][0] == "{" and not qualified:
+                    found.append((line, f"{token} {name}"))
+        elif shared and token == "inline" and (i + 1 >= len(toks) or toks[i + 1][0] != "namespace"):
+            found.append((line, "an inline definition"))
+        if token == "{":
+            scopes.append(None)
+        elif token == "}" and scopes:
+            scopes.pop()
+        i += 1
+    return found
+
+
+def files(root):
+    for folder, subfolders, names in os.walk(root):
+        subfolders[:] = sorted(d for d in subfolders if not SKIPPED_FOLDERS.match(d))
+        for name in sorted(names):
+            if name.endswith(".cc"):
+                yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def faults(root):
+    """One message per type or inline definition of a .cc file that other files share."""
+    found = []
+    for path in files(root):
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            source = f.read()
+        for line, what in shared_definitions(source):
+            found.append(f"{path}:{line}: {what} outside an anonymous namespace: another .cc "
+                         f"file's of the same name would break the program at run time")
+    return found
+
+
+# A small tree: each file's source, and whether it must be reported.
+SELF_TEST_TREE = {
+    "spload/check.cc": ("namespace spload {\nstruct Finding {\n  int line;\n};\n}\n", True),
+    "spload/add.cc": ("namespace spload {\nnamespace {\nstruct Finding {\n  int line;\n};\n}"
+                      "  // namespace\n}\n", False),
+    "spload/nested.cc": ("namespace spload::sub {\nenum class Kind : int { a, b };\n}\n", True),
+    "common/top.cc": ("class Global final : public Base {};\n", True),
+    "common/inline.cc": ("namespace common {\ninline int twice(int v) { return 2 * v; }\n}\n",
+                         True),
+    "report/outputs.cc": ("namespace ggreport {\nstruct Outputs::Output {\n  int a;\n};\n"
+                          "struct stat;\ntemplate <typename T, class U> void f(T, U) {\n"
+                          "  struct Local {\n    int a;\n  };\n}\n}\n", False),
+    "report/words.cc": ('namespace ggreport {\n// struct Said {\nconst char* t = "class X {";\n'
+                        "char c = '{';\n}\n", False),
+    "files/table.h": ("namespace files {\nstruct Table {\n  int a;\n};\n}\n", False),  # a header
+}
+
+
+def self_test():
+    with tempfile.TemporaryDirectory() as root:
+        for path, (source, _) in SELF_TEST_TREE.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(source)
+        reported = {message.split(":")[0] for message in faults(root)}
+    expected = {path for path, (_, fault) in SELF_TEST_TREE.items() if fault}
+    return tree_check.self_test_verdict(expected, reported, len(SELF_TEST_TREE), "sound")
+
+
+def main():
+    return tree_check.main(
+        __doc__, faults, self_test,
+        lambda n: f"{n} definition(s) of .cc files are shared with other files by name",
+        "every type a .cc file defines for itself is in an anonymous namespace")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
