@@ -1,6 +1,7 @@
 #include "spload/card.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "ballistics/units.h"
@@ -15,16 +16,19 @@ namespace {
 constexpr std::size_t kLineWidth = 79;
 
 // The text in lines of at most kLineWidth columns, broken at blanks but never between a
-// number and its unit ("350 yd"); the lines after the first are indented by two.
+// number and its unit ("350 yd", "21 cm", "2.68 moa"); the lines after the first are
+// indented by two.
 std::string wrapped(const std::string& text) {
   std::vector<std::string> words;
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(start, end - start);
-    const bool unit = word.starts_with("yd") || word == "m" || word.starts_with("m)") ||
-                      word.starts_with("m:") || word.starts_with("m;");
-    if (unit && !words.empty()) {
+    const std::string bare = word.substr(0, word.find_last_not_of(".,;:)") + 1);
+    const bool unit = bare == "yd" || bare == "m" || bare == "cm" || bare == "in" ||
+                      bare == "mil" || bare == "moa" || bare == "lb" || bare == "kg";
+    if (unit && !words.empty() && !words.back().empty() &&
+        std::isdigit(static_cast<unsigned char>(words.back().back()))) {
       words.back() += ' ' + word;
     } else {
       words.push_back(word);
