@@ -198,7 +198,8 @@ const Command& card_command() {
       about() + std::string(kRecordAbout) +
       "The card's velocity, energy and figures are then the record's own.\n";
   static const Command command{"card",
-                               "--mv V --bc BC --weight W --diameter D --game NAME [options]",
+                               "--mv V --bc BC --weight W --diameter D --game NAME [options]\n"
+                               "--from FILE (--record N | --name TEXT) --game NAME [options]",
                                "one load against one quarry: enough, and where to hold",
                                about_text,
                                groups,

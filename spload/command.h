@@ -42,10 +42,12 @@ struct CommandResult {
 /// it, status 1). Running out of memory is a file problem too (status 1); the temporaries
 /// go as the stack unwinds.
 struct Command {
-  std::string_view name;      // "table"
-  std::string_view synopsis;  // after "spload table ", for the usage line
-  std::string_view summary;   // one line for spload --help
-  std::string_view about;     // the command's --help text before its options
+  std::string_view name;  // "table"
+  // After "spload table ", for the usage line; a second form after a line end is the help's
+  // second usage line.
+  std::string_view synopsis;
+  std::string_view summary;  // one line for spload --help
+  std::string_view about;    // the command's --help text before its options
   OptionGroups options;
   CommandResult (*run)(const Invocation& call);
 };
