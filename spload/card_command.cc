@@ -176,7 +176,7 @@ CommandResult run(const Invocation& call) {
   call.out << (args.has("--by-figure") ? by_figure_csv(card, guide.card)
                : args.has("--csv")     ? card_csv(card, guide.card)
                                        : card_text(card, guide.card));
-  if (html) write_output_file(std::string(*html), card_page(card, guide.card));
+  if (html) write_output_file(std::string(*html), card_page(card, guide.card), call.notices);
   return 0;
 }
 

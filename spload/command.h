@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/file_notice.h"
 #include "spload/arguments.h"
 
 namespace spload {
@@ -14,6 +15,7 @@ struct Invocation {
   const Arguments& args;
   std::ostream& out;
   std::ostream& err;
+  common::FileNotices& notices;  // what the writers say of the user's files, on `err`
 };
 
 /// How a command that returns ended: its exit status (0 done, 1 errors found), and whether

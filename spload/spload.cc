@@ -142,10 +142,9 @@ int run_command(const Command& command, const std::vector<std::string_view>& arg
   bool changed = false;
   // What the writers have to say about the user's files (a temporary a killed run left).
   common::FileNotices notices(kName, err, false);
-  const common::ProgramFileNotices program_notices(notices);
   try {
     Arguments parsed(args, command.options);
-    const CommandResult result = command.run(Invocation{parsed, out, err});
+    const CommandResult result = command.run(Invocation{parsed, out, err, notices});
     status = result.status;
     changed = result.changed;
   } catch (const UsageError& e) {
