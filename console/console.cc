@@ -263,7 +263,6 @@ int run_and_report(std::string_view name, Console& console,
 int run_program(std::string_view name, const std::function<int(Console& console)>& body) {
   common::ignore_file_size_signal();
   common::FileNotices notices(name);
-  const common::ProgramFileNotices program_notices(notices);
   int status;
   {
     std::unique_ptr<Terminal> terminal = make_standard_terminal();

@@ -264,9 +264,9 @@ CommandResult run(const Invocation& call) {
   // The write.
   const std::string link_note = hard_link_note(catalog);
   if (request.create) {
-    create_data_file(catalog, placed.changed);
+    create_data_file(catalog, placed.changed, call.notices);
   } else {
-    replace_data_file(catalog, placed.changed);
+    replace_data_file(catalog, placed.changed, call.notices);
   }
   report_added(call, request, placed, link_note);
   return CommandResult::file_changed();

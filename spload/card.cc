@@ -141,23 +141,24 @@ std::vector<CardRow> make_card_rows() {
       [](const CardLine& l) -> const ShotLine& { return l.table; });
   // The verdict's columns, the same in both systems, kept together in the text.
   using Cell = std::string (*)(const CardTable&, const CardLine&);
+  // A phone keeps the count and the verdict (narrow); the majority is words ("2M bear").
+  enum Look { kNumber, kWords, kNarrow };
   auto row = [](std::string head, std::string unit, std::string csv, std::size_t width, Cell cell,
-                unsigned printers) {
-    return CardRow{head, {unit, unit}, {csv, csv}, width, {}, cell, "", printers, "verdict"};
+                unsigned printers, Look look) {
+    return CardRow{head,     {unit, unit}, {csv, csv},     width,          {}, cell, "",
+                   printers, "verdict",    look == kWords, look == kNarrow};
   };
   constexpr unsigned kShown = kTextPrinter | kPagePrinter;
   // clang-format off
-  CardRow verdict[] = {
-      row("figures",  "reach", "figures",          8, figures_of,       kShown),
-      row("figures",  "",      "figures_reaching", 0, reaching_of,      kCsvPrinter),
-      row("figures",  "",      "figures_rated",    0, rated_of,         kCsvPrinter),
-      row("enough",   "",      "enough",           7, enough_of,        kAllPrinters),
-      row("majority", "class", "majority",         9, majority_of,      kShown),
-      row("majority", "",      "majority_class",   0, majority_code_of, kCsvPrinter),
+  const CardRow verdict[] = {
+      row("figures",  "reach", "figures",          8, figures_of,       kShown,       kNarrow),
+      row("figures",  "",      "figures_reaching", 0, reaching_of,      kCsvPrinter,  kNumber),
+      row("figures",  "",      "figures_rated",    0, rated_of,         kCsvPrinter,  kNumber),
+      row("enough",   "",      "enough",           7, enough_of,        kAllPrinters, kNarrow),
+      row("majority", "class", "majority",         9, majority_of,      kShown,       kWords),
+      row("majority", "",      "majority_class",   0, majority_code_of, kCsvPrinter,  kNumber),
   };
   // clang-format on
-  verdict[4].words = true;                       // "2M bear"
-  verdict[0].narrow = verdict[3].narrow = true;  // a phone keeps the count and the verdict
   rows.insert(rows.end(), std::begin(verdict), std::end(verdict));
   return rows;
 }

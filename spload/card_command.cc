@@ -176,7 +176,7 @@ CommandResult run(const Invocation& call) {
   call.out << (args.has("--by-figure") ? by_figure_csv(card, guide.card)
                : args.has("--csv")     ? card_csv(card, guide.card)
                                        : card_text(card, guide.card));
-  if (html) write_output_file(std::string(*html), card_page(card, guide.card));
+  if (html) write_output_file(std::string(*html), card_page(card, guide.card), call.notices);
   return 0;
 }
 
@@ -198,7 +198,8 @@ const Command& card_command() {
       about() + std::string(kRecordAbout) +
       "The card's velocity, energy and figures are then the record's own.\n";
   static const Command command{"card",
-                               "--mv V --bc BC --weight W --diameter D --game NAME [options]",
+                               "--mv V --bc BC --weight W --diameter D --game NAME [options]\n"
+                               "--from FILE (--record N | --name TEXT) --game NAME [options]",
                                "one load against one quarry: enough, and where to hold",
                                about_text,
                                groups,

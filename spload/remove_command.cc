@@ -61,7 +61,7 @@ CommandResult run(const Invocation& call) {
                         std::to_string(index + 1) + "; nothing removed");
   }
   const std::string link_note = hard_link_note(catalog);
-  replace_data_file(catalog, changed);
+  replace_data_file(catalog, changed, call.notices);
   if (!link_note.empty()) call.err << link_note << '\n';
   call.out << shown << ": record " << index + 1 << " removed: " << printable_record << '\n';
   return CommandResult::file_changed();
