@@ -183,13 +183,14 @@ CommandResult run(const Invocation& call) {
 }  // namespace
 
 const Command& card_command() {
+  static const RangeOptionGroup card_ranges(kCardRanges);
   static const std::span<const OptionSpec> groups[] = {load_option_group(),
                                                        record_option_group(),
                                                        chrono_load_group(),
                                                        units_option_group(),
                                                        powder_option_group(),
                                                        air_option_group(),
-                                                       range_option_group(kCardRanges),
+                                                       card_ranges.rows(),
                                                        shot_option_group(),
                                                        sight_option_group(),
                                                        vital_option_group(),
