@@ -278,7 +278,6 @@ namespace {
 
 int run_framed(std::string_view name, const std::function<int(Console& console)>& body) {
   common::FileNotices notices(name);
-  const common::ProgramFileNotices program_notices(notices);
   int status;
   {
     std::unique_ptr<Terminal> terminal = make_standard_terminal();

@@ -16,6 +16,9 @@ namespace files {
 inline constexpr std::array<std::string_view, 16> kClassCodes{
     "P ", "1A", "1B", "1C", "1D", "1E", "1F", "1G", "2L", "2 ", "2M", "3 ", "3D", "4 ", "4M", "4H"};
 
+/// How many classes there are: 0 "P " to kClassCount - 1 "4H".
+inline constexpr int kClassCount = static_cast<int>(kClassCodes.size());
+
 /// The code of class `cls` without the trailing blank: "P", "1A", "2", "4H".
 constexpr std::string_view bare_class_code(std::size_t cls) {
   std::string_view code = kClassCodes[cls];

@@ -53,6 +53,7 @@ inline constexpr std::array<std::string_view, kColumnCount> kColumnKeys{
 
 /// The class codes "P ", "1A" ... "4H"; the trailing blank of one-digit codes is printed.
 using files::kClassCodes;
+using files::kClassCount;
 /// Class "2 ", the deer's: the class a report rates against when it is not told one.
 inline constexpr int kDeerClass = 9;
 

@@ -14,7 +14,6 @@ using common::ProgramError;
 
 constexpr int kSettingsFile = 1;
 constexpr int kLimitFile = 2;
-constexpr int kClasses = static_cast<int>(kClassCodes.size());
 
 // Opens one file, reads it with `read` and closes it; the end of the file and the other
 // errors of the reader become the messages of the file.
@@ -65,13 +64,13 @@ void read_guide(const GuideFiles& names, const OpenGuideFile& open, std::optiona
 }
 
 WeightBand class_weight_band(const GameGuide& guide, int cls) {
-  if (cls < 0 || cls >= kClasses) throw std::out_of_range("no class " + std::to_string(cls));
+  if (cls < 0 || cls >= kClassCount) throw std::out_of_range("no class " + std::to_string(cls));
   const std::size_t k = static_cast<std::size_t>(cls);
   return WeightBand{cls == 0 ? 0.0f : guide.ggw[k], guide.ggw[k + 1]};
 }
 
 std::optional<int> class_of_weight(const GameGuide& guide, float weight_lb) {
-  for (int cls = 0; cls < kClasses; ++cls) {
+  for (int cls = 0; cls < kClassCount; ++cls) {
     const WeightBand band = class_weight_band(guide, cls);
     if (band.lower <= weight_lb && weight_lb < band.upper) return cls;
   }

@@ -72,10 +72,9 @@ std::string class_code(int cls) {
 
 std::string class_code_list() {
   std::string list;
-  const int classes = static_cast<int>(kClassCodes.size());
-  for (int first = 0; first < classes;) {
+  for (int first = 0; first < kClassCount;) {
     int end = first;
-    while (end < classes && kClassCodes[end][0] == kClassCodes[first][0]) ++end;
+    while (end < kClassCount && kClassCodes[end][0] == kClassCodes[first][0]) ++end;
     const auto add = [&](const std::string& text, std::string_view before) {
       list += (list.empty() ? "" : std::string(before)) + text;
     };
@@ -93,7 +92,7 @@ std::string class_code_list() {
 std::optional<int> parse_class_code(std::string_view code) {
   std::string upper(code);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (int cls = 0; cls < static_cast<int>(kClassCodes.size()); ++cls) {
+  for (int cls = 0; cls < kClassCount; ++cls) {
     if (upper == class_code(cls)) return cls;
   }
   return std::nullopt;

@@ -77,10 +77,10 @@ std::string diameter_field(float diameter) { return format_masked(diameter, size
 
 std::string weight_field(float weight) {
   if (weight <= 2) return format_masked(weight, "##.##");
-  if (weight < 7000) return format_masked(to_single(std::floor(weight + 0.5)), "#####");
+  if (weight < kGrainsPerPound) return format_masked(to_single(std::floor(weight + 0.5)), "#####");
   const float pounds = to_single(weight / kGrainsPerPound);
-  if (weight < 70000) return format_masked(pounds, "##.##");
-  if (weight < 700000) return format_masked(pounds, "###.#");
+  if (weight < 10 * kGrainsPerPound) return format_masked(pounds, "##.##");
+  if (weight < 100 * kGrainsPerPound) return format_masked(pounds, "###.#");
   return format_masked(pounds, "#####");
 }
 

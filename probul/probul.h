@@ -52,8 +52,9 @@ Block compute_block(float diameter);
 
 /// The diameter through ".###", "#.##" or "##.#", chosen by its size.
 std::string diameter_field(float diameter);
-/// Up to 2 grains "##.##"; under 7000 grains the rounded grains through "#####"; from 7000
-/// grains up the pounds through "##.##", "###.#" or "#####".
+/// Up to 2 grains "##.##"; under a pound (7000 grains) the rounded grains through "#####";
+/// from a pound up the pounds through "##.##" (under 10 lb), "###.#" (under 100 lb) or
+/// "#####".
 std::string weight_field(float weight);
 /// The density rounded half up to three decimals, through the mask the unrounded density
 /// chooses (as for the diameter).

@@ -1,11 +1,12 @@
 #include "report/csv_table.h"
 
 #include "common/csv_writer.h"
+#include "gameguide/classes.h"
 
 namespace ggreport {
 
 CsvTable::CsvTable(const std::vector<Figure>& figures) : figures_(figures) {
-  for (int cls = 0; cls <= 15; ++cls)
+  for (int cls = 0; cls < gameguide::kClassCount; ++cls)
     class_codes_.push_back(common::csv_text_cell(class_code(cls)));
 }
 

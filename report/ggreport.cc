@@ -76,13 +76,17 @@ std::size_t range_slot(const Report& frame, float range) {
 
 // The quarry's class: --class or --game, or the one whose band holds --game-weight.
 int quarry_class(const Options& o, const gameguide::GameGuide& guide) {
-  if (!o.game_weight_lb) return o.cls;
-  if (std::optional<int> cls = gameguide::class_of_weight(guide, *o.game_weight_lb)) return *cls;
-  throw UsageError("--game-weight: " + plain(*o.game_weight_lb) +
-                   " lb is in no class's band (lower <= W < upper): " + weight_bands(guide));
+  if (!o.game_weight) return o.cls;
+  const std::optional<float> lb = game_weight_lb(*o.game_weight);
+  if (lb && *lb > 0) {
+    if (std::optional<int> cls = gameguide::class_of_weight(guide, *lb)) return *cls;
+  }
+  throw UsageError("--game-weight: '" + *o.game_weight + "' " +
+                   (lb ? "is in no class's band" : "is not a weight (650, 650lb, 300kg)") +
+                   " (lower <= W < upper): " + weight_bands(guide));
 }
 
-int make_report(const Options& o, std::ostream& out) {
+int make_report(const Options& o, std::ostream& out, common::FileNotices& notices) {
   check_outputs(o);
   CatalogInput reader(o.input);
   const Report& frame = reader.frame();
@@ -91,7 +95,7 @@ int make_report(const Options& o, std::ostream& out) {
   if (!o.sort.empty()) ranking.figure = sort_figure(frame.figures, o.sort);
   if (o.range) ranking.range_slot = range_slot(frame, *o.range);
 
-  Outputs outputs(out);
+  Outputs outputs(out, &notices);
   std::optional<std::size_t> csv_output, html_output;
   if (!o.csv.empty()) csv_output = outputs.add(o.csv);
   if (!o.html.empty()) html_output = outputs.add(o.html);
@@ -140,7 +144,8 @@ int make_report(const Options& o, std::ostream& out) {
   return common::kExitNormal;
 }
 
-int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+             common::FileNotices& notices) {
   CommandLine line = parse_command_line(args);
   if (!line.run) {
     if (line.status != 0) {
@@ -157,7 +162,7 @@ int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::
     }
     return line.status;
   }
-  return make_report(line.options, out);
+  return make_report(line.options, out, notices);
 }
 
 }  // namespace
@@ -165,9 +170,8 @@ int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::
 int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   // What the writers have to say about the user's files (a temporary a killed run left).
   common::FileNotices notices("ggreport", err, false);
-  const common::ProgramFileNotices program_notices(notices);
   // The command line's reading too ends in one line, whatever it throws.
-  return guarded(err, [&] { return run_line(args, out, err); });
+  return guarded(err, [&] { return run_line(args, out, err, notices); });
 }
 
 int guarded(std::ostream& err, const std::function<int()>& work) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameguide/classes.h"
 #include "gameguide/guide_reader.h"
 #include "gameguide/quarry.h"
 #include "report/legend.h"
@@ -72,7 +73,7 @@ void write_intro(std::string& out, const Report& report, int cls, const PageNoti
   out += " yd. Limit file " + e(report.input.lvl) + ", settings file " + e(report.input.dft) +
          ". " + e(settings_text(report)) + ".</p>\n";
   out += "<p>Classes, their quarry and their game weights:</p>\n<ul class=\"classes\">";
-  for (int k = 0; k <= 15; ++k) {
+  for (int k = 0; k < gameguide::kClassCount; ++k) {
     out += "<li class=\"c" + whole(k) + (k == cls ? " goal" : "") + "\"><b>" + e(class_code(k)) +
            "</b> " + e(gameguide::quarry_names(k)) + " " + class_weights(report.working.guide, k) +
            "</li>";

@@ -138,31 +138,7 @@ void set_game(Options& o, std::string_view value) {
   o.game = match.quarry->name;
 }
 
-// --game-weight W: a plain number of pounds, or one followed by lb or kg (a blank between
-// allowed, any case), as spload reads a weight.
-void set_game_weight(Options& o, std::string_view value) {
-  std::string number = text(value);
-  double per_unit = 1;
-  auto ends_with = [&](std::string_view unit) {
-    if (number.size() < unit.size()) return false;
-    for (std::size_t i = 0; i < unit.size(); ++i) {
-      const char c = number[number.size() - unit.size() + i];
-      if (static_cast<char>(std::tolower(static_cast<unsigned char>(c))) != unit[i]) return false;
-    }
-    number.resize(number.size() - unit.size());
-    while (!number.empty() && number.back() == ' ') number.pop_back();
-    return true;
-  };
-  if (ends_with("kg")) {
-    per_unit = 1 / ballistics::kKilogramsPerPound;
-  } else {
-    ends_with("lb");
-  }
-  const std::optional<float> weight = number_of(number);
-  if (!weight) refuse(value, "is not a weight (650, 650lb, 300kg)");
-  if (!(*weight > 0)) refuse(value, "is not above 0");
-  o.game_weight_lb = static_cast<float>(*weight * per_unit);
-}
+void set_game_weight(Options& o, std::string_view value) { o.game_weight = text(value); }
 
 // True for one to `most` decimal digits and nothing else.
 bool digits_only(std::string_view text, std::size_t most) {
@@ -275,6 +251,29 @@ std::string fault_text(const common::OptionFault& fault) {
 
 }  // namespace
 
+std::optional<float> game_weight_lb(std::string_view value) {
+  std::string number(value);
+  double per_unit = 1;
+  auto ends_with = [&](std::string_view unit) {
+    if (number.size() < unit.size()) return false;
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+      const char c = number[number.size() - unit.size() + i];
+      if (static_cast<char>(std::tolower(static_cast<unsigned char>(c))) != unit[i]) return false;
+    }
+    number.resize(number.size() - unit.size());
+    while (!number.empty() && number.back() == ' ') number.pop_back();
+    return true;
+  };
+  if (ends_with("kg")) {
+    per_unit = 1 / ballistics::kKilogramsPerPound;
+  } else {
+    ends_with("lb");
+  }
+  const std::optional<float> weight = number_of(number);
+  if (!weight) return std::nullopt;
+  return static_cast<float>(*weight * per_unit);
+}
+
 std::string usage_line() { return std::string(kUsageLine); }
 
 std::span<const common::OptionRow<Options>> option_rows() { return rows(); }
@@ -318,7 +317,7 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   line.options.input.catalog = catalogs[0];
   const Options& o = line.options;
   if (!o.csv.empty() && o.csv == o.html) return usage_error("--csv and --html name the same file");
-  if ((o.class_given ? 1 : 0) + (o.game.empty() ? 0 : 1) + (o.game_weight_lb ? 1 : 0) > 1) {
+  if ((o.class_given ? 1 : 0) + (o.game.empty() ? 0 : 1) + (o.game_weight ? 1 : 0) > 1) {
     return usage_error("--game, --class and --game-weight each name the quarry: give one");
   }
   if (o.range && !o.sort.empty()) {

@@ -29,8 +29,9 @@ struct Options {
       gameguide::kDeerClass;  // the quarry class of the summary, "2" unless --class or --game says
   bool class_given = false;   // --class
   std::string game;           // --game: the quarry's name as the help gives it, "elk"
-  /// --game-weight, lb: the class is the one whose band holds it, once the guide is read.
-  std::optional<float> game_weight_lb;
+  /// --game-weight as given: the class is the one whose band holds it, once the guide is
+  /// read (game_weight_lb).
+  std::optional<std::string> game_weight;
   std::string csv;   // "" when not asked for, "-" standard output
   std::string html;  // "" when not asked for, "-" standard output
   Filters filters;
@@ -54,6 +55,11 @@ struct CommandLine {
 /// Reads the arguments after the program name. Options may come before or after the
 /// catalog, as "--name value" or "--name=value"; "--" ends the options.
 CommandLine parse_command_line(const std::vector<std::string_view>& args);
+
+/// The weight of --game-weight in lb: a plain number of pounds, or one followed by lb or kg
+/// (a blank between allowed, any case), as spload reads a weight; nothing for a text that
+/// is no weight.
+std::optional<float> game_weight_lb(std::string_view value);
 
 /// "usage: ggreport [options] CATALOG.DAT", which ends a usage error's message.
 std::string usage_line();

@@ -127,8 +127,7 @@ std::string fields(const Options& o) {
   }
   text << o.max_loads << ' ' << o.sort << ' ';
   number(o.range);
-  text << o.force << ' ' << o.class_given << ' ' << o.game << ' ';
-  number(o.game_weight_lb);
+  text << o.force << ' ' << o.class_given << ' ' << o.game << ' ' << o.game_weight.value_or("-");
   return text.str();
 }
 
@@ -182,6 +181,21 @@ TEST(CommandLine, NoFileNamedIsTheSummaryOnStandardOutput) {
   EXPECT_FALSE(line.options.max_loads_given);
   const std::vector<std::string_view> limited{"--max-loads", "5", "A.DAT"};
   EXPECT_TRUE(parse_command_line(limited).options.max_loads_given);
+}
+
+// --game-weight in lb or kg, as spload writes the units; a text that is no weight is none.
+TEST(CommandLine, GameWeightIsReadInPoundsOrKilograms) {
+  const std::pair<const char*, float> cases[] = {{"650", 650},  {"650lb", 650}, {"650 LB", 650},
+                                                 {"0.5", 0.5f}, {"-3", -3},     {"1e3", 1000}};
+  for (const auto& [text, lb] : cases) {
+    ASSERT_TRUE(game_weight_lb(text).has_value()) << text;
+    EXPECT_EQ(*game_weight_lb(text), lb) << text;
+  }
+  EXPECT_NEAR(*game_weight_lb("300kg"), 661.387, 0.001);
+  EXPECT_NEAR(*game_weight_lb("300 Kg"), 661.387, 0.001);
+  for (const char* bad : {"heavy", "650 st", "lb", "", "kg650", "650lbs"}) {
+    EXPECT_FALSE(game_weight_lb(bad).has_value()) << bad;
+  }
 }
 
 TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
@@ -243,12 +257,6 @@ TEST(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
        "--game, --class and --game-weight each name the quarry: give one"},
       {{"--csv=a", "--class", "3", "--game-weight=900lb", "A.DAT"},
        "--game, --class and --game-weight each name the quarry: give one"},
-      {{"--csv=a", "--game-weight", "0", "A.DAT"}, "--game-weight: '0' is not above 0"},
-      {{"--csv=a", "--game-weight", "-650lb", "A.DAT"}, "--game-weight: '-650lb' is not above 0"},
-      {{"--csv=a", "--game-weight", "heavy", "A.DAT"},
-       "--game-weight: 'heavy' is not a weight (650, 650lb, 300kg)"},
-      {{"--csv=a", "--game-weight", "650 st", "A.DAT"},
-       "--game-weight: '650 st' is not a weight (650, 650lb, 300kg)"},
       {{"--html=a", "--range", "300", "--sort", "TLR", "A.DAT"},
        "--range and --sort both rank the page's loads: give one of them"},
   };

@@ -66,11 +66,13 @@ TEST(ReportProgram, GameWeightNamesTheClassWhoseBandHoldsIt) {
     EXPECT_NE(weighed.output.find(std::string("class ") + cls), std::string::npos)
         << weighed.output;
   }
-  for (const char* bad : {"25600", "30000lb", "12000kg"}) {
+  for (const char* bad : {"25600", "30000lb", "12000kg", "0", "-650lb", "heavy", "650 st"}) {
     auto run = run_ggreport(dir, {"--game-weight", bad, "--csv", "out.csv", "RIFLE.DAT"});
     EXPECT_EQ(run.status, 2) << bad;
-    EXPECT_NE(run.errors.find("lb is in no class's band (lower <= W < upper): P 0-.78 lb, 1A "
-                              ".78-1.56 lb, "),
+    EXPECT_NE(run.errors.find("ggreport: --game-weight: '" + std::string(bad) + "' is "),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find(" (lower <= W < upper): P 0-.78 lb, 1A .78-1.56 lb, "),
               std::string::npos)
         << run.errors;
     EXPECT_NE(run.errors.find("2M 400-800 lb, 3 800-1600 lb"), std::string::npos) << run.errors;
@@ -341,8 +343,7 @@ TEST(ReportProgram, TheSummaryNamesFilesEscaped) {
   auto run = run_ggreport(dir, {"--class", "2", "R\x1b[2J.DAT"});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("Game-guide report of R\\x1b[2J.DAT"), std::string::npos)
-      << run.output;
+  EXPECT_NE(run.output.find("Game-guide report of R\\x1b[2J.DAT"), std::string::npos) << run.output;
 }
 
 // A write-protected output is refused to an ordinary user (root may write it), though

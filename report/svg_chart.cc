@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "gameguide/classes.h"
 #include "gameguide/quarry.h"
 #include "report/page_style.h"
 #include "report/text_forms.h"
@@ -77,16 +78,19 @@ Scale make_scale(const Report& report, std::size_t figure, double goal) {
   return s;
 }
 
+// The top class, "4H": its band in a limit table has no upper end.
+constexpr int kTopClass = gameguide::kClassCount - 1;
+
 // The lower and upper value of class k in a limit table; the top class has no upper end.
 std::pair<double, double> class_span(const gameguide::LimitTable& table, int k) {
   const double lower = k == 0 ? 0 : table[k];
-  const double upper = k == 15 ? std::numeric_limits<double>::infinity() : table[k + 1];
+  const double upper = k == kTopClass ? std::numeric_limits<double>::infinity() : table[k + 1];
   return {lower, upper};
 }
 
 void draw_bands(std::string& svg, const gameguide::LimitTable& table, const Scale& s) {
   svg += "<g class=\"band\">";
-  for (int k = 0; k <= 15; ++k) {
+  for (int k = 0; k < gameguide::kClassCount; ++k) {
     auto [lower, upper] = class_span(table, k);
     const double top_value = std::min(upper, s.value_high());
     const double bottom_value = std::max(lower, s.value_low());
@@ -96,7 +100,8 @@ void draw_bands(std::string& svg, const gameguide::LimitTable& table, const Scal
            "\" width=\"" + at(kPlotRight - kPlotLeft) + "\" height=\"" + at(bottom - top) +
            "\"><title>" + html_escaped(gameguide::class_text(k)) + ": " +
            plain(static_cast<float>(lower)) +
-           (k == 15 ? " and more" : " to " + plain(static_cast<float>(upper))) + "</title></rect>";
+           (k == kTopClass ? " and more" : " to " + plain(static_cast<float>(upper))) +
+           "</title></rect>";
     if (bottom - top >= kLabelHeight) {
       svg += "<text x=\"" + at(kPlotRight + 4) + "\" y=\"" + at((top + bottom) / 2 + 3.5) + "\">" +
              html_escaped(class_code(k)) + "</text>";

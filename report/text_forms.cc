@@ -64,7 +64,7 @@ std::string class_weights(const gameguide::GameGuide& guide, int cls) {
 
 std::string weight_bands(const gameguide::GameGuide& guide) {
   std::string bands;
-  for (int cls = 0; cls < static_cast<int>(gameguide::kClassCodes.size()); ++cls) {
+  for (int cls = 0; cls < gameguide::kClassCount; ++cls) {
     bands += (cls ? ", " : "") + gameguide::class_code(cls) + " " + class_weights(guide, cls);
   }
   return bands;

@@ -51,7 +51,9 @@ std::string bullet_line(double weight_gr, double diameter_in, UnitSystem units) 
 
 std::string air_words(const ballistics::Weather& w, UnitSystem units) {
   if (units == UnitSystem::metric) {
-    return brief((w.temperature_f - 32) / 1.8, 0) + " C, " +
+    const double celsius =
+        (w.temperature_f - ballistics::kFahrenheitAtFreezing) / ballistics::kFahrenheitPerCelsius;
+    return brief(celsius, 0) + " C, " +
            brief(w.pressure_inhg * ballistics::kHectopascalsPerInHg, 0) + " hPa, " +
            brief(w.humidity_percent, 0) + " %";
   }
@@ -89,8 +91,9 @@ std::string csv(const std::vector<SeriesBc>& all, const BcFitting& how) {
   out.end_row();
   for (const SeriesBc& s : all) {
     for (const ShotBc& shot : s.shots) {
-      out.text(s.chosen.file->name);
-      out.text(s.chosen.series->name);
+      // Control bytes of a name as \xNN, as in the chronograph's own CSV.
+      out.text(chrono::shown(s.chosen.file->name));
+      out.text(chrono::shown(s.chosen.series->name));
       out.number(static_cast<long>(shot.number));
       out.text(ballistics::drag_model_name(how.drag));
       out.number_text(fixed(shot.bc, 4));
@@ -152,13 +155,12 @@ CommandResult run(const Invocation& call) {
 const Command& bc_command() {
   static const std::span<const OptionSpec> groups[] = {chrono_choice_group(), units_option_group(),
                                                        air_option_group(), kOwn};
-  static const Command command{
-      "bc",
-      "FILE... --weight W --diameter D [--drag G1|G7] [--series N] [--csv]",
-      "the BC a radar chronograph's downrange speeds give",
-      kAbout,
-      groups,
-      run};
+  static const Command command{"bc",
+                               "FILE... --weight W --diameter D [--drag G1|G7] [options]",
+                               "the BC a radar chronograph's downrange speeds give",
+                               kAbout,
+                               groups,
+                               run};
   return command;
 }
 

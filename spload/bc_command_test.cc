@@ -324,6 +324,16 @@ TEST_F(BcFiles, OneShotHasNoIntervalAndAShortSpanIsWarnedOf) {
             "spload: short.csv:4: warning: series 7 has one shot: no SD or ES\n"
             "spload: short.csv series 7: the farthest speed is at 20 yd, under 30 yd: the BC "
             "0.581 is uncertain (one shot: no interval)\n");
+  // 27 m is 29.5 yd: under 30, and said so, not "at 30 yd, under 30 yd".
+  std::string metres = *file_bytes("labradar-series.csv");
+  metres.replace(metres.find("Units distances;yd;"), 19, "Units distances;m; ");
+  metres.replace(metres.find("V10;V20;V30;V50;V100"), 20, "V9;V18;V27;V0;V0");
+  dir_.write("metres.csv", metres);
+  Outcome near = run_spload({"bc", "metres.csv", "--weight", "140", "--diameter", ".264"});
+  ASSERT_EQ(near.status, 0) << near.err;
+  EXPECT_NE(near.err.find(": the farthest speed is at 29.5 yd, under 30 yd: the BC "),
+            std::string::npos)
+      << near.err;
 }
 
 TEST_F(BcFiles, ShotsThatDoNotFitAreLeftOutByName) {
@@ -383,6 +393,32 @@ TEST_F(BcFiles, FilesThatCannotGiveABcAreRefused) {
   Outcome no_weight = run_spload({"bc", "labradar-series.csv", "--diameter", ".264"});
   EXPECT_EQ(no_weight.status, 2);
   EXPECT_NE(no_weight.err.find("--weight"), std::string::npos) << no_weight.err;
+}
+
+// A name's control bytes reach the CSV as \xNN, as they reach the text.
+TEST_F(BcFiles, TheCsvShowsANamesControlBytesEscaped) {
+  dir_.write(
+      "a\x1b"
+      "b.csv",
+      *file_bytes("labradar-series.csv"));
+  for (const char* form : {"--csv", "--drag"}) {
+    std::vector<std::string> args = {"bc",
+                                     "a\x1b"
+                                     "b.csv",
+                                     "--weight",
+                                     "140",
+                                     "--diameter",
+                                     ".264",
+                                     form};
+    if (std::string(form) == "--drag") args.push_back("G1");
+    Outcome out = run_spload(args);
+    ASSERT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out.find('\x1b'), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find(std::string(form) == "--csv" ? "\r\na\\x1bb.csv,7,1,G1,"
+                                                        : "\na\\x1bb.csv: LabRadar report\n"),
+              std::string::npos)
+        << out.out;
+  }
 }
 
 // Without the report beside it, a per-shot export's distances need --distance-unit.
@@ -547,7 +583,8 @@ TEST_F(BcFiles, BcFromTakesTheSeriesAndShotsChosen) {
   const Refused refused[] = {
       {{"--bc-from", "labradar-series.csv", "--bc", ".5"},
        "spload: table: --bc-from: not together with --bc"},
-      {{"--bc-from", "labradar-series.csv:8"}, "spload: table: --bc-from: "},
+      {{"--bc-from", "labradar-series.csv:8"},
+       "spload: table: --bc-from: series 8: no such series (labradar-series.csv: 7)"},
       {{"--bc-from", "labradar-series.csv:7", "--series", "8"}, "spload: table: --bc-from: "},
       {{"--bc-from", "labradar-series.csv", "--drag", "own.csv"}, "spload: table: --drag: "},
       {{"--distance-unit", "m", "--bc", ".5"}, "spload: table: --distance-unit: needs --bc-from"},

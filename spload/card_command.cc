@@ -176,20 +176,21 @@ CommandResult run(const Invocation& call) {
   call.out << (args.has("--by-figure") ? by_figure_csv(card, guide.card)
                : args.has("--csv")     ? card_csv(card, guide.card)
                                        : card_text(card, guide.card));
-  if (html) write_output_file(std::string(*html), card_page(card, guide.card));
+  if (html) write_output_file(std::string(*html), card_page(card, guide.card), call.notices);
   return 0;
 }
 
 }  // namespace
 
 const Command& card_command() {
+  static const RangeOptionGroup card_ranges(kCardRanges);
   static const std::span<const OptionSpec> groups[] = {load_option_group(),
                                                        record_option_group(),
                                                        chrono_load_group(),
                                                        units_option_group(),
                                                        powder_option_group(),
                                                        air_option_group(),
-                                                       range_option_group(kCardRanges),
+                                                       card_ranges.rows(),
                                                        shot_option_group(),
                                                        sight_option_group(),
                                                        vital_option_group(),
@@ -198,7 +199,8 @@ const Command& card_command() {
       about() + std::string(kRecordAbout) +
       "The card's velocity, energy and figures are then the record's own.\n";
   static const Command command{"card",
-                               "--mv V --bc BC --weight W --diameter D --game NAME [options]",
+                               "--mv V --bc BC --weight W --diameter D --game NAME [options]\n"
+                               "--from FILE (--record N | --name TEXT) --game NAME [options]",
                                "one load against one quarry: enough, and where to hold",
                                about_text,
                                groups,

@@ -193,18 +193,26 @@ LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_
 }
 
 int LoadedGuide::class_of_weight(const Arguments& args, UnitSystem units) const {
-  const std::optional<double> lb = quantity_option(args, "--game-weight", kGameWeight);
+  std::optional<double> lb;
+  bool weight = true;  // a weight, in a unit of one
+  try {
+    lb = quantity_option(args, "--game-weight", kGameWeight);
+  } catch (const UsageError&) {
+    weight = false;
+  }
   const std::optional<int> cls =
       lb && *lb > 0 ? gameguide::class_of_weight(guide, static_cast<float>(*lb)) : std::nullopt;
   if (cls) return *cls;
   std::string bands;
-  for (int c = 0; c < static_cast<int>(gameguide::kClassCodes.size()); ++c) {
+  for (int c = 0; c < gameguide::kClassCount; ++c) {
     const gameguide::WeightBand band = gameguide::class_weight_band(guide, c);
     bands += (c ? ", " : "") + gameguide::class_code(c) + " " +
              weight_words(band.lower, units, false) + "-" + weight_words(band.upper, units);
   }
-  throw UsageError("--game-weight", quoted(*args.value("--game-weight")) +
-                                        " is in no class's band (lower <= W < upper): " + bands);
+  throw UsageError("--game-weight",
+                   quoted(*args.value("--game-weight")) +
+                       (weight ? " is in no class's band" : " is not a weight (650lb, 300kg)") +
+                       " (lower <= W < upper): " + bands);
 }
 
 std::size_t LoadedGuide::figure_place(std::string_view name) const {

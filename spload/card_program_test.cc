@@ -454,6 +454,17 @@ TEST_F(CardProgram, AtARangeTheHoldIsMinusThePathAndDrift) {
                       "and 9 left.\n"),
             std::string::npos)
       << example.output;
+  // The same load in metric: its line breaks where "21 cm" would be cut from its unit, and
+  // never does.
+  ProgramResult metric =
+      spload_in(dir_, {"card", "--game",   "elk",      "--units", "metric",     "--mv",   "823",
+                       "--bc", ".48",      "--weight", "11.7g",   "--diameter", "7.82mm", "--zero",
+                       "200",  "--angles", "mil",      "--click", "0.1mil",     "--at",   "300"});
+  ASSERT_EQ(metric.status, 0) << metric.errors;
+  EXPECT_NE(metric.output.find("\n  21 cm left (0.89 mil up, 0.71 mil left), or dial 9 clicks up "
+                               "and 7 left.\n"),
+            std::string::npos)
+      << metric.output;
   const std::vector<std::vector<std::string>> cases = {
       {"--zero", "200", "--angles", "moa", "--click", "0.25moa", "--at", "300"},
       {"--units", "metric", "--zero", "100", "--angles", "mil", "--click", "0.1mil", "--at", "275"},
@@ -477,6 +488,9 @@ TEST_F(CardProgram, AtARangeTheHoldIsMinusThePathAndDrift) {
     std::smatch m;
     const std::string card = unwrapped(text.output);
     ASSERT_TRUE(std::regex_search(card, m, line)) << text.output;
+    // A line is never broken between a number and its unit.
+    EXPECT_FALSE(std::regex_search(text.output, std::regex(R"(\d\n  (in|cm|mil|moa|yd|m)\b)")))
+        << text.output;
     const Rows rows = cells(csv.output);
     const std::vector<std::string>* row = nullptr;
     for (const std::vector<std::string>& r : rows) {
@@ -649,10 +663,10 @@ TEST_F(CardProgram, GameWeightRatesAgainstTheClassWhoseBandHoldsIt) {
     EXPECT_EQ(run.status, 2) << bad;
     EXPECT_EQ(run.output, "") << bad;
     EXPECT_NE(run.errors.find("--game-weight"), std::string::npos) << run.errors;
-    if (std::string(bad) != "heavy" && std::string(bad) != "nan") {
-      EXPECT_NE(run.errors.find("P 0-0.78 lb, 1A 0.78-1.56 lb, "), std::string::npos) << run.errors;
-      EXPECT_NE(run.errors.find("4H 12800-25600 lb"), std::string::npos) << run.errors;
-    }
+    EXPECT_NE(run.errors.find("--game-weight: '" + std::string(bad) + "' is "), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("P 0-0.78 lb, 1A 0.78-1.56 lb, "), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("4H 12800-25600 lb"), std::string::npos) << run.errors;
   }
   for (const std::vector<std::string>& two :
        {std::vector<std::string>{"--game", "elk", "--game-weight", "900"},

@@ -217,8 +217,14 @@ SeriesBc measure_series(const chrono::ChosenSeries& chosen, const BcFitting& how
     std::string interval =
         result.low ? "95 % of the mean " + fixed(*result.low, 3) + " to " + fixed(*result.high, 3)
                    : "one shot: no interval";
-    result.warnings.push_back(label + ": the farthest speed is at " + brief(farthest, 0) + " " +
-                              (metric ? "m" : "yd") + ", under " + brief(sure, 0) + " " +
+    // In whole units, or with the decimals that show it under the bound: 27 m is 29.5 yd.
+    int decimals = 0;
+    while (decimals < 2 &&
+           std::round(farthest * std::pow(10, decimals)) >= sure * std::pow(10, decimals)) {
+      ++decimals;
+    }
+    result.warnings.push_back(label + ": the farthest speed is at " + brief(farthest, decimals) +
+                              " " + (metric ? "m" : "yd") + ", under " + brief(sure, 0) + " " +
                               (metric ? "m" : "yd") + ": the BC " + fixed(result.mean, 3) +
                               " is uncertain (" + interval + ")");
   }
@@ -267,7 +273,10 @@ std::shared_ptr<const MeasuredBc> read_bc_from(const Arguments& args) {
   try {
     chosen = chrono::choose_one(files, choice, &warnings);
   } catch (const chrono::ChoiceError& e) {
-    throw UsageError("--bc-from", e.what());
+    // The series of FILE:N is named as given, not as a --series there was none of.
+    std::string why = e.what();
+    if (series && !args.has("--series") && why.starts_with("--series ")) why.erase(0, 2);
+    throw UsageError("--bc-from", why);
   } catch (const chrono::ExportError& e) {
     throw DataFileError(e.what());  // a shot whose speed no chronograph measures
   }

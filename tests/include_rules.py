@@ -149,9 +149,8 @@ def faults(root, rules=None):
     return found
 
 
-# A small tree: each file includes one header, and some hold a line of code as well; the
-# forbidden ones are marked. The tree is checked against RULES, whose unused edges it does
-# not look at.
+# A small tree: each file includes one header; the forbidden ones are marked. The tree is
+# checked against RULES, whose unused edges it does not look at (EDGE_RULES below does).
 SELF_TEST_TREE = {
     "common/a.cc": ("files/text_file.h", True),            # below including above
     "common/a2.cc": ("console/console.h", True),
@@ -218,16 +217,15 @@ def write_tree(root, files):
 
 def self_test():
     with tempfile.TemporaryDirectory() as root:
-        write_tree(root, {path: (target, "".join(code))
-                          for path, (target, _, *code) in SELF_TEST_TREE.items()})
+        write_tree(root, {path: (target, "") for path, (target, _) in SELF_TEST_TREE.items()})
         reported = {message.split(":")[0] for message in faults(root) if " -> " not in message}
     expected = {path for path, (_, forbidden, *_) in SELF_TEST_TREE.items() if forbidden}
     tree_sound = tree_check.self_test_verdict(expected, reported, len(SELF_TEST_TREE), "allowed")
     with tempfile.TemporaryDirectory() as root:
         write_tree(root, {path: (target, "") for path, target in EDGE_TREE.items()})
         reported = {message.split(":")[0] for message in faults(root, EDGE_RULES)}
-    edges = sum(len(allowed) for allowed in EDGE_RULES.values())
-    edges_sound = tree_check.self_test_verdict(EDGE_EXPECTED, reported, edges, "used edge")
+    edges = sum(other != ANY for allowed in EDGE_RULES.values() for other in allowed)
+    edges_sound = tree_check.self_test_verdict(EDGE_EXPECTED, reported, edges, "used", "edge")
     return tree_sound and edges_sound
 
 
