@@ -712,6 +712,14 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
         "--diameter", ".264", "--html", "./DRAG.CSV"},
        2,
        "DRAG.CSV: is also read"},
+      {{"card", "--game", "deer", "--from", "RIFLE.DAT", "--record", "1", "--html", "RIFLE.DAT",
+        "--force"},
+       2,
+       "RIFLE.DAT: is also read"},
+      // Without --force a drag table the card does not read stays.
+      {joined({"card", "--game", "deer", "--html", "DRAG.CSV"}, load), 2,
+       "DRAG.CSV: is a mach,cd drag table, not replaced by another kind of file; nothing is "
+       "written (--force replaces it)"},
       // A guide file of another kind is that kind, not a faulty limit or settings file.
       {joined({"card", "--game", "deer", "--lvl", "DEFAULT.DFT"}, load), 1,
        "spload: DEFAULT.DFT: is a settings file, not a limit file\n"},
@@ -739,6 +747,11 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
   EXPECT_EQ(dir_.read("DEFAULT.LVL"), common::testing::shipped_file("DEFAULT.LVL"));
   EXPECT_EQ(dir_.read("SPEEDS.TXT"), speeds);
   EXPECT_EQ(dir_.read("DRAG.CSV"), drag);
+  // --force lets the page replace it, as every other page or CSV output.
+  const ProgramResult forced =
+      spload_in(dir_, joined({"card", "--game", "deer", "--html", "DRAG.CSV", "--force"}, load));
+  EXPECT_EQ(forced.status, 0) << forced.errors;
+  EXPECT_NE(dir_.read("DRAG.CSV").find("<html"), std::string::npos);
 }
 
 // A folder without the game guide, and none installed: the message says where the card
