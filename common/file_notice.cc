@@ -62,20 +62,6 @@ void FileNotices::say(const std::string& line) {
   err_ << line << '\n' << std::flush;
 }
 
-namespace {
-
-FileNotices* current_notices = nullptr;
-
-}  // namespace
-
-FileNotices* program_file_notices() { return current_notices; }
-
-ProgramFileNotices::ProgramFileNotices(FileNotices& notices) : previous_(current_notices) {
-  current_notices = &notices;
-}
-
-ProgramFileNotices::~ProgramFileNotices() { current_notices = previous_; }
-
 void FileNotices::end() {
   for (const std::string& note : kept_) err_ << note << '\n';
   err_.flush();

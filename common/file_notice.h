@@ -14,8 +14,9 @@ namespace common {
 ///   spcalc: RIFLE.DAT: cannot be opened in /home/me (No such file or directory); the
 ///   shipped data files are in /usr/local/share/stopcalc/data (make run copies them)
 /// The screen shows its own message (FILE NOT FOUND, Error 53) as ever. The program frame
-/// makes one and the program passes it to the readers of its files (files::FileTable); a
-/// reader without one notes nothing (the command-line tools have messages of their own).
+/// makes one and the program passes it to the readers of its files (files::FileTable) and
+/// to the writers that replace them (ReplacementFile); a reader or writer without one notes
+/// nothing (the command-line tools have messages of their own for unopened files).
 class FileNotices {
  public:
   /// Notes of `program` on standard error, kept back until end() while standard error is
@@ -48,23 +49,6 @@ class FileNotices {
   std::ostream& err_;
   bool keep_back_;
   std::vector<std::string> kept_;
-};
-
-/// The notices of the program that runs, for code deep inside it that has something to
-/// say about the user's files (a replacement file that removed a temporary an earlier run
-/// left); none outside a program (a unit test), and then nothing is said.
-FileNotices* program_file_notices();
-
-/// Makes `notices` the program's while it lives: the program frame, a tool's run.
-class ProgramFileNotices {
- public:
-  explicit ProgramFileNotices(FileNotices& notices);
-  ~ProgramFileNotices();
-  ProgramFileNotices(const ProgramFileNotices&) = delete;
-  ProgramFileNotices& operator=(const ProgramFileNotices&) = delete;
-
- private:
-  FileNotices* previous_;
 };
 
 }  // namespace common

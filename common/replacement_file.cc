@@ -30,6 +30,7 @@ namespace {
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr std::size_t kBufferSize = 1 << 16;
 
+// A signal handler can reach only global state: what the handlers use is kept in statics.
 // The temporaries the signal handlers remove. A slot's path is written before the slot is
 // marked used and the mark is cleared before the path changes, so a handler never reads a
 // path being written.
@@ -311,7 +312,8 @@ std::vector<StaleTemporary> stale_temporaries(const std::string& target) {
 
 void ignore_file_size_signal() { signal(SIGXFSZ, SIG_IGN); }
 
-ReplacementFile::ReplacementFile(const std::string& target, Form form) : target_(target) {
+ReplacementFile::ReplacementFile(const std::string& target, FileNotices* notices, Form form)
+    : target_(target) {
   struct stat info;
   const bool resolves = stat(target.c_str(), &info) == 0;
   if (resolves && S_ISDIR(info.st_mode)) fail(EISDIR);
@@ -340,9 +342,7 @@ ReplacementFile::ReplacementFile(const std::string& target, Form form) : target_
     stale_ = stale_temporaries(target);
     for (StaleTemporary& stale : stale_) {
       stale.error = unlink(stale.name.c_str()) == 0 ? 0 : errno;
-      if (FileNotices* notices = program_file_notices()) {
-        notices->note_stale_temporary(stale.name, stale.pid, stale.error);
-      }
+      if (notices != nullptr) notices->note_stale_temporary(stale.name, stale.pid, stale.error);
     }
     {
       SignalsHeld held;

@@ -12,6 +12,8 @@
 
 namespace common {
 
+class FileNotices;
+
 /// A failure to make, write or put in place a replacement file: the error number the user
 /// sees and the system's reason (an errno value).
 class FileWriteError : public ProgramError {
@@ -64,7 +66,7 @@ void ignore_file_size_signal();
 /// created under a fresh name TARGET.PID.XXXXXX.tmp (TARGET shortened to keep the name
 /// within NAME_MAX), exclusively and without following a link at that name. Before it
 /// makes the new file it removes the stale temporaries of the target (stale_temporaries)
-/// and says so through the program's file notices (program_file_notices). The new file
+/// and says so through the file notices it is given, if any. The new file
 /// gets the permission bits of the file it replaces (a new target gets those the umask
 /// allows). A target that is a link to a regular file is replaced by the new file; the
 /// file it pointed to is left alone.
@@ -73,14 +75,16 @@ void ignore_file_size_signal();
 /// remove it before the program ends with status 130.
 class ReplacementFile {
  public:
-  /// Creates the new file (or opens the target to write in place). Failures raise
-  /// FileWriteError: 53 for a folder that does not exist or a target that is a folder, 70
-  /// for a folder that may not be written, 61 for the rest (a full disk).
   /// How the new file is made: without a name where the file system allows it, or named
   /// from the start (the form of a file system without unnamed files).
   enum class Form { unnamed, named };
 
-  explicit ReplacementFile(const std::string& target, Form form = Form::unnamed);
+  /// Creates the new file (or opens the target to write in place). Failures raise
+  /// FileWriteError: 53 for a folder that does not exist or a target that is a folder, 70
+  /// for a folder that may not be written, 61 for the rest (a full disk). `notices`, when
+  /// given, hears of each stale temporary removed (the constructor does not keep it).
+  explicit ReplacementFile(const std::string& target, FileNotices* notices = nullptr,
+                           Form form = Form::unnamed);
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile();

@@ -46,7 +46,7 @@ TEST(ReplacementFile, TakesThePlaceOfTheOldFileOnlyOnCommit) {
     dir.write("A.LVL", "old");
     const std::string target = (dir.path() / "A.LVL").string();
     {
-      ReplacementFile file(target, form);
+      ReplacementFile file(target, nullptr, form);
       EXPECT_FALSE(file.in_place());
       EXPECT_EQ(file.unnamed(), !named);
       file.stream() << "new";
@@ -65,7 +65,7 @@ TEST(ReplacementFile, TakesThePlaceOfTheOldFileOnlyOnCommit) {
     EXPECT_EQ(dir.read("A.LVL"), "old");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"A.LVL"});
     {
-      ReplacementFile file(target, form);
+      ReplacementFile file(target, nullptr, form);
       file.stream() << "new";
       const int reader = file.open_to_read();
       char bytes[8] = {};
@@ -103,8 +103,8 @@ TEST(ReplacementFile, CommitNewNeverReplaces) {
 TEST(ReplacementFile, TwoAtOnceGetNamesOfTheirOwn) {
   TempDir dir;
   const std::string target = (dir.path() / "B.CSV").string();
-  ReplacementFile first(target, ReplacementFile::Form::named);
-  ReplacementFile second(target, ReplacementFile::Form::named);
+  ReplacementFile first(target, nullptr, ReplacementFile::Form::named);
+  ReplacementFile second(target, nullptr, ReplacementFile::Form::named);
   EXPECT_NE(first.name(), second.name());
 }
 
@@ -167,7 +167,7 @@ TEST(ReplacementFile, ReplacesATargetOfTheLongestName) {
       const std::string name = std::string(length - 4, 'n') + ".DAT";
       dir.write(name, "old");
       {
-        ReplacementFile file((dir.path() / name).string(), form);
+        ReplacementFile file((dir.path() / name).string(), nullptr, form);
         EXPECT_LE(fs::path(file.name()).filename().string().size(), 255u) << length;
         file.stream() << "new";
         file.commit();
@@ -301,7 +301,7 @@ TEST(ReplacementFile, AKilledRunLeavesNothingOrANameOfItsProcess) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      ReplacementFile file(target, form);
+      ReplacementFile file(target, nullptr, form);
       file.stream() << std::string(1 << 20, 'x');
       file.flush();
       ::raise(SIGKILL);
@@ -366,10 +366,9 @@ TEST(ReplacementFile, TheNextWriterRemovesTheStaleTemporariesOfItsTarget) {
 
   std::ostringstream said;
   FileNotices notices("spload", said, false);
-  const ProgramFileNotices scope(notices);
   for (const std::string& target : {std::string("A.DAT"), long_name}) {
     SCOPED_TRACE(target);
-    ReplacementFile file((dir.path() / target).string());
+    ReplacementFile file((dir.path() / target).string(), &notices);
     file.stream() << "new";
     file.commit();
   }
@@ -405,7 +404,7 @@ TEST(ReplacementFile, PastTheFileSizeLimitAWriteFailsWithFileTooLarge) {
       const rlimit limit{4096, RLIM_INFINITY};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
       try {
-        ReplacementFile file(target, form);
+        ReplacementFile file(target, nullptr, form);
         file.stream() << std::string(1 << 16, 'x');
         file.commit();
         _exit(11);

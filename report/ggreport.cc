@@ -86,7 +86,7 @@ int quarry_class(const Options& o, const gameguide::GameGuide& guide) {
                    " (lower <= W < upper): " + weight_bands(guide));
 }
 
-int make_report(const Options& o, std::ostream& out) {
+int make_report(const Options& o, std::ostream& out, common::FileNotices& notices) {
   check_outputs(o);
   CatalogInput reader(o.input);
   const Report& frame = reader.frame();
@@ -95,7 +95,7 @@ int make_report(const Options& o, std::ostream& out) {
   if (!o.sort.empty()) ranking.figure = sort_figure(frame.figures, o.sort);
   if (o.range) ranking.range_slot = range_slot(frame, *o.range);
 
-  Outputs outputs(out);
+  Outputs outputs(out, &notices);
   std::optional<std::size_t> csv_output, html_output;
   if (!o.csv.empty()) csv_output = outputs.add(o.csv);
   if (!o.html.empty()) html_output = outputs.add(o.html);
@@ -144,7 +144,8 @@ int make_report(const Options& o, std::ostream& out) {
   return common::kExitNormal;
 }
 
-int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+             common::FileNotices& notices) {
   CommandLine line = parse_command_line(args);
   if (!line.run) {
     if (line.status != 0) {
@@ -161,7 +162,7 @@ int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::
     }
     return line.status;
   }
-  return make_report(line.options, out);
+  return make_report(line.options, out, notices);
 }
 
 }  // namespace
@@ -169,9 +170,8 @@ int run_line(const std::vector<std::string_view>& args, std::ostream& out, std::
 int run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   // What the writers have to say about the user's files (a temporary a killed run left).
   common::FileNotices notices("ggreport", err, false);
-  const common::ProgramFileNotices program_notices(notices);
   // The command line's reading too ends in one line, whatever it throws.
-  return guarded(err, [&] { return run_line(args, out, err); });
+  return guarded(err, [&] { return run_line(args, out, err, notices); });
 }
 
 int guarded(std::ostream& err, const std::function<int()>& work) {

@@ -85,7 +85,8 @@ struct Outputs::Output {
   std::unique_ptr<common::ReplacementFile> file;  // none for standard output
 };
 
-Outputs::Outputs(std::ostream& standard_output) : standard_output_(standard_output) {}
+Outputs::Outputs(std::ostream& standard_output, common::FileNotices* notices)
+    : standard_output_(standard_output), notices_(notices) {}
 
 Outputs::~Outputs() = default;
 
@@ -94,7 +95,7 @@ std::size_t Outputs::add(const std::string& name) {
   output->name = name;
   if (name != "-") {
     try {
-      output->file = std::make_unique<common::ReplacementFile>(name);
+      output->file = std::make_unique<common::ReplacementFile>(name, notices_);
     } catch (const common::FileWriteError& error) {
       cannot_write(name, error);
     }

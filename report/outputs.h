@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace common {
+class FileNotices;
+}  // namespace common
+
 namespace ggreport {
 
 /// The files a report writes. "-" is standard output, written as the report goes; any
@@ -14,7 +18,9 @@ namespace ggreport {
 /// output is complete (commit), so that a failure changes none of them.
 class Outputs {
  public:
-  explicit Outputs(std::ostream& standard_output);
+  /// `notices`, when given, hears of each temporary of a killed run that a new file removes;
+  /// it outlives the outputs.
+  explicit Outputs(std::ostream& standard_output, common::FileNotices* notices = nullptr);
   Outputs(const Outputs&) = delete;
   Outputs& operator=(const Outputs&) = delete;
   ~Outputs();
@@ -31,6 +37,7 @@ class Outputs {
  private:
   struct Output;
   std::ostream& standard_output_;
+  common::FileNotices* notices_;
   std::vector<std::unique_ptr<Output>> outputs_;
 };
 

@@ -10,7 +10,6 @@
 #include "common/printable.h"
 #include "files/catalog_file.h"
 #include "files/file_kind.h"
-#include "outputs/output_rule.h"
 #include "spload/catalog_edit.h"
 #include "spload/check.h"
 #include "spload/chrono_options.h"
@@ -250,7 +249,7 @@ CommandResult run(const Invocation& call) {
   // The output rule: a catalog you may not write, or a name that is another of the suite's
   // files, is not replaced. The lock is held from before the read until after the rename,
   // so that a record another program adds meanwhile is not lost.
-  outputs::check_output(catalog, files::FileKind::catalog, {}, false);
+  check_catalog_to_change(catalog);
   common::FileLock lock(catalog);
   const Placed placed = place_record(request, read_catalog(request, call.args, call.err));
   warn_of_empty_texts(call.err, request.record);
@@ -265,9 +264,9 @@ CommandResult run(const Invocation& call) {
   // The write.
   const std::string link_note = hard_link_note(catalog);
   if (request.create) {
-    create_data_file(catalog, placed.changed);
+    create_data_file(catalog, placed.changed, call.notices);
   } else {
-    replace_data_file(catalog, placed.changed);
+    replace_data_file(catalog, placed.changed, call.notices);
   }
   report_added(call, request, placed, link_note);
   return CommandResult::file_changed();

@@ -583,7 +583,8 @@ TEST_F(BcFiles, BcFromTakesTheSeriesAndShotsChosen) {
   const Refused refused[] = {
       {{"--bc-from", "labradar-series.csv", "--bc", ".5"},
        "spload: table: --bc-from: not together with --bc"},
-      {{"--bc-from", "labradar-series.csv:8"}, "spload: table: --bc-from: "},
+      {{"--bc-from", "labradar-series.csv:8"},
+       "spload: table: --bc-from: series 8: no such series (labradar-series.csv: 7)"},
       {{"--bc-from", "labradar-series.csv:7", "--series", "8"}, "spload: table: --bc-from: "},
       {{"--bc-from", "labradar-series.csv", "--drag", "own.csv"}, "spload: table: --drag: "},
       {{"--distance-unit", "m", "--bc", ".5"}, "spload: table: --distance-unit: needs --bc-from"},

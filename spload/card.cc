@@ -1,6 +1,7 @@
 #include "spload/card.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "ballistics/units.h"
@@ -15,16 +16,19 @@ namespace {
 constexpr std::size_t kLineWidth = 79;
 
 // The text in lines of at most kLineWidth columns, broken at blanks but never between a
-// number and its unit ("350 yd"); the lines after the first are indented by two.
+// number and its unit ("350 yd", "21 cm", "2.68 moa"); the lines after the first are
+// indented by two.
 std::string wrapped(const std::string& text) {
   std::vector<std::string> words;
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(start, end - start);
-    const bool unit = word.starts_with("yd") || word == "m" || word.starts_with("m)") ||
-                      word.starts_with("m:") || word.starts_with("m;");
-    if (unit && !words.empty()) {
+    const std::string bare = word.substr(0, word.find_last_not_of(".,;:)") + 1);
+    const bool unit = bare == "yd" || bare == "m" || bare == "cm" || bare == "in" ||
+                      bare == "mil" || bare == "moa" || bare == "lb" || bare == "kg";
+    if (unit && !words.empty() && !words.back().empty() &&
+        std::isdigit(static_cast<unsigned char>(words.back().back()))) {
       words.back() += ' ' + word;
     } else {
       words.push_back(word);
@@ -130,23 +134,24 @@ std::vector<CardRow> make_card_rows() {
       [](const CardLine& l) -> const ShotLine& { return l.table; });
   // The verdict's columns, the same in both systems, kept together in the text.
   using Cell = std::string (*)(const CardTable&, const CardLine&);
+  // A phone keeps the count and the verdict (narrow); the majority is words ("2M bear").
+  enum Look { kNumber, kWords, kNarrow };
   auto row = [](std::string head, std::string unit, std::string csv, std::size_t width, Cell cell,
-                unsigned printers) {
-    return CardRow{head, {unit, unit}, {csv, csv}, width, {}, cell, "", printers, "verdict"};
+                unsigned printers, Look look) {
+    return CardRow{head,     {unit, unit}, {csv, csv},     width,          {}, cell, "",
+                   printers, "verdict",    look == kWords, look == kNarrow};
   };
   constexpr unsigned kShown = kTextPrinter | kPagePrinter;
   // clang-format off
-  CardRow verdict[] = {
-      row("figures",  "reach", "figures",          8, figures_of,       kShown),
-      row("figures",  "",      "figures_reaching", 0, reaching_of,      kCsvPrinter),
-      row("figures",  "",      "figures_rated",    0, rated_of,         kCsvPrinter),
-      row("enough",   "",      "enough",           7, enough_of,        kAllPrinters),
-      row("majority", "class", "majority",         9, majority_of,      kShown),
-      row("majority", "",      "majority_class",   0, majority_code_of, kCsvPrinter),
+  const CardRow verdict[] = {
+      row("figures",  "reach", "figures",          8, figures_of,       kShown,       kNarrow),
+      row("figures",  "",      "figures_reaching", 0, reaching_of,      kCsvPrinter,  kNumber),
+      row("figures",  "",      "figures_rated",    0, rated_of,         kCsvPrinter,  kNumber),
+      row("enough",   "",      "enough",           7, enough_of,        kAllPrinters, kNarrow),
+      row("majority", "class", "majority",         9, majority_of,      kShown,       kWords),
+      row("majority", "",      "majority_class",   0, majority_code_of, kCsvPrinter,  kNumber),
   };
   // clang-format on
-  verdict[4].words = true;                       // "2M bear"
-  verdict[0].narrow = verdict[3].narrow = true;  // a phone keeps the count and the verdict
   rows.insert(rows.end(), std::begin(verdict), std::end(verdict));
   return rows;
 }
@@ -276,7 +281,7 @@ std::string quarry_line(const Card& card, const CardGuide& guide) {
 }  // namespace
 
 std::string weight_words(float lb, UnitSystem units, bool unit) {
-  if (units == UnitSystem::imperial) return common::shortest_text(lb) + (unit ? " lb" : "");
+  if (units == UnitSystem::imperial) return gameguide::weight_text(lb) + (unit ? " lb" : "");
   const double kg = lb * ballistics::kKilogramsPerPound;
   const int decimals = kg >= 100 ? 0 : kg >= 10 ? 1 : kg >= 1 ? 2 : 3;
   return brief(kg, decimals) + (unit ? " kg" : "");

@@ -64,28 +64,48 @@ std::string closing_line(std::span<const Verdict> by_range, const ClosingText& t
   const std::size_t last = by_range.size() - 1;
   std::string line =
       capitalized(text.quarry_of(text.quarry)) + " (class " + text.code_of(text.quarry) + "): ";
+  // The next ranges at which it is enough again after it fell short (a record whose
+  // velocity rises downrange): told, so that no "only" or "not enough" hides them.
+  auto again = [&](std::size_t from) -> std::string {
+    std::size_t start = from;
+    while (start < by_range.size() && !by_range[start].enough) ++start;
+    if (start == by_range.size()) return "";
+    std::size_t end = start;
+    while (end + 1 < by_range.size() && by_range[end + 1].enough) ++end;
+    const std::string span = end == start
+                                 ? "at " + text.ranges[start]
+                                 : "from " + text.ranges[start] + " out to " + text.ranges[end];
+    return span + " " + counts(by_range[end], text.ranges[end], text);
+  };
   if (n == 0) {
-    const bool anywhere =
-        std::any_of(by_range.begin(), by_range.end(), [](const Verdict& v) { return v.enough; });
-    // The best: the most figures reaching the class, or the highest class of the one figure.
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < by_range.size() && !anywhere; ++i) {
-      const bool more = text.figure.empty() ? by_range[i].reaching > by_range[best].reaching
-                                            : by_range[i].majority > by_range[best].majority;
-      if (more) best = i;
+    const std::string later = again(0);
+    if (!later.empty()) {
+      line += "not enough at " + text.ranges[0] + " " + counts(by_range[0], text.ranges[0], text) +
+              ", but enough " + later;
+    } else {
+      // The best: the most figures reaching the class, or the highest class of the one figure.
+      std::size_t best = 0;
+      for (std::size_t i = 1; i < by_range.size(); ++i) {
+        const bool more = text.figure.empty() ? by_range[i].reaching > by_range[best].reaching
+                                              : by_range[i].majority > by_range[best].majority;
+        if (more) best = i;
+      }
+      line += "not enough at any range " + counts(by_range[best], text.ranges[best], text);
     }
-    line += anywhere ? "not enough at " + text.ranges[0] + " " : "not enough at any range ";
-    line += counts(by_range[best], text.ranges[best], text);
-  } else if (n == 1 && text.muzzle_first) {
-    line +=
-        std::string(by_range.size() == 1 ? "enough at the muzzle " : "enough only at the muzzle ") +
-        counts(by_range[0], text.ranges[0], text);
-  } else if (n == by_range.size()) {
+  } else if (n == by_range.size() && !(n == 1 && text.muzzle_first)) {
     line += "enough at every range out to " + text.ranges[last] + " " +
             counts(by_range[last], text.ranges[last], text);
   } else {
-    line += "enough out to " + text.ranges[n - 1] + " " +
-            counts(by_range[n - 1], text.ranges[n - 1], text);
+    const std::string later = again(n);
+    if (n == 1 && text.muzzle_first) {
+      const bool only = later.empty() && by_range.size() > 1;
+      line += std::string(only ? "enough only at the muzzle " : "enough at the muzzle ") +
+              counts(by_range[0], text.ranges[0], text);
+    } else {
+      line += "enough out to " + text.ranges[n - 1] + " " +
+              counts(by_range[n - 1], text.ranges[n - 1], text);
+    }
+    if (!later.empty()) line += ", not at " + text.ranges[n] + ", again " + later;
   }
   if (!by_range[last].enough) {
     const int majority = by_range[last].majority;

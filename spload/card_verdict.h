@@ -45,9 +45,11 @@ struct ClosingText {
 /// of 61 figures at 350 yd)", "... enough at every range out to 500 yd ...", "... enough
 /// only at the muzzle (...)" when that is the first range and the only one it is enough at
 /// (never "out to 0 yd"), "... not enough at any range (...)" with the best count and its
-/// range, or "... not enough at 0 yd" when it is at a later one; when the load is not
-/// enough at the last range it goes on with the class it is enough for there ("; at 500 yd:
-/// 2M, bear", or "below every class").
+/// range. Ranges at which it is enough again after it fell short are told, never hidden:
+/// "... not enough at 0 yd (...), but enough from 200 yd out to 300 yd (...)", "... enough
+/// out to 100 yd (...), not at 200 yd, again at 300 yd (...)". When the load is not enough at
+/// the last range it goes on with the class it is enough for there ("; at 500 yd: 2M,
+/// bear", or "below every class").
 /// `by_range` holds one verdict per range of `text.ranges`, at least one.
 std::string closing_line(std::span<const Verdict> by_range, const ClosingText& text);
 

@@ -97,10 +97,14 @@ TEST(ClosingLine, SaysHowFarTheLoadIsEnoughAndWhatForBeyond) {
       {{yes, yes2, no},
        "Elk, moose (class 3): enough out to 100 yd (33 of 61 figures at 100 yd); at 200 yd: 2M, "
        "bear"},
-      // Enough at a later range but not at the first: the line does not say "at any".
+      // Enough at a later range but not at the first (a record whose velocity rises): the
+      // line says where it is enough, never "at any" nor "out to".
       {{no, yes, no},
-       "Elk, moose (class 3): not enough at 0 yd (20 of 61 figures at 0 yd); at 200 yd: 2M, "
-       "bear"},
+       "Elk, moose (class 3): not enough at 0 yd (20 of 61 figures at 0 yd), but enough at "
+       "100 yd (40 of 61 figures at 100 yd); at 200 yd: 2M, bear"},
+      {{no, yes, yes2},
+       "Elk, moose (class 3): not enough at 0 yd (20 of 61 figures at 0 yd), but enough from "
+       "100 yd out to 200 yd (33 of 61 figures at 200 yd)"},
       // Enough nowhere: the best count and where.
       {{no, Verdict{25, 61, false, kBear}, Verdict{0, 61, false, -1}},
        "Elk, moose (class 3): not enough at any range (25 of 61 figures at 100 yd); at 200 yd: "
@@ -111,7 +115,8 @@ TEST(ClosingLine, SaysHowFarTheLoadIsEnoughAndWhatForBeyond) {
   ClosingText by_figure = text;
   by_figure.figure = "OGW";
   EXPECT_EQ(closing_line(std::vector<Verdict>{no, yes, no}, by_figure),
-            "Elk, moose (class 3): not enough at 0 yd (OGW 2M at 0 yd); at 200 yd: 2M, bear");
+            "Elk, moose (class 3): not enough at 0 yd (OGW 2M at 0 yd), but enough at 100 yd "
+            "(OGW 3 at 100 yd); at 200 yd: 2M, bear");
   EXPECT_EQ(closing_line(std::vector<Verdict>{no, Verdict{20, 61, false, -1}, no}, by_figure),
             "Elk, moose (class 3): not enough at any range (OGW 2M at 0 yd); at 200 yd: 2M, bear");
   // Enough only at the first range: "out to 0 yd" never; the muzzle when it is range 0.
@@ -119,6 +124,10 @@ TEST(ClosingLine, SaysHowFarTheLoadIsEnoughAndWhatForBeyond) {
   muzzle.muzzle_first = true;
   EXPECT_EQ(closing_line(std::vector<Verdict>{yes, no, no}, muzzle),
             "Elk, moose (class 3): enough only at the muzzle (OGW 3 at 0 yd); at 200 yd: 2M, bear");
+  // Enough again after it fell short: "only" would be false, and the later range is told.
+  EXPECT_EQ(closing_line(std::vector<Verdict>{yes, no, yes}, muzzle),
+            "Elk, moose (class 3): enough at the muzzle (OGW 3 at 0 yd), not at 100 yd, again at "
+            "200 yd (OGW 3 at 200 yd)");
   // Ranges that do not start at the muzzle: out to the first.
   const std::vector<std::string> further = {"100 yd", "200 yd", "300 yd"};
   ClosingText from_100 = by_figure;
@@ -131,6 +140,12 @@ TEST(ClosingLine, SaysHowFarTheLoadIsEnoughAndWhatForBeyond) {
             "Elk, moose (class 3): enough at the muzzle (OGW 3 at 0 yd)");
   muzzle.ranges = ranges;
   muzzle.figure = "";
+  const std::vector<std::string> five = {"0 yd", "100 yd", "200 yd", "300 yd", "400 yd"};
+  ClosingText gap = muzzle;
+  gap.ranges = five;
+  EXPECT_EQ(closing_line(std::vector<Verdict>{yes, yes2, no, yes, yes}, gap),
+            "Elk, moose (class 3): enough out to 100 yd (33 of 61 figures at 100 yd), not at 200 "
+            "yd, again from 300 yd out to 400 yd (40 of 61 figures at 400 yd)");
   EXPECT_EQ(closing_line(std::vector<Verdict>{yes, yes, no}, muzzle),
             "Elk, moose (class 3): enough out to 100 yd (40 of 61 figures at 100 yd); at 200 yd: "
             "2M, bear");

@@ -2,7 +2,10 @@
 
 #include <sstream>
 
+#include "common/printable.h"
+#include "files/file_kind.h"
 #include "files/text_file.h"
+#include "outputs/output_rule.h"
 #include "spload/text_positions.h"
 
 namespace spload {
@@ -141,6 +144,17 @@ std::size_t ordered_place(const CatalogLayout& layout, const files::CatalogRecor
   std::size_t place = 0;
   while (place < records.size() && !(key(record) < key(records[place]))) ++place;
   return place;
+}
+
+void check_catalog_to_change(const std::string& catalog) {
+  // Changed where it stands, the catalog is no output of another kind that --force could
+  // replace: a file of another kind is simply not a catalog.
+  const outputs::Recognised found = outputs::recognise(catalog);
+  if (found.known() && found.kind != files::FileKind::catalog) {
+    throw files::OutputRefused(common::printable(catalog, common::BadByteForm::hex) + ": is " +
+                               found.name + ", not a catalog; nothing is written");
+  }
+  outputs::check_output(catalog, files::FileKind::catalog, {}, false);
 }
 
 }  // namespace spload

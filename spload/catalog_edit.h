@@ -49,6 +49,11 @@ std::string remove_record(std::string_view catalog, const CatalogLayout& layout,
 /// else after the last one (the number of records).
 std::size_t ordered_place(const CatalogLayout& layout, const files::CatalogRecord& record);
 
+/// The output rule of a catalog that add or remove changes where it stands: a file that
+/// its first bytes show to be of another kind is refused as that ("FILE: is a *.LVL file,
+/// not a catalog"), and so is a catalog you may not write (files::OutputRefused).
+void check_catalog_to_change(const std::string& catalog);
+
 }  // namespace spload
 
 #endif  // SPLOAD_CATALOG_EDIT_H_

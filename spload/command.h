@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/file_notice.h"
 #include "spload/arguments.h"
 
 namespace spload {
@@ -14,6 +15,7 @@ struct Invocation {
   const Arguments& args;
   std::ostream& out;
   std::ostream& err;
+  common::FileNotices& notices;  // what the writers say of the user's files, on `err`
 };
 
 /// How a command that returns ended: its exit status (0 done, 1 errors found), and whether
@@ -40,10 +42,12 @@ struct CommandResult {
 /// it, status 1). Running out of memory is a file problem too (status 1); the temporaries
 /// go as the stack unwinds.
 struct Command {
-  std::string_view name;      // "table"
-  std::string_view synopsis;  // after "spload table ", for the usage line
-  std::string_view summary;   // one line for spload --help
-  std::string_view about;     // the command's --help text before its options
+  std::string_view name;  // "table"
+  // After "spload table ", for the usage line; a second form after a line end is the help's
+  // second usage line.
+  std::string_view synopsis;
+  std::string_view summary;  // one line for spload --help
+  std::string_view about;    // the command's --help text before its options
   OptionGroups options;
   CommandResult (*run)(const Invocation& call);
 };

@@ -44,9 +44,10 @@ std::string kind_of_file(mode_t mode) {
   return "is not a regular file";
 }
 
-void write_replacement(const std::string& name, std::string_view bytes, bool replace = true) {
+void write_replacement(const std::string& name, std::string_view bytes,
+                       common::FileNotices& notices, bool replace = true) {
   try {
-    common::ReplacementFile file(name);
+    common::ReplacementFile file(name, &notices);
     file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (replace) {
       file.commit();
@@ -96,7 +97,8 @@ std::string read_data_file(const std::string& name) {
   return bytes;
 }
 
-void replace_data_file(const std::string& name, std::string_view bytes) {
+void replace_data_file(const std::string& name, std::string_view bytes,
+                       common::FileNotices& notices) {
   struct stat status {};
   if (::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
     fail(name, kind_of_file(status.st_mode));
@@ -110,21 +112,23 @@ void replace_data_file(const std::string& name, std::string_view bytes) {
     if (error) fail(name, "the link leads nowhere: " + error.message());
     target = resolved.string();
   }
-  write_replacement(target, bytes);
+  write_replacement(target, bytes, notices);
 }
 
-void create_data_file(const std::string& name, std::string_view bytes) {
-  write_replacement(name, bytes, false);
+void create_data_file(const std::string& name, std::string_view bytes,
+                      common::FileNotices& notices) {
+  write_replacement(name, bytes, notices, false);
 }
 
-void write_output_file(const std::string& name, std::string_view bytes) {
+void write_output_file(const std::string& name, std::string_view bytes,
+                       common::FileNotices& notices) {
   if (name == "-") {
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::cout.flush();
     if (!std::cout) throw DataFileError("cannot write to standard output");
     return;
   }
-  write_replacement(name, bytes);
+  write_replacement(name, bytes, notices);
 }
 
 std::string hard_link_note(const std::string& name) {

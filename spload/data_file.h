@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace common {
+class FileNotices;
+}  // namespace common
+
 namespace spload {
 
 /// A file that cannot be read or written, or that holds errors; the message names it and
@@ -33,8 +37,11 @@ std::string read_data_file(const std::string& name);
 /// Replaces a regular file (or makes a new one) with `bytes`: written beside it and
 /// renamed over it, its permission bits kept; through a link, the file the link names is
 /// replaced and the link stays. A target that exists and is not a regular file raises
-/// DataFileError, as does a failed write; the old file then stays as it was.
-void replace_data_file(const std::string& name, std::string_view bytes);
+/// DataFileError, as does a failed write; the old file then stays as it was. The
+/// temporaries a killed run left beside it are removed and said on `notices`, here and in
+/// the two writers below.
+void replace_data_file(const std::string& name, std::string_view bytes,
+                       common::FileNotices& notices);
 
 /// What to say on standard error before `name` is replaced when the file has other names
 /// (hard links), which keep the old content: "NAME: its other names (hard links) keep the
@@ -45,11 +52,13 @@ std::string hard_link_note(const std::string& name);
 /// place only if the name is still free ("NAME: exists already ..." otherwise, the file
 /// that stands there left as it is), so that two programs starting the same new file at
 /// once never both report success.
-void create_data_file(const std::string& name, std::string_view bytes);
+void create_data_file(const std::string& name, std::string_view bytes,
+                      common::FileNotices& notices);
 
 /// Writes `bytes` to a file named on the command line: "-" is the standard output, a
 /// device, FIFO or socket is written in place, a regular file is replaced as above.
-void write_output_file(const std::string& name, std::string_view bytes);
+void write_output_file(const std::string& name, std::string_view bytes,
+                       common::FileNotices& notices);
 
 }  // namespace spload
 

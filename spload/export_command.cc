@@ -41,7 +41,7 @@ CommandResult run(const Invocation& call) {
   if (!out || *out == "-") {
     call.out << csv;
   } else {
-    write_output_file(std::string(*out), csv);
+    write_output_file(std::string(*out), csv, call.notices);
   }
   return 0;
 }

@@ -79,7 +79,11 @@ TEST(FileSafety, TheOutputRuleRefusesWithStatusTwoAndWritesNothing) {
       {{"export", at("RIFLE.DAT"), "--out", at("notes.txt")}, "is a catalog"},
       {{"add", at("DEFAULT.LVL"), "--name", "B", "--mv", "2800", "--bc", ".4", "--weight", "150",
         "--diameter", ".308"},
-       "is a *.LVL file"},
+       "is a *.LVL file, not a catalog; nothing is written\n"},
+      {{"remove", at("DEFAULT.LVL"), "--record", "1"},
+       "is a *.LVL file, not a catalog; nothing is written\n"},
+      {{"remove", at("labradar-series.csv"), "--name", "A"},
+       "is a chronograph export (LabRadar report), not a catalog"},
       {{"ladder", at("ladder-garmin-1.csv"), at("ladder-garmin-2.csv"), "--charges", "40,41",
         "--html", at("labradar-series.csv")},
        "is a chronograph export (LabRadar report), not replaced"},
@@ -133,6 +137,7 @@ TEST(FileSafety, AWriteProtectedFileIsNotReplaced) {
       {"export", folder + "/RIFLE.DAT", "--out", folder + "/out.csv", "--force"},
       {"import", folder + "/loads.csv", "--out", folder + "/MINE.DAT", "--force"},
       add_args(folder + "/MINE.DAT", "B"),
+      {"remove", folder + "/MINE.DAT", "--record", "1"},
   };
   for (const auto& args : runs) {
     SCOPED_TRACE(args[0]);
@@ -196,6 +201,33 @@ TEST(FileSafety, TwentyParallelAddsKeepTwentyRecords) {
     EXPECT_NE(result.find(", LOAD " + std::to_string(i) + ", "), std::string::npos) << i;
   }
   EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 23);
+}
+
+// Ten adds and ten removes at once, each a process of its own: the ten records added are
+// there, the ten removed gone, and every other record kept.
+TEST(FileSafety, AddsAndRemovesAtOnceLoseNoChange) {
+  TempDir dir;
+  std::string text = "1, 0\r\n";
+  for (int i = 0; i < 20; ++i)
+    text += ".308, OLD " + std::to_string(i) + ", 2, 1, X, 150, 2800\r\n";
+  text += "100, END, -, -, -, 0, 0\r\n";
+  dir.write("CLUB.DAT", text);
+  const std::string catalog = (dir.path() / "CLUB.DAT").string();
+  std::vector<std::vector<std::string>> runs;
+  for (int i = 0; i < 10; ++i) {
+    runs.push_back(add_args(catalog, "NEW " + std::to_string(i)));
+    runs.push_back({"remove", catalog, "--name", "OLD " + std::to_string(2 * i)});
+  }
+  EXPECT_EQ(spload_at_once(dir, runs), std::vector<int>(20, 0));
+  const std::string result = dir.read("CLUB.DAT");
+  for (int i = 0; i < 20; ++i) {
+    const bool removed = i % 2 == 0;
+    EXPECT_EQ(result.find(", OLD " + std::to_string(i) + ", ") == std::string::npos, removed) << i;
+  }
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_NE(result.find(", NEW " + std::to_string(i) + ", "), std::string::npos) << i;
+  }
+  EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 22) << result;
 }
 
 // Ten adds that start the same new catalog at once: one makes it, the others are told it

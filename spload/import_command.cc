@@ -80,7 +80,7 @@ CommandResult write_catalog(const std::string& csv, const std::string& out_name,
     err << format_finding(csv, f) << '\n';
   }
   if (has_errors(findings)) throw DataFileError(not_written);
-  replace_data_file(out_name, bytes);
+  replace_data_file(out_name, bytes, call.notices);
   out << common::printable(out_name, common::BadByteForm::hex) << ": " << content.records.size()
       << (content.records.size() == 1 ? " record at " : " records at ") << content.ranges.size()
       << " ranges\n";

@@ -318,7 +318,10 @@ CommandResult run(const Invocation& call) {
   // Everything is worked out before the first byte is written.
   const std::string text = call.args.has("--csv") ? csv(ladder, names_of_series)
                                                   : aligned(ladder, heading, names_of_series);
-  if (html) write_output_file(std::string(*html), ladder_page(ladder, heading, names_of_series));
+  if (html) {
+    write_output_file(std::string(*html), ladder_page(ladder, heading, names_of_series),
+                      call.notices);
+  }
   report_warnings(call.err, files);
   call.err << warnings.str();
   call.out << text;

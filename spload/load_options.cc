@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <list>
 
 #include "ballistics/drag_table.h"
 #include "ballistics/units.h"
@@ -49,22 +48,14 @@ std::string default_ranges(DefaultRanges defaults) {
   return list;
 }
 
-// The rows of the range group for one set of defaults, with the help texts they name.
-struct RangeRows {
-  explicit RangeRows(DefaultRanges d)
-      : defaults(d),
-        ranges("ranges, yd or m (" + default_ranges(d) + ")"),
-        to("last range of 0, STEP, 2 STEP ... (" + std::to_string(d.last) + " yd)"),
-        step("step between the ranges (" + std::to_string(d.step) + " yd)"),
-        rows{OptionSpec{"--ranges", "R,R,...", ranges}, OptionSpec{"--to", "R", to},
-             OptionSpec{"--step", "R", step}} {}
-
-  DefaultRanges defaults;
-  std::string ranges, to, step;
-  std::array<OptionSpec, 3> rows;
-};
-
 }  // namespace
+
+RangeOptionGroup::RangeOptionGroup(DefaultRanges defaults)
+    : ranges_help_("ranges, yd or m (" + default_ranges(defaults) + ")"),
+      to_help_("last range of 0, STEP, 2 STEP ... (" + std::to_string(defaults.last) + " yd)"),
+      step_help_("step between the ranges (" + std::to_string(defaults.step) + " yd)"),
+      rows_{OptionSpec{"--ranges", "R,R,...", ranges_help_}, OptionSpec{"--to", "R", to_help_},
+            OptionSpec{"--step", "R", step_help_}} {}
 
 std::span<const OptionSpec> load_option_group() {
   static const std::string drag = "the drag function the coefficient belongs to (" +
@@ -131,13 +122,9 @@ std::span<const OptionSpec> air_option_group() {
   return rows;
 }
 
-std::span<const OptionSpec> range_option_group(DefaultRanges defaults) {
-  // Each set of defaults gets its rows once; they live as long as the program.
-  static std::list<RangeRows> made;
-  for (const RangeRows& r : made) {
-    if (r.defaults.last == defaults.last && r.defaults.step == defaults.step) return r.rows;
-  }
-  return made.emplace_back(defaults).rows;
+std::span<const OptionSpec> range_option_group() {
+  static const RangeOptionGroup group{DefaultRanges{}};
+  return group.rows();
 }
 
 std::string weather_text(const ballistics::Weather& weather) {
@@ -209,7 +196,10 @@ ballistics::BallisticCoefficient parse_bc(std::string_view text, UnitSystem syst
     double above = 0;
     if (!last) {
       above = parse_quantity(item.substr(at + 1), kVelocity, system);
-      if (!(above > 0)) throw UsageError(quoted(item) + ": the velocity must be above 0");
+      // A band's lower bound is a speed a bullet flies at: 100 to 10000 ft/s.
+      if (!(above >= 100 && above <= kFastestMuzzleVelocity)) {
+        throw UsageError(quoted(item) + ": the velocity is outside 100 to 10000 ft/s");
+      }
       if (!bands.empty() && !(above < bands.back().above)) {
         throw UsageError(quoted(item) + ": the band velocities must fall");
       }

@@ -7,6 +7,7 @@
 // into the suite's values. A new shared option is one row in its group and a line in the
 // group's reader; a limit is a named constant below, used in its message and its help.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -50,8 +51,24 @@ struct DefaultRanges {
   int step = kDefaultRangeStep;
 };
 
-/// The ranges of a table: --ranges, or --to and --step, the help naming the defaults.
-std::span<const OptionSpec> range_option_group(DefaultRanges defaults = {});
+/// The ranges of a table: --ranges, or --to and --step, the help naming `defaults`. The
+/// rows point into the help texts the group holds: the caller keeps the group while its
+/// rows are in use (a command keeps it beside its table of groups).
+class RangeOptionGroup {
+ public:
+  explicit RangeOptionGroup(DefaultRanges defaults);
+  RangeOptionGroup(const RangeOptionGroup&) = delete;
+  RangeOptionGroup& operator=(const RangeOptionGroup&) = delete;
+
+  std::span<const OptionSpec> rows() const { return rows_; }
+
+ private:
+  std::string ranges_help_, to_help_, step_help_;
+  std::array<OptionSpec, 3> rows_;
+};
+
+/// The range group with the defaults of DefaultRanges (kDefaultLastRange, kDefaultRangeStep).
+std::span<const OptionSpec> range_option_group();
 
 /// --units imperial|metric: the unit of a plain number and of what is printed.
 std::span<const OptionSpec> units_option_group();

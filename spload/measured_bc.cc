@@ -273,7 +273,10 @@ std::shared_ptr<const MeasuredBc> read_bc_from(const Arguments& args) {
   try {
     chosen = chrono::choose_one(files, choice, &warnings);
   } catch (const chrono::ChoiceError& e) {
-    throw UsageError("--bc-from", e.what());
+    // The series of FILE:N is named as given, not as a --series there was none of.
+    std::string why = e.what();
+    if (series && !args.has("--series") && why.starts_with("--series ")) why.erase(0, 2);
+    throw UsageError("--bc-from", why);
   } catch (const chrono::ExportError& e) {
     throw DataFileError(e.what());  // a shot whose speed no chronograph measures
   }

@@ -61,7 +61,8 @@ const Command& mpbr_command() {
                                                        vital_option_group(),  kOwn};
   static const std::string about = std::string(kAbout) + std::string(kRecordAbout);
   static const Command command{"mpbr",
-                               "--mv V --bc BC --vital D [options]",
+                               "--mv V --bc BC --vital D [options]\n"
+                               "--from FILE (--record N | --name TEXT) --vital D [options]",
                                "the maximum point-blank range of one load",
                                about,
                                groups,

@@ -43,7 +43,10 @@ TEST(Program, HelpAndVersionAnswerWhateverElseStands) {
 
   Outcome table_help = run_spload({"table", "--mv", "--help"});
   EXPECT_EQ(table_help.status, 0);
-  EXPECT_TRUE(table_help.out.starts_with("Usage: spload table --mv V --bc BC [options]\n"));
+  EXPECT_TRUE(table_help.out.starts_with(
+      "Usage: spload table --mv V --bc BC [options]\n"
+      "       spload table --from FILE (--record N | --name TEXT) [options]\n\n"))
+      << table_help.out;
   for (const char* option : {"--mv V", "--bc BC", "--drag G1|G7", "--air icao|asm", "--ranges",
                              "--zero R", "--wind S", "--csv"}) {
     EXPECT_NE(table_help.out.find("\n  " + std::string(option)), std::string::npos) << option;

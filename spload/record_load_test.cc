@@ -60,6 +60,16 @@ double rms(const Rows& table, const std::vector<double>& record) {
   return std::sqrt(sum / static_cast<double>(record.size()));
 }
 
+// The fitted BC of a heading, as printed: "BC 0.415" at the start of its second line.
+std::string fitted_bc(const std::string& heading) {
+  const std::string marker = ",\n       BC ";
+  const std::size_t at = heading.find(marker);
+  EXPECT_NE(at, std::string::npos) << heading;
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + marker.size();
+  return heading.substr(from, heading.find(' ', from) - from);
+}
+
 std::string fixed1(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", value);
@@ -131,7 +141,8 @@ TEST_F(FromRecord, TheFittedBcIsTheLeastSquaresOneOfTheTable) {
     args.insert(args.end(), c.air.begin(), c.air.end());
     const ProgramResult text = spload(args);
     ASSERT_EQ(text.status, 0) << text.errors;
-    const std::string marker = "Load:  2700 ft/s, BC ";
+    // The velocity and the bullet, then the BC with the fit's words on a line of its own.
+    const std::string marker = "Load:  2700 ft/s, 180 gr, 0.308 in (SD 0.271),\n       BC ";
     ASSERT_EQ(text.output.rfind(marker, 0), 0u) << text.output;
     const std::string bc =
         text.output.substr(marker.size(), text.output.find(' ', marker.size()) - marker.size());
@@ -139,9 +150,7 @@ TEST_F(FromRecord, TheFittedBcIsTheLeastSquaresOneOfTheTable) {
     ASSERT_EQ(text.output.find(words, marker.size()), marker.size() + bc.size()) << text.output;
     const std::size_t at = marker.size() + bc.size() + words.size();
     const std::string printed_rms = text.output.substr(at, text.output.find(' ', at) - at);
-    // The bullet on a line of its own, the fit's words beside the BC.
-    EXPECT_NE(text.output.find(" ft/s),\n       180 gr, 0.308 in (SD 0.271)\n"), std::string::npos)
-        << text.output;
+    EXPECT_EQ(text.output.substr(at + printed_rms.size(), 7), " ft/s)\n") << text.output;
     EXPECT_NE(text.output.find("\nFrom:  RIFLE.DAT record 122: .30-06 Springfield, SOFT POINT "
                                "(typical), 180 gr\n"),
               std::string::npos);
@@ -171,8 +180,8 @@ TEST_F(FromRecord, TheFittedBcIsTheLeastSquaresOneOfTheTable) {
              "100, END, -, -, -, 0, 0, 0, 0\r\n");
   const ProgramResult low = spload({"table", "--from", "LOW.DAT", "--record", "1"});
   ASSERT_EQ(low.status, 0) << low.errors;
-  EXPECT_EQ(low.output.rfind("Load:  2800 ft/s, BC 0.011 (G1, fitted to the catalog's 3 "
-                             "velocities: RMS ",
+  EXPECT_EQ(low.output.rfind("Load:  2800 ft/s, 150 gr, 0.308 in (SD 0.226),\n       BC 0.011 "
+                             "(G1, fitted to the catalog's 3 velocities: RMS ",
                              0),
             0u)
       << low.output;
@@ -187,10 +196,94 @@ TEST_F(FromRecord, TheFittedBcIsTheLeastSquaresOneOfTheTable) {
       spload({"mpbr", "--from", "RIFLE.DAT", "--record", "122", "--vital", "8", "--csv"});
   ASSERT_EQ(from.status, 0) << from.errors;
   const ProgramResult table = spload({"table", "--from", "RIFLE.DAT", "--record", "122"});
-  const std::string bc = table.output.substr(21, table.output.find(' ', 21) - 21);
+  const std::string bc = fitted_bc(table.output);
   const ProgramResult given = spload({"mpbr", "--mv", "2700", "--bc", bc, "--weight", "180",
                                       "--diameter", ".308", "--vital", "8", "--csv"});
   EXPECT_EQ(from.output, given.output);
+}
+
+// Every line of the text that --from gives stays within 79 columns, whatever the count of
+// velocities, the RMS, the drag, the units or the length of the record's texts; the fit's
+// words stay whole beside the BC, and a long record's words are all there.
+TEST_F(FromRecord, EveryLineIsWithinSeventyNineColumns) {
+  dir_.write("WIDE.DAT",
+             "11, 0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000\r\n"
+             ".308, ELEVEN RANGES, 2M, 1.5, SP, 180, 3000, 2800, 2610, 2430, 2260, 2100, 1950, "
+             "1810, 1680, 1560, 1450\r\n"
+             ".308, A VERY LONG CARTRIDGE NAME FOR A WILDCAT, 2M, 1.5, A VERY LONG BULLET "
+             "DESCRIPTION THAT GOES ON AND ON, 180, 3000, 2990, 2980, 2970, 2960, 1000, 990, 980, "
+             "970, 960, 950\r\n"
+             ".308, ONEVERYLONGNAMEWITHOUTANYBLANKINITATALLFORTHEWRAPPINGTOBREAKONANYWHERE, 2M, "
+             "1.5, SP, 180, 3000, 2800, 2610, 2430, 2260, 2100, 1950, 1810, 1680, 1560, 1450\r\n"
+             "100, END, -, -, -, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n");
+  struct Case {
+    std::string record;
+    std::vector<std::string> more;
+    std::string fit;  // the fit's words, on a line of their own after the BC
+  };
+  const Case cases[] = {
+      {"1", {}, "(G1, fitted to the catalog's 11 velocities: RMS 15.8 ft/s)"},
+      {"1", {"--units", "metric", "--drag", "G7"}, "(G7, fitted to the catalog's 11 velocities"},
+      {"2", {}, "(G1, fitted to the catalog's 11 velocities: RMS 523.5 ft/s)"},
+      {"2", {"--drag", "G7"}, "(G7, fitted to the catalog's 11 velocities: RMS 515.6 ft/s)"},
+      {"2", {"--units", "metric"}, "(G1, fitted to the catalog's 11 velocities: RMS 159.6 m/s)"},
+      {"3", {}, "(G1, fitted to the catalog's 11 velocities: RMS 15.8 ft/s)"},
+  };
+  const std::vector<std::string> commands[] = {
+      {"card", "--game", "elk", "--vital", "8", "--at", "250"},
+      {"table", "--zero", "200"},
+      {"mpbr", "--vital", "8"},
+  };
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& command : commands) {
+      std::vector<std::string> args = command;
+      args.insert(args.begin() + 1, {"--from", "WIDE.DAT", "--record", c.record});
+      args.insert(args.end(), c.more.begin(), c.more.end());
+      SCOPED_TRACE(command[0] + " record " + c.record + (c.more.empty() ? "" : " " + c.more[0]));
+      const ProgramResult run = spload(args);
+      ASSERT_EQ(run.status, 0) << run.errors;
+      for (std::size_t start = 0; start < run.output.size();) {
+        const std::size_t end = run.output.find('\n', start);
+        const std::string line = run.output.substr(start, end - start);
+        // A word of more than 72 letters cannot be broken; it stands alone on its line.
+        if (line.find("ONEVERYLONGNAME") == std::string::npos) {
+          EXPECT_LE(line.size(), 79u) << line;
+        } else {
+          EXPECT_EQ(line.find_first_not_of(' '), 7u) << line;
+        }
+        start = end + 1;
+      }
+      const std::size_t bc = run.output.find(",\n       BC ");
+      ASSERT_NE(bc, std::string::npos) << run.output;
+      const std::size_t words = run.output.find(' ', bc + 13) + 1;
+      EXPECT_EQ(run.output.substr(words, c.fit.size()), c.fit) << run.output;
+    }
+  }
+  // The long record's heading, its words all kept, broken after its commas.
+  const ProgramResult table = spload({"table", "--from", "WIDE.DAT", "--record", "2"});
+  EXPECT_NE(table.output.find("\nFrom:  WIDE.DAT record 2: A VERY LONG CARTRIDGE NAME FOR A "
+                              "WILDCAT,\n       A VERY LONG BULLET DESCRIPTION THAT GOES ON AND "
+                              "ON, 180 gr\nAir:"),
+            std::string::npos)
+      << table.output;
+  const ProgramResult blankless = spload({"table", "--from", "WIDE.DAT", "--record", "3"});
+  EXPECT_NE(blankless.output.find("\nFrom:  WIDE.DAT record 3:\n       "
+                                  "ONEVERYLONGNAMEWITHOUTANYBLANKINITATALLFORTHEWRAPPINGTOBREAKON"
+                                  "ANYWHERE,\n       SP, 180 gr\nAir:"),
+            std::string::npos)
+      << blankless.output;
+  // On the card's page a heading line is one item, its continuation joined to it.
+  const ProgramResult page = spload(
+      {"card", "--from", "WIDE.DAT", "--record", "2", "--game", "elk", "--html", "card.html"});
+  ASSERT_EQ(page.status, 0) << page.errors;
+  const std::string html = dir_.read("card.html");
+  EXPECT_NE(html.find("<li>From:  WIDE.DAT record 2: A VERY LONG CARTRIDGE NAME FOR A WILDCAT, A "
+                      "VERY LONG BULLET DESCRIPTION THAT GOES ON AND ON, 180 gr</li><li>Air:"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<li>Load:  3000 ft/s, 180 gr, 0.308 in (SD 0.271), BC 0.321 (G1, "),
+            std::string::npos)
+      << html;
 }
 
 // --at at a range the catalog lacks: the velocity there is the fitted BC's, and the card
@@ -201,7 +294,7 @@ TEST_F(FromRecord, AtARangeTheCatalogLacksTheVelocityIsTheFittedBcs) {
   ASSERT_EQ(card.status, 0) << card.errors;
   const Rows rows = testing::csv_rows(card.output);
   const ProgramResult text = spload({"table", "--from", "RIFLE.DAT", "--record", "122"});
-  const std::string bc = text.output.substr(21, text.output.find(' ', 21) - 21);
+  const std::string bc = fitted_bc(text.output);
   const Rows table = csv({"table", "--mv", "2700", "--bc", bc, "--weight", "180", "--diameter",
                           ".308", "--ranges", "250", "--csv"});
   ASSERT_EQ(rows.size(), 8u);

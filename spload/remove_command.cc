@@ -6,7 +6,6 @@
 #include "common/file_guard.h"
 #include "common/printable.h"
 #include "files/file_kind.h"
-#include "outputs/output_rule.h"
 #include "spload/catalog_edit.h"
 #include "spload/check.h"
 #include "spload/data_file.h"
@@ -37,7 +36,7 @@ CommandResult run(const Invocation& call) {
   const RecordChoice choice = read_record_choice(call.args);
   // add's rule: a catalog you may not write, or a name that is another of the suite's files,
   // is not replaced, and the lock is held from before the read until after the rename.
-  outputs::check_output(catalog, files::FileKind::catalog, {}, false);
+  check_catalog_to_change(catalog);
   common::FileLock lock(catalog);
   CatalogLayout layout;
   const std::string bytes = read_checked_catalog(catalog, layout, call.err);
@@ -62,7 +61,7 @@ CommandResult run(const Invocation& call) {
                         std::to_string(index + 1) + "; nothing removed");
   }
   const std::string link_note = hard_link_note(catalog);
-  replace_data_file(catalog, changed);
+  replace_data_file(catalog, changed, call.notices);
   if (!link_note.empty()) call.err << link_note << '\n';
   call.out << shown << ": record " << index + 1 << " removed: " << printable_record << '\n';
   return CommandResult::file_changed();

@@ -140,6 +140,14 @@ TEST(ShotOptions, BandsTakeTheNextBandAtTheirOwnVelocity) {
   EXPECT_NE(text.out.find("G1 BC 0.186 above 2400 ft/s, 0.153 above 1800 ft/s, 0.119 below"),
             std::string::npos)
       << text.out;
+  // With the bullet, too wide for one line: the bullet goes on a line of its own.
+  Outcome bullet = run_spload({"table", "--mv", "2570", "--bc", ".186@2400,.153@1800,.119",
+                               "--weight", "55", "--diameter", ".224"});
+  EXPECT_EQ(bullet.out.rfind("Load:  2570 ft/s, G1 BC 0.186 above 2400 ft/s, 0.153 above 1800 "
+                             "ft/s, 0.119 below,\n       55 gr, 0.224 in (SD 0.157)\nAir:",
+                             0),
+            0u)
+      << bullet.out;
 }
 
 TEST(ShotOptions, MetricInAndOut) {

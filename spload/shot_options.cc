@@ -126,37 +126,9 @@ std::string wind_words(double mph, UnitSystem units) {
                                      : brief(mph, 1) + " mph";
 }
 
-std::string load_line(const Setup& s) {
-  const LoadOptions& l = s.load;
-  const UnitSystem units = s.shot.units;
-  const auto& bands = l.load.bc.bands();
-  std::string text = "Load:  " + velocity_words(l.load.muzzle_velocity, units) + ", ";
-  const bool fitted = s.record && s.record->fitted;
-  if (l.own_drag) {
-    text += "drag " + l.drag_name() + (l.bc_of_the_bullet ? ", BC " : " BC ");
-  } else if (fitted) {
-    text += "BC ";  // the drag function is named with the fit
-  } else {
-    text += l.drag_name() + " BC ";
-  }
-  for (std::size_t i = 0; i < bands.size(); ++i) {
-    text += brief(bands[i].bc, 3);
-    if (i + 1 < bands.size()) text += " above " + velocity_words(bands[i].above, units) + ", ";
-  }
-  if (bands.size() > 1) text += " below";
-  if (l.bc_of_the_bullet) text += " (of the weight and diameter)";
-  if (fitted) text += " " + fit_words(*s.record, l.drag_name(), units);
-  // Where the BC was measured, on a line of its own when the Load line would be too wide.
-  std::string measured;
-  if (l.measured) {
-    measured = "measured: " + std::to_string(l.measured->shots) +
-               (l.measured->shots == 1 ? " shot of " : " shots of ") + l.measured->label;
-    text += " (" + measured + ")";
-  }
-  const std::size_t measured_at = text.size() - (measured.empty() ? 0 : measured.size() + 3);
-  // A fit's words stay beside its BC; the bullet goes on a line of its own when the Load
-  // line would be too wide.
-  const std::size_t bullet_at = text.size();
+// The bullet's words of the Load line: ", 180 gr, 0.308 in (SD 0.271)".
+std::string bullet_words(const LoadOptions& l, UnitSystem units) {
+  std::string text;
   if (l.weight_gr) {
     text += ", " + (units == UnitSystem::metric
                         ? brief(*l.weight_gr / ballistics::kGrainsPerGram, 2) + " g"
@@ -171,14 +143,86 @@ std::string load_line(const Setup& s) {
     double sd = *l.weight_gr / ballistics::kGrainsPerPound / (*l.diameter_in * *l.diameter_in);
     text += " (SD " + fixed(sd, 3) + ")";
   }
-  if (!measured.empty() && text.size() > kHeadingWidth) {
-    text.erase(measured_at, measured.size() + 3);
-    text += "\n       " + measured;
+  return text;
+}
+
+std::string load_line(const Setup& s) {
+  const LoadOptions& l = s.load;
+  const UnitSystem units = s.shot.units;
+  const auto& bands = l.load.bc.bands();
+  const std::string velocity = velocity_words(l.load.muzzle_velocity, units);
+  // A fitted BC and its fit are one line, under the velocity and the bullet: the two
+  // together are wider than a heading.
+  if (s.record && s.record->fitted) {
+    return "Load:  " + velocity + bullet_words(l, units) + ",\n       BC " +
+           brief(bands.front().bc, 3) + " " + fit_words(*s.record, l.drag_name(), units) + '\n';
   }
-  if (fitted && text.size() > kHeadingWidth && bullet_at + 2 < text.size()) {
-    text.replace(bullet_at, 2, ",\n       ");
+  std::string text = "Load:  " + velocity + ", ";
+  if (l.own_drag) {
+    text += "drag " + l.drag_name() + (l.bc_of_the_bullet ? ", BC " : " BC ");
+  } else {
+    text += l.drag_name() + " BC ";
   }
-  return text + '\n';
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    text += brief(bands[i].bc, 3);
+    if (i + 1 < bands.size()) text += " above " + velocity_words(bands[i].above, units) + ", ";
+  }
+  if (bands.size() > 1) text += " below";
+  if (l.bc_of_the_bullet) text += " (of the weight and diameter)";
+  const std::string bullet = bullet_words(l, units);
+  std::string measured;
+  if (l.measured) {
+    measured = "measured: " + std::to_string(l.measured->shots) +
+               (l.measured->shots == 1 ? " shot of " : " shots of ") + l.measured->label;
+    const std::string line = text + " (" + measured + ")" + bullet;
+    if (line.size() <= kHeadingWidth) return line + '\n';
+  }
+  // Too wide: where the BC was measured goes on a line of its own, and then the bullet.
+  std::string line = text + bullet;
+  if (line.size() > kHeadingWidth && !bullet.empty()) {
+    line = text + ",\n       " + bullet.substr(2);
+  }
+  return line + (measured.empty() ? "" : "\n       " + measured) + '\n';
+}
+
+// "From:  " and the record, in lines of at most kHeadingWidth columns, the later ones
+// indented under the first: broken after a comma or a colon where what follows up to the
+// next one fits on a line, else at a blank.
+std::string from_lines(const std::string& label) {
+  const std::string head = "From:  ", indent(head.size(), ' ');
+  const std::size_t room = kHeadingWidth - head.size();
+  if (label.size() <= room) return head + label + '\n';
+  std::vector<std::vector<std::string>> parts{{}};
+  for (std::size_t start = 0; start < label.size();) {
+    std::size_t end = label.find(' ', start);
+    if (end == std::string::npos) end = label.size();
+    const std::string word = label.substr(start, end - start);
+    parts.back().push_back(word);  // empty between two blanks: the blanks are kept
+    if (!word.empty() && (word.back() == ',' || word.back() == ':')) parts.emplace_back();
+    start = end + 1;
+  }
+  std::vector<std::string> lines{""};
+  auto add = [&](const std::string& piece) {
+    if (!lines.back().empty() && lines.back().size() + 1 + piece.size() > room) {
+      lines.push_back(piece);
+    } else {
+      lines.back() += (lines.back().empty() ? "" : " ") + piece;
+    }
+  };
+  for (const std::vector<std::string>& part : parts) {
+    std::string whole;
+    for (std::size_t i = 0; i < part.size(); ++i) whole += (i == 0 ? "" : " ") + part[i];
+    if (whole.size() <= room) {
+      if (!whole.empty()) add(whole);
+    } else {
+      for (const std::string& word : part) add(word);
+    }
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += (i == 0 ? head : indent) + lines[i] + '\n';
+  }
+  return out;
 }
 
 std::string air_line(const Setup& s) {
@@ -482,7 +526,7 @@ ballistics::Trajectory fly(const LoadOptions& load, const ballistics::Air& air,
 std::string shot_heading(const Setup& s, const ballistics::Sighting* sighting) {
   std::string text = load_line(s);
   if (s.record) {
-    text += "From:  " + common::printable(s.record->label(), common::BadByteForm::hex) + '\n';
+    text += from_lines(common::printable(s.record->label(), common::BadByteForm::hex));
   }
   if (s.load.chrono) text += s.load.chrono->heading_line(speed_unit(s.shot.units));
   if (const std::optional<Powder>& p = s.powder) {

@@ -39,8 +39,23 @@ const Command* find_command(std::string_view name) {
   return nullptr;
 }
 
+// The usage line of a message: the command's first form.
 std::string usage_line(const Command& command) {
-  return "spload " + std::string(command.name) + " " + std::string(command.synopsis);
+  const std::string_view first = command.synopsis.substr(0, command.synopsis.find('\n'));
+  return "spload " + std::string(command.name) + " " + std::string(first);
+}
+
+// The usage lines of the help: each form of the command under the first.
+std::string usage_lines(const Command& command) {
+  std::string lines;
+  for (std::size_t start = 0; start <= command.synopsis.size();) {
+    std::size_t end = command.synopsis.find('\n', start);
+    if (end == std::string_view::npos) end = command.synopsis.size();
+    lines += (lines.empty() ? "Usage: spload " : "       spload ") + std::string(command.name) +
+             " " + std::string(command.synopsis.substr(start, end - start)) + '\n';
+    start = end + 1;
+  }
+  return lines;
 }
 
 // Options and commands are listed in columns: the help of an option from column 25, the
@@ -74,7 +89,7 @@ std::string usage_text() {
 std::string command_usage_text(std::string_view name) {
   const Command* command = find_command(name);
   if (command == nullptr) return usage_text();
-  return "Usage: " + usage_line(*command) + "\n\n" + std::string(command->about) + "\nOptions:\n" +
+  return usage_lines(*command) + "\n" + std::string(command->about) + "\nOptions:\n" +
          common::option_help(command->options, kOptionHelpColumn) + std::string(kEnd);
 }
 
@@ -127,10 +142,9 @@ int run_command(const Command& command, const std::vector<std::string_view>& arg
   bool changed = false;
   // What the writers have to say about the user's files (a temporary a killed run left).
   common::FileNotices notices(kName, err, false);
-  const common::ProgramFileNotices program_notices(notices);
   try {
     Arguments parsed(args, command.options);
-    const CommandResult result = command.run(Invocation{parsed, out, err});
+    const CommandResult result = command.run(Invocation{parsed, out, err, notices});
     status = result.status;
     changed = result.changed;
   } catch (const UsageError& e) {

@@ -71,7 +71,12 @@ const Command& table_command() {
                                                        sight_option_group(),  kOwn};
   static const std::string about = std::string(kAbout) + std::string(kRecordAbout);
   static const Command command{
-      "table", "--mv V --bc BC [options]", "the downrange table of one load", about, groups, run};
+      "table",
+      "--mv V --bc BC [options]\n--from FILE (--record N | --name TEXT) [options]",
+      "the downrange table of one load",
+      about,
+      groups,
+      run};
   return command;
 }
 

@@ -9,15 +9,15 @@ its own way, break the One Definition Rule: the linker keeps one copy of each in
 (a constructor, a destructor, a comparison) and the other file runs code made for a type of
 another layout. Nothing fails to build; the program goes wrong at run time. So a class,
 struct, union or enum that a .cc file defines at namespace scope must be in an anonymous
-namespace, and so must an inline function or variable of its own. The out-of-line
-definition of a type a header declares (struct Outputs::Output { ... }) is the header's,
-and allowed.
+namespace, and so must an inline or constexpr function, a function template or an inline
+variable of its own (a static one is the file's already). The out-of-line definition of
+what a header declares (struct Outputs::Output { ... }, a member template) is the
+header's, and allowed.
 """
 
 import os
 import re
 import sys
-import tempfile
 
 import tree_check
 
@@ -46,6 +46,41 @@ def tokens(source):
     for number, line in enumerate(without_comments_and_text(source).split("\n"), 1):
         for token in TOKEN.findall(line):
             yield token, number
+
+
+def declaration(toks, i):
+    """The tokens of the declaration around toks[i]: back to the end of the one before, on
+    to its first '(', '=', ';' or '{' (that one included)."""
+    start = i
+    while start > 0 and toks[start - 1][0] not in (";", "{", "}"):
+        start -= 1
+    end = i
+    while end < len(toks) and toks[end][0] not in ("(", "=", ";", "{"):
+        end += 1
+    return [t for t, _ in toks[start:end + 1]]
+
+
+def own_function(toks, i):
+    """Whether the declaration at toks[i] defines a function that is neither static nor a
+    member defined out of line."""
+    words = declaration(toks, i)
+    return (len(words) >= 3 and words[-1] == "(" and words[-3] != "::"
+            and "static" not in words)
+
+
+def after_template_parameters(toks, i):
+    """The index after the <...> that follows toks[i], 'template'."""
+    j = i + 1
+    depth = 0
+    while j < len(toks):
+        if toks[j][0] == "<":
+            depth += 1
+        elif toks[j][0] == ">":
+            depth -= 1
+            if depth == 0:
+                return j + 1
+        j += 1
+    return j
 
 
 def shared_definitions(source):
@@ -79,8 +114,17 @@ def shared_definitions(source):
                     k += 1
                 if k < len(toks) and toks[k][0] == "{" and not qualified:
                     found.append((line, f"{token} {name}"))
-        elif shared and token == "inline" and (i + 1 >= len(toks) or toks[i + 1][0] != "namespace"):
+        elif (shared and token == "inline" and "static" not in declaration(toks, i)
+              and (i + 1 >= len(toks) or toks[i + 1][0] != "namespace")):
             found.append((line, "an inline definition"))
+        elif shared and token in ("constexpr", "consteval") and own_function(toks, i):
+            if not found or found[-1][0] != line:  # inline constexpr: said once
+                found.append((line, f"a {token} function"))
+        elif shared and token == "template":
+            j = after_template_parameters(toks, i)
+            if (j < len(toks) and toks[j][0] not in ("struct", "class", "union")
+                    and own_function(toks, j)):
+                found.append((line, "a function template"))
         if token == "{":
             scopes.append(None)
         elif token == "}" and scopes:
@@ -119,8 +163,15 @@ SELF_TEST_TREE = {
     "common/inline.cc": ("namespace common {\ninline int twice(int v) { return 2 * v; }\n}\n",
                          True),
     "report/outputs.cc": ("namespace ggreport {\nstruct Outputs::Output {\n  int a;\n};\n"
-                          "struct stat;\ntemplate <typename T, class U> void f(T, U) {\n"
-                          "  struct Local {\n    int a;\n  };\n}\n}\n", False),
+                          "struct stat;\ntemplate <typename T, class U = int>\n"
+                          "void Outputs::f(T, U) {\n  struct Local {\n    int a;\n  };\n}\n"
+                          "constexpr int kMost = 3;\nstatic constexpr int twice(int v) "
+                          "{ return 2 * v; }\nstatic inline int half(int v) { return v / 2; }"
+                          "\n}\n", False),
+    "report/sums.cc": ("namespace ggreport {\nconstexpr double squared(double v) "
+                       "{ return v * v; }\n}\n", True),
+    "report/any.cc": ("namespace ggreport {\ntemplate <typename T>\nT larger(T a, T b) "
+                      "{ return a < b ? b : a; }\n}\n", True),
     "report/words.cc": ('namespace ggreport {\n// struct Said {\nconst char* t = "class X {";\n'
                         "char c = '{';\n}\n", False),
     "files/table.h": ("namespace files {\nstruct Table {\n  int a;\n};\n}\n", False),  # a header
@@ -128,21 +179,15 @@ SELF_TEST_TREE = {
 
 
 def self_test():
-    with tempfile.TemporaryDirectory() as root:
-        for path, (source, _) in SELF_TEST_TREE.items():
-            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-            with open(os.path.join(root, path), "w") as f:
-                f.write(source)
-        reported = {message.split(":")[0] for message in faults(root)}
-    expected = {path for path, (_, fault) in SELF_TEST_TREE.items() if fault}
-    return tree_check.self_test_verdict(expected, reported, len(SELF_TEST_TREE), "sound")
+    return tree_check.self_test_of_tree(SELF_TEST_TREE, faults)
 
 
 def main():
     return tree_check.main(
         __doc__, faults, self_test,
         lambda n: f"{n} definition(s) of .cc files are shared with other files by name",
-        "every type a .cc file defines for itself is in an anonymous namespace")
+        "every type, inline or constexpr function and function template a .cc file defines "
+        "for itself is its own")
 
 
 if __name__ == "__main__":

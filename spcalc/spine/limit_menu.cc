@@ -84,7 +84,7 @@ void Session::menu_limit_file() {
 void Session::write_limit_file() {
   // The rows go to a new file that replaces the old one only once the end record of the
   // *.CHK file has been read; on any error the old file is left untouched.
-  common::ReplacementFile replacement(w_.settings.lvl_file);
+  common::ReplacementFile replacement(w_.settings.lvl_file, console_.file_notices());
   files_.attach_write(kLimitFile, replacement.stream());
   gameguide::lvl_write_header(files_.writer(kLimitFile));
   browse();
