@@ -292,7 +292,7 @@ std::string quarry_line(const Card& card, const CardGuide& guide) {
 }  // namespace
 
 std::string weight_words(float lb, UnitSystem units, bool unit) {
-  if (units == UnitSystem::imperial) return common::shortest_text(lb) + (unit ? " lb" : "");
+  if (units == UnitSystem::imperial) return gameguide::weight_text(lb) + (unit ? " lb" : "");
   const double kg = lb * ballistics::kKilogramsPerPound;
   const int decimals = kg >= 100 ? 0 : kg >= 10 ? 1 : kg >= 1 ? 2 : 3;
   return brief(kg, decimals) + (unit ? " kg" : "");
