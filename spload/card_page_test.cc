@@ -120,9 +120,33 @@ TEST_F(CardPageInChromium, APhoneShowsTheRangePathAndVerdictOfEveryRange) {
   EXPECT_EQ(browser_->messages(), std::vector<std::string>{});
 }
 
+// The pages of the card printed to PDF: a page object for each sheet.
+int pages_of(const std::string& pdf) {
+  int pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+       at = pdf.find("/Type /Page", at + 1)) {
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  }
+  return pages;
+}
+
+TEST_F(CardPageInChromium, TwentyOneRangesPrintOnOnePageOfA4AndOfLetter) {
+  ASSERT_TRUE(browser_->open(dir_.path() / "card.html", 1280, 900, "print"));
+  const std::string a4 = browser_->print_to_pdf(8.27, 11.69);
+  const std::string letter = browser_->print_to_pdf(8.5, 11);
+  ASSERT_TRUE(a4.starts_with("%PDF")) << a4.substr(0, 20);
+  ASSERT_TRUE(letter.starts_with("%PDF"));
+  EXPECT_EQ(pages_of(a4), 1);
+  EXPECT_EQ(pages_of(letter), 1);
+  // Twice as many ranges do not fit: the count is of real pages.
+  dir_.write("long.html", page_of(60));
+  ASSERT_TRUE(browser_->open(dir_.path() / "long.html", 1280, 900, "print"));
+  EXPECT_GT(pages_of(browser_->print_to_pdf(8.27, 11.69)), 1);
+}
+
 // The card of the shipped game guide, with its 61 figures spelt out in the grid: on a phone
 // the page itself never scrolls sideways, the grid in its own box does, and the range, path
-// and verdict of every range are within the screen.
+// and verdict of every range are within the screen; printed, it is one sheet.
 TEST_F(CardPageInChromium, TheShippedGuidesGridScrollsInItsOwnBoxOnAPhone) {
   for (const char* name : {"DEFAULT.DFT", "DEFAULT.LVL"}) {
     dir_.write(name, common::testing::shipped_file(name));
@@ -154,31 +178,11 @@ TEST_F(CardPageInChromium, TheShippedGuidesGridScrollsInItsOwnBoxOnAPhone) {
                      " c.getBoundingClientRect().right <= window.innerWidth).length == 5).length"),
               11);
   }
+  // Printed, the grid is left out and the card is still one sheet.
+  ASSERT_TRUE(browser_->open(dir_.path() / "real.html", 1280, 900, "print"));
+  EXPECT_EQ(pages_of(browser_->print_to_pdf(8.27, 11.69)), 1);
+  EXPECT_EQ(pages_of(browser_->print_to_pdf(8.5, 11)), 1);
   EXPECT_EQ(browser_->messages(), std::vector<std::string>{});
-}
-
-// The pages of the card printed to PDF: a page object for each sheet.
-int pages_of(const std::string& pdf) {
-  int pages = 0;
-  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
-       at = pdf.find("/Type /Page", at + 1)) {
-    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  }
-  return pages;
-}
-
-TEST_F(CardPageInChromium, TwentyOneRangesPrintOnOnePageOfA4AndOfLetter) {
-  ASSERT_TRUE(browser_->open(dir_.path() / "card.html", 1280, 900, "print"));
-  const std::string a4 = browser_->print_to_pdf(8.27, 11.69);
-  const std::string letter = browser_->print_to_pdf(8.5, 11);
-  ASSERT_TRUE(a4.starts_with("%PDF")) << a4.substr(0, 20);
-  ASSERT_TRUE(letter.starts_with("%PDF"));
-  EXPECT_EQ(pages_of(a4), 1);
-  EXPECT_EQ(pages_of(letter), 1);
-  // Twice as many ranges do not fit: the count is of real pages.
-  dir_.write("long.html", page_of(60));
-  ASSERT_TRUE(browser_->open(dir_.path() / "long.html", 1280, 900, "print"));
-  EXPECT_GT(pages_of(browser_->print_to_pdf(8.27, 11.69)), 1);
 }
 
 TEST(CardPageText, SelfContainedAndSmall) {
