@@ -139,6 +139,12 @@ void read_report(Reading& reading, std::size_t table) {
     std::vector<std::string> fields = split_fields(lines[i].text, delimiter);
     if (blank_row(fields)) continue;
     int line = lines[i].number;
+    if (fields.size() < header.size()) {
+      // The end of a file cut in a row: its speeds may be cut too.
+      reading.cut_short(line, "the row has " + std::to_string(fields.size()) + " of the header's " +
+                                  std::to_string(header.size()) + " fields: left out");
+      continue;
+    }
     Shot shot;
     shot.line = line;
     shot.number = reading.whole(fields[0], line, "shot ID");
@@ -249,6 +255,11 @@ void read_shots_export(Reading& reading, std::size_t header_at) {
     const std::vector<std::string> fields = split_fields(lines[i].text, ';');
     if (blank_row(fields)) continue;
     const int line = lines[i].number;
+    if (fields.size() < header.size()) {
+      reading.cut_short(line, "the row has " + std::to_string(fields.size()) + " of the header's " +
+                                  std::to_string(header.size()) + " fields: left out");
+      continue;
+    }
     std::string name = "1";
     if (series_column) {
       name = std::to_string(reading.whole(field_at(fields, *series_column), line, "series number"));

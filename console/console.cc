@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -260,8 +261,22 @@ int run_and_report(std::string_view name, Console& console,
 
 }  // namespace
 
-int run_program(std::string_view name, const std::function<int(Console& console)>& body) {
-  common::ignore_file_size_signal();
+int ended_by_fault(std::string_view name) noexcept {
+  const char* said = ": Error 51 (an unexpected error)\n";
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    said = ": Error 7 (out of memory)\n";
+  } catch (...) {
+  }
+  std::fwrite(name.data(), 1, name.size(), stderr);
+  std::fputs(said, stderr);
+  return common::kExitError;
+}
+
+namespace {
+
+int run_framed(std::string_view name, const std::function<int(Console& console)>& body) {
   common::FileNotices notices(name);
   int status;
   {
@@ -280,6 +295,19 @@ int run_program(std::string_view name, const std::function<int(Console& console)
   // After the terminal is given back: the notes kept off the screen.
   notices.end();
   return status;
+}
+
+}  // namespace
+
+int run_program(std::string_view name, const std::function<int(Console& console)>& body) {
+  common::ignore_file_size_signal();
+  try {
+    return run_framed(name, body);
+  } catch (...) {
+    // The terminal could not be set up, or the report of an error failed in its turn (out
+    // of memory as it was printed): the terminal is given back by now, one line says why.
+    return ended_by_fault(name);
+  }
 }
 
 }  // namespace console

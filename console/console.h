@@ -97,8 +97,14 @@ std::string first_item(std::string_view line);
 /// unhandled ProgramError into the report "Error N" and status 1 (running out of memory is
 /// error 7, any other exception error 51: never an abort), and an output that cannot be written (at
 /// any flush, the last one included) into status 1 and "NAME: cannot write to standard output" on
-/// stderr. Returns the exit status.
+/// stderr. Where even that report cannot be made (memory runs out while the terminal is
+/// set up or the report is printed), ended_by_fault's line on stderr. Returns the exit status.
 int run_program(std::string_view name, const std::function<int(Console& console)>& body);
+
+/// The last resort of a main(), for an exception nothing else caught: "NAME: Error 7 (out of
+/// memory)" for std::bad_alloc (else "NAME: Error 51 (an unexpected error)") on standard
+/// error, written without allocating, and status 1. Call it only inside a catch block.
+int ended_by_fault(std::string_view name) noexcept;
 
 /// Prints the unhandled-error report: ends the line unless the cursor is in column 1,
 /// then "Error N" and a line end.

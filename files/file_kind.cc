@@ -220,7 +220,7 @@ void check_output(const std::string& target, FileKind writing,
                           "); nothing is written");
     case OutputProblem::write_protected:
       throw OutputRefused(target + ": cannot be replaced: " + std::strerror(EACCES) +
-                          " (the file is write-protected); nothing is written");
+                          " (a file you may not write); nothing is written");
     case OutputProblem::other_kind:
       break;
   }

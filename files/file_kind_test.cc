@@ -190,7 +190,7 @@ TEST(OutputRule, AWriteProtectedFileIsRefusedEvenWithForce) {
       dir.path(),
       [&] {
         const std::string message = refusal(locked, FileKind::catalog, {}, true);
-        if (message.find("write-protected") == std::string::npos) return 1;
+        if (message.find("a file you may not write") == std::string::npos) return 1;
         return refusal(open, FileKind::catalog, {}) == "" ? 0 : 2;
       },
       why);

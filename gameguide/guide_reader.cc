@@ -1,5 +1,6 @@
 #include "gameguide/guide_reader.h"
 
+#include "common/csv_writer.h"
 #include "files/text_file.h"
 #include "gameguide/classes.h"
 #include "gameguide/lvl_file.h"
@@ -68,6 +69,8 @@ WeightBand class_weight_band(const GameGuide& guide, int cls) {
   const std::size_t k = static_cast<std::size_t>(cls);
   return WeightBand{cls == 0 ? 0.0f : guide.ggw[k], guide.ggw[k + 1]};
 }
+
+std::string weight_text(float lb) { return common::shortest_text(lb); }
 
 std::optional<int> class_of_weight(const GameGuide& guide, float weight_lb) {
   for (int cls = 0; cls < kClassCount; ++cls) {

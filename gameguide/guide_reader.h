@@ -74,6 +74,10 @@ WeightBand class_weight_band(const GameGuide& guide, int cls);
 /// number).
 std::optional<int> class_of_weight(const GameGuide& guide, float weight_lb);
 
+/// A game weight of a band as both ggreport's page and spload's card write it, lb without
+/// the unit: the shortest text that reads back as the same single ("0.78", "3.125", "800").
+std::string weight_text(float lb);
+
 }  // namespace gameguide
 
 #endif  // GAMEGUIDE_GUIDE_READER_H_

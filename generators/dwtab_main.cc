@@ -3,9 +3,14 @@
 #include "generators/dwtab.h"
 
 int main(int argc, char** argv) {
-  const common::ProgramInfo& info = common::program_info(common::Program::dwtab);
-  if (auto status = common::handle_command_line(argc, argv, info)) return *status;
-  return console::run_program(info.name, [](console::Console& console) {
-    return generators::run_dwtab(console, "DW.TXT");
-  });
+  try {
+    const common::ProgramInfo& info = common::program_info(common::Program::dwtab);
+    if (auto status = common::handle_command_line(argc, argv, info)) return *status;
+    return console::run_program(info.name, [](console::Console& console) {
+      return generators::run_dwtab(console, "DW.TXT");
+    });
+  } catch (...) {
+    // Nothing escapes as an abort: what even the frame could not report.
+    return console::ended_by_fault("dwtab");
+  }
 }

@@ -182,8 +182,9 @@ std::span<const Row> rows() {
       {"--dft", "FILE", "settings file (DEFAULT.DFT)", kFiles,
        [](Options& o, std::string_view v) { o.input.dft = text(v); }},
       {"--force", "",
-       "let --csv or --html replace a catalog, *.LVL, *.CHK, DEFAULT.DFT or CSV of loads", kFiles,
-       [](Options& o, std::string_view) { o.force = true; }},
+       "let --csv or --html replace a catalog, *.LVL, *.CHK, DEFAULT.DFT, CSV of loads, "
+       "chronograph export or drag table",
+       kFiles, [](Options& o, std::string_view) { o.force = true; }},
       {"--rsp", "N", "Hatcher and Cooper bullet shape factor (1000)", kSettings,
        set_setting<&ReportInput::rsp>},
       {"--mat-et", "N", "Matunas ET bullet shape factor (.0075)", kSettings,

@@ -72,7 +72,7 @@ TEST(ReportProgram, GameWeightNamesTheClassWhoseBandHoldsIt) {
     EXPECT_NE(run.errors.find("ggreport: --game-weight: '" + std::string(bad) + "' is "),
               std::string::npos)
         << run.errors;
-    EXPECT_NE(run.errors.find(" (lower <= W < upper): P 0-.78 lb, 1A .78-1.56 lb, "),
+    EXPECT_NE(run.errors.find(" (lower <= W < upper): P 0-0.78 lb, 1A 0.78-1.56 lb, "),
               std::string::npos)
         << run.errors;
     EXPECT_NE(run.errors.find("2M 400-800 lb, 3 800-1600 lb"), std::string::npos) << run.errors;

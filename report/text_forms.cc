@@ -6,6 +6,7 @@
 #include "common/printable.h"
 #include "files/catalog_file.h"
 #include "gameguide/classes.h"
+#include "gameguide/guide_reader.h"
 #include "gameguide/quarry.h"
 
 namespace ggreport {
@@ -59,7 +60,7 @@ std::string shortened_for_page(std::string_view text, std::size_t most) {
 
 std::string class_weights(const gameguide::GameGuide& guide, int cls) {
   const gameguide::WeightBand band = gameguide::class_weight_band(guide, cls);
-  return plain(band.lower) + "-" + plain(band.upper) + " lb";
+  return gameguide::weight_text(band.lower) + "-" + gameguide::weight_text(band.upper) + " lb";
 }
 
 std::string weight_bands(const gameguide::GameGuide& guide) {

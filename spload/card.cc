@@ -1,6 +1,7 @@
 #include "spload/card.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "ballistics/units.h"
@@ -15,16 +16,19 @@ namespace {
 constexpr std::size_t kLineWidth = 79;
 
 // The text in lines of at most kLineWidth columns, broken at blanks but never between a
-// number and its unit ("350 yd"); the lines after the first are indented by two.
+// number and its unit ("350 yd", "21 cm", "2.68 moa"); the lines after the first are
+// indented by two.
 std::string wrapped(const std::string& text) {
   std::vector<std::string> words;
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(start, end - start);
-    const bool unit = word.starts_with("yd") || word == "m" || word.starts_with("m)") ||
-                      word.starts_with("m:") || word.starts_with("m;");
-    if (unit && !words.empty()) {
+    const std::string bare = word.substr(0, word.find_last_not_of(".,;:)") + 1);
+    const bool unit = bare == "yd" || bare == "m" || bare == "cm" || bare == "in" ||
+                      bare == "mil" || bare == "moa" || bare == "lb" || bare == "kg";
+    if (unit && !words.empty() && !words.back().empty() &&
+        std::isdigit(static_cast<unsigned char>(words.back().back()))) {
       words.back() += ' ' + word;
     } else {
       words.push_back(word);
@@ -288,7 +292,7 @@ std::string quarry_line(const Card& card, const CardGuide& guide) {
 }  // namespace
 
 std::string weight_words(float lb, UnitSystem units, bool unit) {
-  if (units == UnitSystem::imperial) return common::shortest_text(lb) + (unit ? " lb" : "");
+  if (units == UnitSystem::imperial) return gameguide::weight_text(lb) + (unit ? " lb" : "");
   const double kg = lb * ballistics::kKilogramsPerPound;
   const int decimals = kg >= 100 ? 0 : kg >= 10 ? 1 : kg >= 1 ? 2 : 3;
   return brief(kg, decimals) + (unit ? " kg" : "");

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ballistics/units.h"
@@ -43,6 +45,7 @@ const OptionSpec kOwn[] = {
      "how far it reaches the class"},
     {"--by-figure", "", "with --csv: one row a range and rated figure instead"},
     {"--html", "FILE", "also write the card as a page; - instead of the card"},
+    {"--force", "", "let --html replace a suite file, a chronograph export or a drag table"},
     {"--at", "R",
      "where to hold at R (yd or m, added to the ranges): the strike, the hold, and with "
      "--angles, --click the angles, clicks"},
@@ -141,13 +144,23 @@ CommandResult run(const Invocation& call) {
   }
   const GuideFiles sources = guide_files(args);
   if (html && *html != "-") {
-    // Never over a file the card reads: the game guide, the chronograph export, the drag
-    // table.
+    // Never over a file the card reads: the game guide, the chronograph export, the radar
+    // file of --bc-from, the drag table, the catalog or CSV of --from.
     std::vector<std::string> inputs{sources.lvl, sources.dft};
-    if (std::optional<std::string_view> chrono = args.value("--chrono"))
-      inputs.emplace_back(*chrono);
+    for (std::string_view option : {"--chrono", "--bc-from", "--from"}) {
+      if (std::optional<std::string_view> file = args.value(option)) inputs.emplace_back(*file);
+    }
+    // FILE:N of --bc-from, unless the whole is a file's name (as read_bc_from reads it).
+    if (std::optional<std::string_view> radar = args.value("--bc-from")) {
+      std::error_code error;
+      const std::size_t colon = radar->rfind(':');
+      if (colon != std::string_view::npos && colon > 0 &&
+          !std::filesystem::is_regular_file(std::string(*radar), error)) {
+        inputs.emplace_back(radar->substr(0, colon));
+      }
+    }
     if (!load.drag_file.empty()) inputs.push_back(load.drag_file);
-    outputs::check_output(std::string(*html), files::FileKind::none, inputs, false);
+    outputs::check_output(std::string(*html), files::FileKind::none, inputs, args.has("--force"));
   }
   const LoadedGuide guide = load_guide(sources, static_cast<float>(*load.diameter_in),
                                        static_cast<float>(*load.weight_gr), call.err);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "ballistics/units.h"
 #include "common/html_text.h"
@@ -242,13 +244,23 @@ std::string card_page(const Card& card, const CardGuide& guide) {
       start = end + 1;
     }
   }
-  html += "<ul class=\"heading\">";
+  // One item a heading line, with the lines that continue it (indented on the card) joined
+  // to it: the page wraps as its width allows.
+  std::vector<std::string> items;
   const std::string heading = card_heading(card, guide);
   for (std::size_t start = 0; start < heading.size();) {
     const std::size_t end = heading.find('\n', start);
-    html += "<li>" + html_escaped(heading.substr(start, end - start)) + "</li>";
+    const std::string line = heading.substr(start, end - start);
+    const std::size_t text = line.find_first_not_of(' ');
+    if (text != 0 && text != std::string::npos && !items.empty()) {
+      items.back() += " " + line.substr(text);
+    } else {
+      items.push_back(line);
+    }
     start = end + 1;
   }
+  html += "<ul class=\"heading\">";
+  for (const std::string& item : items) html += "<li>" + html_escaped(item) + "</li>";
   html += "</ul>\n";
   if (card.lines.empty()) return html + "</main></body></html>\n";
   html += table(card, guide);

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/testing/headless_browser.h"
 #include "common/testing/run_program.h"
 #include "spload/card_fixture.h"
+#include "spload/card_guide.h"
 
 namespace spload {
 namespace {
@@ -140,6 +142,47 @@ TEST_F(CardPageInChromium, TwentyOneRangesPrintOnOnePageOfA4AndOfLetter) {
   dir_.write("long.html", page_of(60));
   ASSERT_TRUE(browser_->open(dir_.path() / "long.html", 1280, 900, "print"));
   EXPECT_GT(pages_of(browser_->print_to_pdf(8.27, 11.69)), 1);
+}
+
+// The card of the shipped game guide, with its 61 figures spelt out in the grid: on a phone
+// the page itself never scrolls sideways, the grid in its own box does, and the range, path
+// and verdict of every range are within the screen; printed, it is one sheet.
+TEST_F(CardPageInChromium, TheShippedGuidesGridScrollsInItsOwnBoxOnAPhone) {
+  for (const char* name : {"DEFAULT.DFT", "DEFAULT.LVL"}) {
+    dir_.write(name, common::testing::shipped_file(name));
+  }
+  std::ostringstream err;
+  const LoadedGuide guide = load_guide(
+      GuideFiles{(dir_.path() / "DEFAULT.LVL").string(), (dir_.path() / "DEFAULT.DFT").string()},
+      .308f, 180, err);
+  CardRequest r =
+      testing::card_request({"--mv", "2700", "--bc", ".48", "--weight", "180", "--diameter", ".308",
+                             "--angles", "moa", "--click", "0.25moa", "--step", "50"},
+                            11);
+  dir_.write("real.html", card_page(make_card(r, guide.card), guide.card));
+  for (int width : {400, 360}) {
+    SCOPED_TRACE(width);
+    ASSERT_TRUE(browser_->open(dir_.path() / "real.html", width, 900, "screen"));
+    EXPECT_LE(number("document.documentElement.scrollWidth"), width);
+    EXPECT_LE(number("document.body.scrollWidth"), width);
+    EXPECT_EQ(number("document.querySelectorAll('table.grid tbody tr').length"), 61);
+    EXPECT_EQ(number("[...document.querySelectorAll('table.grid tbody th .meaning')]"
+                     ".filter(m => m.textContent.length > 5).length"),
+              61);
+    // The grid is wider than the phone: its box scrolls, within the screen.
+    const std::string box = "document.querySelector('table.grid').parentElement";
+    EXPECT_GT(number(box + ".scrollWidth"), number(box + ".clientWidth"));
+    EXPECT_LE(number(box + ".getBoundingClientRect().right"), width);
+    EXPECT_EQ(number("[...document.querySelectorAll('table.card tbody tr')].filter(row =>"
+                     " [...row.cells].filter(c => c.getBoundingClientRect().width > 0 &&"
+                     " c.getBoundingClientRect().right <= window.innerWidth).length == 5).length"),
+              11);
+  }
+  // Printed, the grid is left out and the card is still one sheet.
+  ASSERT_TRUE(browser_->open(dir_.path() / "real.html", 1280, 900, "print"));
+  EXPECT_EQ(pages_of(browser_->print_to_pdf(8.27, 11.69)), 1);
+  EXPECT_EQ(pages_of(browser_->print_to_pdf(8.5, 11)), 1);
+  EXPECT_EQ(browser_->messages(), std::vector<std::string>{});
 }
 
 TEST(CardPageText, SelfContainedAndSmall) {

@@ -454,6 +454,17 @@ TEST_F(CardProgram, AtARangeTheHoldIsMinusThePathAndDrift) {
                       "and 9 left.\n"),
             std::string::npos)
       << example.output;
+  // The same load in metric: its line breaks where "21 cm" would be cut from its unit, and
+  // never does.
+  ProgramResult metric =
+      spload_in(dir_, {"card", "--game",   "elk",      "--units", "metric",     "--mv",   "823",
+                       "--bc", ".48",      "--weight", "11.7g",   "--diameter", "7.82mm", "--zero",
+                       "200",  "--angles", "mil",      "--click", "0.1mil",     "--at",   "300"});
+  ASSERT_EQ(metric.status, 0) << metric.errors;
+  EXPECT_NE(metric.output.find("\n  21 cm left (0.89 mil up, 0.71 mil left), or dial 9 clicks up "
+                               "and 7 left.\n"),
+            std::string::npos)
+      << metric.output;
   const std::vector<std::vector<std::string>> cases = {
       {"--zero", "200", "--angles", "moa", "--click", "0.25moa", "--at", "300"},
       {"--units", "metric", "--zero", "100", "--angles", "mil", "--click", "0.1mil", "--at", "275"},
@@ -477,6 +488,9 @@ TEST_F(CardProgram, AtARangeTheHoldIsMinusThePathAndDrift) {
     std::smatch m;
     const std::string card = unwrapped(text.output);
     ASSERT_TRUE(std::regex_search(card, m, line)) << text.output;
+    // A line is never broken between a number and its unit.
+    EXPECT_FALSE(std::regex_search(text.output, std::regex(R"(\d\n  (in|cm|mil|moa|yd|m)\b)")))
+        << text.output;
     const Rows rows = cells(csv.output);
     const std::vector<std::string>* row = nullptr;
     for (const std::vector<std::string>& r : rows) {
@@ -698,6 +712,14 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
         "--diameter", ".264", "--html", "./DRAG.CSV"},
        2,
        "DRAG.CSV: is also read"},
+      {{"card", "--game", "deer", "--from", "RIFLE.DAT", "--record", "1", "--html", "RIFLE.DAT",
+        "--force"},
+       2,
+       "RIFLE.DAT: is also read"},
+      // Without --force a drag table the card does not read stays.
+      {joined({"card", "--game", "deer", "--html", "DRAG.CSV"}, load), 2,
+       "DRAG.CSV: is a mach,cd drag table, not replaced by another kind of file; nothing is "
+       "written (--force replaces it)"},
       // A guide file of another kind is that kind, not a faulty limit or settings file.
       {joined({"card", "--game", "deer", "--lvl", "DEFAULT.DFT"}, load), 1,
        "spload: DEFAULT.DFT: is a settings file, not a limit file\n"},
@@ -725,6 +747,11 @@ TEST_F(CardProgram, BadArgumentsAndMissingFiles) {
   EXPECT_EQ(dir_.read("DEFAULT.LVL"), common::testing::shipped_file("DEFAULT.LVL"));
   EXPECT_EQ(dir_.read("SPEEDS.TXT"), speeds);
   EXPECT_EQ(dir_.read("DRAG.CSV"), drag);
+  // --force lets the page replace it, as every other page or CSV output.
+  const ProgramResult forced =
+      spload_in(dir_, joined({"card", "--game", "deer", "--html", "DRAG.CSV", "--force"}, load));
+  EXPECT_EQ(forced.status, 0) << forced.errors;
+  EXPECT_NE(dir_.read("DRAG.CSV").find("<html"), std::string::npos);
 }
 
 // A folder without the game guide, and none installed: the message says where the card

@@ -216,6 +216,39 @@ TEST_F(ChronoFiles, AGarminExportCutShortIsAWarningAndNoCatalogsVelocity) {
   EXPECT_EQ(run_spload({"chrono", "garmin-xero-fps.csv"}).err, "");
 }
 
+// A LabRadar report or per-shot export cut in a row (the row has fewer fields than its
+// header) loses that row with the same warning; a catalog takes nothing of it.
+TEST_F(ChronoFiles, ALabRadarExportCutInARowIsAWarningAndNoCatalogsVelocity) {
+  const struct {
+    const char* sample;
+    std::size_t bytes;
+    const char* says;
+    const char* shots;
+  } cases[] = {
+      {"labradar-series.csv", 1480,
+       "cut.csv:23: warning: cut short? the row has 4 of the header's "
+       "17 fields: left out",
+       "cut.csv,7,4,"},
+      {"labradar-2023/series3Shots.csv", 1500,
+       "cut.csv:7: warning: cut short? the row has 13 of the header's 23 fields: left out",
+       "cut.csv,3,4,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sample);
+    dir_.write("cut.csv", sample(c.sample).substr(0, c.bytes));
+    Outcome read = run_spload({"chrono", "cut.csv", "--csv"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.err.find(c.says), std::string::npos) << read.err;
+    EXPECT_NE(read.out.find(c.shots), std::string::npos) << read.out;
+    dir_.write("MINE.DAT", common::testing::shipped_file("BRITISH.DAT"));
+    const std::string before = dir_.read("MINE.DAT");
+    Outcome added = run_spload({"add", "MINE.DAT", "--chrono", "cut.csv", "--bc", ".45", "--weight",
+                                "140", "--diameter", ".264", "--name", "6.5X55 HANDLOAD"});
+    EXPECT_EQ(added.status, 1) << added.err;
+    EXPECT_EQ(dir_.read("MINE.DAT"), before);
+  }
+}
+
 // The shot cap is counted as the file is read: the shot after it names its own line.
 TEST_F(ChronoFiles, TheShotAfterTheCapStopsTheReadAtItsLine) {
   std::string list;

@@ -146,7 +146,7 @@ TEST(FileSafety, AWriteProtectedFileIsNotReplaced) {
         dir.path(),
         [&] {
           const Outcome run = spload(args);
-          return run.err.find("write-protected") != std::string::npos ? run.status : 100;
+          return run.err.find("a file you may not write") != std::string::npos ? run.status : 100;
         },
         why);
     if (!status) GTEST_SKIP() << why;

@@ -196,7 +196,10 @@ ballistics::BallisticCoefficient parse_bc(std::string_view text, UnitSystem syst
     double above = 0;
     if (!last) {
       above = parse_quantity(item.substr(at + 1), kVelocity, system);
-      if (!(above > 0)) throw UsageError(quoted(item) + ": the velocity must be above 0");
+      // A band's lower bound is a speed a bullet flies at: 100 to 10000 ft/s.
+      if (!(above >= 100 && above <= kFastestMuzzleVelocity)) {
+        throw UsageError(quoted(item) + ": the velocity is outside 100 to 10000 ft/s");
+      }
       if (!bands.empty() && !(above < bands.back().above)) {
         throw UsageError(quoted(item) + ": the band velocities must fall");
       }

@@ -272,6 +272,18 @@ TEST_F(FromRecord, EveryLineIsWithinSeventyNineColumns) {
                                   "ANYWHERE,\n       SP, 180 gr\nAir:"),
             std::string::npos)
       << blankless.output;
+  // On the card's page a heading line is one item, its continuation joined to it.
+  const ProgramResult page = spload(
+      {"card", "--from", "WIDE.DAT", "--record", "2", "--game", "elk", "--html", "card.html"});
+  ASSERT_EQ(page.status, 0) << page.errors;
+  const std::string html = dir_.read("card.html");
+  EXPECT_NE(html.find("<li>From:  WIDE.DAT record 2: A VERY LONG CARTRIDGE NAME FOR A WILDCAT, A "
+                      "VERY LONG BULLET DESCRIPTION THAT GOES ON AND ON, 180 gr</li><li>Air:"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<li>Load:  3000 ft/s, 180 gr, 0.308 in (SD 0.271), BC 0.321 (G1, "),
+            std::string::npos)
+      << html;
 }
 
 // --at at a range the catalog lacks: the velocity there is the fitted BC's, and the card

@@ -18,7 +18,6 @@ header's, and allowed.
 import os
 import re
 import sys
-import tempfile
 
 import tree_check
 
@@ -180,21 +179,15 @@ SELF_TEST_TREE = {
 
 
 def self_test():
-    with tempfile.TemporaryDirectory() as root:
-        for path, (source, _) in SELF_TEST_TREE.items():
-            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-            with open(os.path.join(root, path), "w") as f:
-                f.write(source)
-        reported = {message.split(":")[0] for message in faults(root)}
-    expected = {path for path, (_, fault) in SELF_TEST_TREE.items() if fault}
-    return tree_check.self_test_verdict(expected, reported, len(SELF_TEST_TREE), "sound")
+    return tree_check.self_test_of_tree(SELF_TEST_TREE, faults)
 
 
 def main():
     return tree_check.main(
         __doc__, faults, self_test,
         lambda n: f"{n} definition(s) of .cc files are shared with other files by name",
-        "every type, inline or constexpr function and function template a .cc file defines for itself is its own")
+        "every type, inline or constexpr function and function template a .cc file defines "
+        "for itself is its own")
 
 
 if __name__ == "__main__":

@@ -18,7 +18,6 @@ kernel and the mount, and a test learns a process id from the fork that made the
 import os
 import re
 import sys
-import tempfile
 
 import tree_check
 
@@ -82,14 +81,8 @@ SELF_TEST_TREE = {
 
 
 def self_test():
-    with tempfile.TemporaryDirectory() as root:
-        for path, (line, _) in SELF_TEST_TREE.items():
-            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-            with open(os.path.join(root, path), "w") as f:
-                f.write(line + "\n")
-        reported = {message.split(":")[0] for message in faults(root)}
-    expected = {path for path, (_, fault) in SELF_TEST_TREE.items() if fault}
-    return tree_check.self_test_verdict(expected, reported, len(SELF_TEST_TREE), "sound")
+    tree = {path: (line + "\n", fault) for path, (line, fault) in SELF_TEST_TREE.items()}
+    return tree_check.self_test_of_tree(tree, faults)
 
 
 def main():

@@ -1,4 +1,4 @@
-"""What the tree checks of tests/ share: the self-test's verdict and the command line.
+"""What the tree checks of tests/ share: the self-test and its verdict, and the command line.
 
 A check is a function from a folder to one message per fault, each message beginning with
 the path of its file; its self-test writes a small tree of files that must be reported and
@@ -7,6 +7,7 @@ files that must not, and compares.
 
 import argparse
 import os
+import tempfile
 
 
 def self_test_verdict(expected, reported, total, kind, thing="file"):
@@ -27,6 +28,19 @@ def self_test_verdict(expected, reported, total, kind, thing="file"):
         print(f"self-test: {len(expected)} faults reported, "
               f"{others} {kind} {thing}{'' if others == 1 else 's'} not")
     return ok
+
+
+def self_test_of_tree(tree, faults, kind="sound"):
+    """Writes `tree`, {path: (text, whether its fault must be reported)}, in a temporary
+    folder, runs `faults` over it and prints the verdict; True when sound."""
+    with tempfile.TemporaryDirectory() as root:
+        for path, (text, _) in tree.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(text)
+        reported = {message.split(":")[0] for message in faults(root)}
+    expected = {path for path, (_, fault) in tree.items() if fault}
+    return self_test_verdict(expected, reported, len(tree), kind)
 
 
 def main(doc, faults, self_test, found_line, clean_line):
