@@ -418,7 +418,10 @@ TEST_F(CardProgram, VitalZoneGivesThePointBlankRangeOfMpbr) {
     ASSERT_EQ(table.status, 0) << table.errors;
     const int stepped =
         far_limit(cells(table.output), c.unit == "m" ? "path_cm" : "path_in", c.half);
-    EXPECT_LE(std::abs(r - stepped), 2) << own << " against " << stepped;
+    // The last whole yard within the zone: the table's, or one short of it where the
+    // table's cell rounds a path a hair outside the zone onto its edge (-4.00).
+    EXPECT_LE(r, stepped) << own << " against " << stepped;
+    EXPECT_GE(r, stepped - 1) << own << " against " << stepped;
     // The best zero: mpbr's figures for the same sight and zone.
     std::vector<std::string> sight = {"--vital", c.vital};
     for (std::size_t i = 0; i < c.shot.size(); i += 2) {

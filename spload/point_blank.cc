@@ -110,6 +110,18 @@ std::string point_blank_text(const Setup& setup, const PointBlankRange& pbr) {
 
 namespace {
 
+// "from 21 yd out to 257 yd" for a span of the path: the whole yards (metres) within it, the
+// first rounded up and the last down, so that the path is within the zone at both, as a
+// table by 1 yd reads it.
+std::string whole_span_words(double from_yd, double to_yd, UnitSystem u) {
+  const double scale = u == UnitSystem::metric ? ballistics::kMetresPerYard : 1;
+  constexpr double kSame = 1e-9;  // a crossing at a whole yard is that yard
+  const double from = std::ceil(from_yd * scale - kSame), to = std::floor(to_yd * scale + kSame);
+  const std::string unit = " " + std::string(range_unit(u));
+  return (from > 0 ? "from " + fixed(from, 0) + unit + " " : std::string()) + "out to " +
+         fixed(to, 0) + unit;
+}
+
 // "With the 200 yd zero: ..." for the path of the setup's own zero or sight-in.
 std::string own_zero_line(const Setup& setup, const ballistics::PointBlank& p) {
   const UnitSystem u = setup.shot.units;
@@ -126,10 +138,10 @@ std::string own_zero_line(const Setup& setup, const ballistics::PointBlank& p) {
   if (!span) return line + "never within " + half_zone(p, u) + " high or low\n";
   line += "no more than " + half_zone(p, u) + " high or low ";
   if (!span->to_yd) {
-    return line + span_words(span->from_yd, path.reach_yd(), u) +
+    return line + whole_span_words(span->from_yd, path.reach_yd(), u) +
            ", where the bullet is given up\n";
   }
-  return line + span_words(span->from_yd, *span->to_yd, u) + "\n";
+  return line + whole_span_words(span->from_yd, *span->to_yd, u) + "\n";
 }
 
 }  // namespace

@@ -34,11 +34,12 @@ std::string point_blank_csv(const Setup& setup, const PointBlankRange& pbr);
 std::string point_blank_text(const Setup& setup, const PointBlankRange& pbr);
 
 /// The lines a card ends with for a vital zone, each ended. With the rifle's own zero
-/// (--zero or --sight-in): "With the 200 yd zero: no more than 4 in high or low out to 297
+/// (--zero or --sight-in): "With the 200 yd zero: no more than 4 in high or low out to 257
 /// yd" (the same span as the point-blank range's, for the path of that zero on the card's
-/// ground) and "Best zero for an 8 in zone: 255 yd, out to 300 yd". With `best_zero` (the
-/// card is sighted at the point-blank range's zero) one line: "Sighted at the best zero for
-/// an 8 in zone: no more than 4 in high or low out to 300 yd".
+/// ground, its ends taken to the whole yards or metres within it) and "Best zero for an 8 in zone:
+/// 255 yd, out to 300 yd". With `best_zero` (the card is sighted at the point-blank range's zero)
+/// one line: "Sighted at the best zero for an 8 in zone: no more than 4 in high or low out to 300
+/// yd".
 std::string zone_lines(const Setup& setup, const PointBlankRange& pbr, bool best_zero);
 
 }  // namespace spload

@@ -74,6 +74,7 @@ TEST_F(RemoveCommand, NoneOrSeveralMatchingLeaveTheCatalogAsItIs) {
       ".308, .30-06 Springfield, 2M, 1.5, SPITZER, 150, 2910, 2637\r\n"
       ".308, .30-06 Springfield, 2M, 1.5, SOFT POINT, 180, 2700, 2492\r\n"
       ".308, .308 Winchester, 2M, 1.5, SOFT POINT, 180, 2620, 2393\r\n"
+      ".308, .30-06 Springfield Ackley Improved, 2M, 1.5, SOFT POINT BT, 180, 2850, 2630\r\n"
       "100, END, -, -, -, 0, 0, 0\r\n";
   struct Case {
     std::vector<std::string> choice;
@@ -87,15 +88,20 @@ TEST_F(RemoveCommand, NoneOrSeveralMatchingLeaveTheCatalogAsItIs) {
        "--record N:",
        {"record 1: .30-06 Springfield, SPITZER, 150 gr",
         "record 2: .30-06 Springfield, SOFT POINT, 180 gr"}},
-      {{"--name", "soft"},
-       ": 2 records hold \"soft\" (name or bullet); give one of them by --record N:",
+      {{"--name", "soft point"},
+       ": 2 records are named \"soft point\" (name or bullet); give one of them by --record N:",
        {"record 2: .30-06 Springfield, SOFT POINT, 180 gr",
         "record 3: .308 Winchester, SOFT POINT, 180 gr"}},
+      {{"--name", "soft"},
+       ": 3 records hold \"soft\" (name or bullet); give one of them by --record N:",
+       {"record 2: .30-06 Springfield, SOFT POINT, 180 gr",
+        "record 3: .308 Winchester, SOFT POINT, 180 gr",
+        "record 4: .30-06 Springfield Ackley Improved, SOFT POINT BT, 180 gr"}},
       {{"--name", "magnum"}, ": no record's name or bullet holds \"magnum\"", {}},
-      {{"--record", "4"},
-       ": record 4 is the end record, which holds no load; it holds records 1 to 3",
+      {{"--record", "5"},
+       ": record 5 is the end record, which holds no load; it holds records 1 to 4",
        {}},
-      {{"--record", "99"}, ": no record 99: it holds records 1 to 3", {}},
+      {{"--record", "99"}, ": no record 99: it holds records 1 to 4", {}},
   };
   for (const Case& c : cases) {
     dir_.write("MINE.DAT", catalog);
@@ -106,6 +112,33 @@ TEST_F(RemoveCommand, NoneOrSeveralMatchingLeaveTheCatalogAsItIs) {
     EXPECT_EQ(r.err, err);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(dir_.read("MINE.DAT"), catalog) << c.choice[1];
+  }
+}
+
+// A text that one record's name or bullet is, any case, takes that record before those
+// that only hold it.
+TEST_F(RemoveCommand, ARecordNamedByTheTextGoesBeforeThoseHoldingIt) {
+  const std::string catalog =
+      "1, 0\r\n"
+      ".308, .30-06 Springfield Ackley Improved, 2M, 1.5, SOFT POINT BT, 180, 2850\r\n"
+      ".308, .30-06 Springfield, 2M, 1.5, PARTITION, 180, 2700\r\n"
+      ".308, .308 Winchester, 2M, 1.5, SOFT POINT, 180, 2620\r\n"
+      "100, END, -, -, -, 0, 0\r\n";
+  struct Case {
+    std::string name;
+    std::string removed;  // the line that goes
+  };
+  const Case cases[] = {
+      {".30-06 SPRINGFIELD", ".308, .30-06 Springfield, 2M, 1.5, PARTITION, 180, 2700\r\n"},
+      {"soft point", ".308, .308 Winchester, 2M, 1.5, SOFT POINT, 180, 2620\r\n"},
+  };
+  for (const Case& c : cases) {
+    dir_.write("MINE.DAT", catalog);
+    Outcome r = remove("MINE.DAT", {"--name", c.name});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string expected = catalog;
+    expected.erase(expected.find(c.removed), c.removed.size());
+    EXPECT_EQ(dir_.read("MINE.DAT"), expected) << c.name;
   }
 }
 
