@@ -130,24 +130,43 @@ std::string large_catalog() {
 // spload add on a large catalog killed (SIGKILL, which no handler sees) ever later in
 // its run, the last kills while it writes: the catalog is the old one or the new one, and
 // no temporary stays, or at most the name a kill between the link and the rename leaves,
-// of that run's process (which the next writer removes once it is stale).
+// of that run's process (which the next writer removes once it is stale). The kills are
+// timed by the shortest of three whole runs, so that one run slowed by a busy moment does
+// not put them all past the end; should every run still end before its kill, they come
+// ever earlier until one lands.
 TEST(Leftovers, AnAddKilledLateLeavesNoTemporary) {
   const std::string old_catalog = large_catalog();
   const std::vector<std::string> args = add_args("BIG.DAT", "KILLED");
   TempDir dir;
   TempDir out_dir;
-  dir.write("BIG.DAT", old_catalog);
-  const auto start = std::chrono::steady_clock::now();
-  const auto whole = run_program("spload", dir.path(), "", args, 120);
-  const auto took = std::chrono::steady_clock::now() - start;
-  ASSERT_EQ(whole.status, 0) << whole.errors;
-  const std::string new_catalog = dir.read("BIG.DAT");
-  ASSERT_NE(new_catalog, old_catalog);
-  int killed = 0;
-  for (double part : {0.7, 0.9, 0.97, 1.0}) {
-    SCOPED_TRACE(part);
+  const fs::path out = out_dir.path() / "out.txt";
+  // Starts a run on the old catalog, as each kill's run starts.
+  auto start = [&] {
     dir.write("BIG.DAT", old_catalog);
-    const pid_t child = start_program("spload", dir.path(), args, out_dir.path() / "out.txt");
+    return start_program("spload", dir.path(), args, out);
+  };
+  using Clock = std::chrono::steady_clock;
+  Clock::duration took = Clock::duration::max();
+  std::string new_catalog;
+  for (int run = 0; run < 3; ++run) {
+    const pid_t child = start();
+    ASSERT_GT(child, 0);
+    const auto started = Clock::now();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    took = std::min(took, Clock::now() - started);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << out_dir.read("out.txt");
+    const std::string written = dir.read("BIG.DAT");
+    ASSERT_NE(written, old_catalog);
+    if (run > 0) {
+      ASSERT_EQ(written, new_catalog) << "two runs wrote different catalogs";
+    }
+    new_catalog = written;
+  }
+  int killed = 0;
+  auto kill_at = [&](double part) {
+    SCOPED_TRACE(part);
+    const pid_t child = start();
     ASSERT_GT(child, 0);
     std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(took * part));
     kill(child, SIGKILL);
@@ -164,8 +183,16 @@ TEST(Leftovers, AnAddKilledLateLeavesNoTemporary) {
       names.pop_back();
     }
     EXPECT_EQ(names, std::vector<std::string>{"BIG.DAT"});
+  };
+  for (double part : {0.7, 0.9, 0.97, 1.0}) kill_at(part);
+  // Every run ended first: earlier kills, 0.42, 0.25 ... down to a hundredth of the run.
+  double earliest = 0.7;
+  for (double part = earliest * 0.6; killed == 0 && part > 0.005; part *= 0.6) {
+    kill_at(part);
+    earliest = part;
   }
-  EXPECT_GT(killed, 0) << "every run ended before its kill";
+  EXPECT_GT(killed, 0) << "every run ended before its kill, the earliest after "
+                       << std::chrono::duration<double>(took * earliest).count() << " s";
 }
 
 // A temporary that a killed run left (TARGET.PID.XXXXXX.tmp of a process that has ended,
