@@ -91,11 +91,21 @@ float ItemReader::read_number() {
   skip_leading_blanks();
   const std::uint64_t start = offset_;
   item_.clear();
+  // Bytes gathered a few at a time: one append for all of a short number.
+  char gathered[32];
+  std::size_t held = 0;
   // A line feed ends the number as a CR does, so "150\n2820" is two numbers.
   for (int c = peek(); c >= 0 && c != ',' && c != ' ' && c != '\r' && c != '\n'; c = peek()) {
-    if (c != '\t' && item_.size() < kLongestItem) item_ += static_cast<char>(c);
+    if (c != '\t' && item_.size() + held < kLongestItem) {
+      gathered[held++] = static_cast<char>(c);
+      if (held == sizeof gathered) {
+        item_.append(gathered, held);
+        held = 0;
+      }
+    }
     take();
   }
+  item_.append(gathered, held);
   float value = common::text_to_number(item_);
   const std::uint64_t end = offset_;
   skip_separator();
