@@ -18,9 +18,11 @@ using common::testing::program_path;
 using common::testing::TempDir;
 
 // Runs the program in `folder` with at most `bytes` of address space, standard input from
-// the file `input`, the outputs into files of the folder; returns the wait status.
-int run_bounded(const std::string& program, const std::vector<std::string>& args,
-                const std::string& folder, const std::string& input, rlim_t bytes) {
+// the file `input`, the outputs into files of the folder; returns the wait status. (Unused
+// under the address sanitizer, which skips the test.)
+[[maybe_unused]] int run_bounded(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& folder, const std::string& input,
+                                 rlim_t bytes) {
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
