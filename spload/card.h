@@ -28,10 +28,11 @@ struct CardGuide {
   /// Their values at a velocity, in the same order: the stored singles ggreport's CSV
   /// writes. A guide without it gives the card no values (the counts stay).
   std::function<void(float velocity_fps, std::vector<float>& values)> values;
-  /// The rated figures' names as ggreport's CSV heads them, and in words as its legend
-  /// spells them out; empty in a guide that has none.
+  /// The rated figures' names as ggreport's CSV heads them; empty in a guide that has none.
   std::vector<std::string> figures;
-  std::vector<std::string> meanings;
+  /// The rated figure at a place in words, as ggreport's legend spells it out; unset in a
+  /// guide that has none.
+  std::function<std::string(std::size_t)> meaning_of;
   /// The quarry of a class as a reader is told it ("elk, moose"), and its code ("3").
   std::function<std::string(int)> quarry_of;
   /// The game weights of a class, lb (gameguide::class_weight_band); unset: none shown.

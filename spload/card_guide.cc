@@ -158,11 +158,17 @@ LoadedGuide load_guide(const GuideFiles& files, float diameter_in, float weight_
   }
   auto state = std::make_shared<GuideState>(w.guide, w.settings, diameter_in, weight_gr);
   LoadedGuide loaded;
-  for (const gameguide::Figure& figure : state->rater.figures()) {
-    if (!figure.rated()) continue;
-    loaded.card.figures.push_back(figure.key);
-    loaded.card.meanings.push_back(gameguide::figure_meaning(figure));
+  std::vector<std::size_t> rated;  // the places of the rated figures in the rater's list
+  const std::vector<gameguide::Figure>& all = state->rater.figures();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (!all[i].rated()) continue;
+    loaded.card.figures.push_back(all[i].key);
+    rated.push_back(i);
   }
+  // Spelt out only when a page asks: a text card never shows them.
+  loaded.card.meaning_of = [s = state, rated = std::move(rated)](std::size_t f) {
+    return gameguide::figure_meaning(s->rater.figures()[rated.at(f)]);
+  };
   // The rated figures of the load at a velocity, each given to `take`.
   auto each_rated = [s = std::move(state)](float velocity, const auto& take) {
     if (s->rated_at != velocity) {

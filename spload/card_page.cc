@@ -205,8 +205,8 @@ std::string figure_grid(const Card& card, const CardGuide& guide) {
   for (std::size_t f = 0; f < figures; ++f) {
     html += "<tr><th class=\"figure\">";
     html += html_escaped(f < guide.figures.size() ? guide.figures[f] : std::to_string(f + 1));
-    if (f < guide.meanings.size()) {
-      html += "<span class=\"meaning\">" + html_escaped(guide.meanings[f]) + "</span>";
+    if (guide.meaning_of && f < guide.figures.size()) {
+      html += "<span class=\"meaning\">" + html_escaped(guide.meaning_of(f)) + "</span>";
     }
     html += "</th>";
     for (const CardLine& line : card.lines) {
