@@ -25,26 +25,9 @@
 namespace spload {
 namespace {
 
+using testing::csv_rows;
 using testing::Outcome;
 using testing::run_spload;
-
-std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
-  std::vector<std::vector<std::string>> rows;
-  for (const std::string& line : common::testing::split_lines(csv)) {
-    rows.emplace_back();
-    std::string cell;
-    for (char c : line) {
-      if (c == ',') {
-        rows.back().push_back(cell);
-        cell.clear();
-      } else if (c != '\r') {
-        cell += c;
-      }
-    }
-    rows.back().push_back(cell);
-  }
-  return rows;
-}
 
 // A file of the test's folder; none when it cannot be opened.
 std::optional<std::string> file_bytes(const std::string& name) {

@@ -364,30 +364,11 @@ TEST_F(ChronoFiles, ImportTakesNoChronographColumn) {
   EXPECT_FALSE(dir_.exists("MINE.DAT"));
 }
 
-// spload's CSV as rows of cells (no cell quoted).
-std::vector<std::vector<std::string>> rows_of(const std::string& csv) {
-  std::vector<std::vector<std::string>> rows;
-  for (const std::string& line : common::testing::split_lines(csv)) {
-    rows.emplace_back();
-    std::string cell;
-    for (char c : line) {
-      if (c == ',') {
-        rows.back().push_back(cell);
-        cell.clear();
-      } else if (c != '\r') {
-        cell += c;
-      }
-    }
-    rows.back().push_back(cell);
-  }
-  return rows;
-}
-
 TEST_F(ChronoFiles, TheSpreadIsThePathAtMeanLessAndMoreSdWithTheBoreOfTheMean) {
   Outcome chrono = run_spload(
       {"table", "--chrono", "garmin-xero-fps.csv", "--bc", ".5", "--zero", "200", "--csv"});
   ASSERT_EQ(chrono.status, 0) << chrono.err;
-  const auto rows = rows_of(chrono.out);
+  const auto rows = testing::csv_rows(chrono.out);
   ASSERT_EQ(rows[0], (std::vector<std::string>{"range_yd", "velocity_fps", "energy_ftlbf", "time_s",
                                                "path_in", "path_low_in", "path_high_in"}));
   ASSERT_EQ(rows.size(), 7u);
@@ -409,13 +390,13 @@ TEST_F(ChronoFiles, TheSpreadIsThePathAtMeanLessAndMoreSdWithTheBoreOfTheMean) {
   Outcome typed = run_spload(
       {"table", "--mv", "2780.83", "--mv-sd", "10.8729", "--bc", ".5", "--zero", "200", "--csv"});
   ASSERT_EQ(typed.status, 0) << typed.err;
-  EXPECT_EQ(rows_of(typed.out), rows);
+  EXPECT_EQ(testing::csv_rows(typed.out), rows);
   // Without a zero: no spread; --mv-sd is refused, --chrono only gives the mean.
   Outcome no_zero = run_spload({"table", "--mv", "2780", "--mv-sd", "10", "--bc", ".5"});
   EXPECT_EQ(no_zero.status, 2);
   EXPECT_NE(no_zero.err.find("--mv-sd: needs --zero or --sight-in"), std::string::npos);
   Outcome plain = run_spload({"table", "--chrono", "garmin-xero-fps.csv", "--bc", ".5", "--csv"});
-  EXPECT_EQ(rows_of(plain.out)[0].size(), 4u);
+  EXPECT_EQ(testing::csv_rows(plain.out)[0].size(), 4u);
   // One SD either side must stay a muzzle velocity: refused before anything is solved,
   // where the abort of the solver's own refusal came before.
   struct Wide {
@@ -470,7 +451,7 @@ TEST_F(ChronoFiles, TheCardSaysTheSpreadInWordsAtTheLongestRange) {
   Outcome csv = run_spload({"card", "--chrono", "labradar-series.csv", "--bc", ".5", "--weight",
                             "140", "--diameter", ".264", "--game", "deer", "--csv"});
   ASSERT_EQ(csv.status, 0) << csv.err;
-  const auto header = rows_of(csv.out)[0];
+  const auto header = testing::csv_rows(csv.out)[0];
   EXPECT_NE(std::find(header.begin(), header.end(), "path_low_in"), header.end());
   EXPECT_NE(std::find(header.begin(), header.end(), "path_high_in"), header.end());
 }
