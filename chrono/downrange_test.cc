@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "chrono/export_file.h"
+#include "chrono/sample_fixture.h"
 #include "chrono/shot_choice.h"
 #include "chrono/statistics.h"
 #include "common/testing/run_program.h"
@@ -14,13 +15,7 @@
 namespace chrono {
 namespace {
 
-std::string sample(const std::string& name) {
-  std::ifstream in(common::testing::source_path("chrono/testdata/" + name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_FALSE(bytes.str().empty()) << name;
-  return bytes.str();
-}
+std::string sample(const std::string& name) { return testing::sample_bytes(name); }
 
 std::string replaced(std::string bytes, std::string_view from, std::string_view to) {
   std::size_t at = bytes.find(from);

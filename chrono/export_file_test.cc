@@ -5,19 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "chrono/sample_fixture.h"
 #include "chrono/statistics.h"
 #include "common/testing/run_program.h"
 
 namespace chrono {
 namespace {
 
-std::string sample(const std::string& name) {
-  std::ifstream in(common::testing::source_path("chrono/testdata/" + name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_FALSE(bytes.str().empty()) << name;
-  return bytes.str();
-}
+std::string sample(const std::string& name) { return testing::sample_bytes(name); }
 
 struct Expected {
   int shots;
@@ -295,8 +290,8 @@ TEST(ExportFile, ANulInsideAFieldIsAnErrorAndLinesOfNulsAWarning) {
     EXPECT_EQ(error.line(), 4);
   }
 
-  std::string gap = "2774\n" + std::string(512, '\0') + "\n" + std::string(100, '\0') +
-                    "\n2786\n" + std::string(7, '\0') + "\n2769\n";
+  std::string gap = "2774\n" + std::string(512, '\0') + "\n" + std::string(100, '\0') + "\n2786\n" +
+                    std::string(7, '\0') + "\n2769\n";
   ExportFile file = read_export(gap, "list.txt");
   ASSERT_EQ(file.series[0].shots.size(), 3u);
   ASSERT_EQ(file.warnings.size(), 2u);

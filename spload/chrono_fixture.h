@@ -12,17 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "chrono/sample_fixture.h"
 #include "common/testing/run_program.h"
 
 namespace spload::testing {
 
 /// The bytes of a sample of chrono/testdata/; a sample that cannot be read fails the test.
 inline std::string chrono_sample(const std::string& name) {
-  std::ifstream in(common::testing::source_path("chrono/testdata/" + name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_FALSE(bytes.str().empty()) << name;
-  return bytes.str();
+  return chrono::testing::sample_bytes(name);
 }
 
 /// A folder holding the samples named, the current folder for the length of the test.
