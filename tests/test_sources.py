@@ -61,7 +61,9 @@ def faults(root):
     return found
 
 
-# A small tree: each file holds one line; those that must be reported are marked.
+# A small tree: each file holds one line; those that must be reported are marked. Its procfs
+# lines are put together, so that the tree of this file itself names no procfs path.
+PROCFS_ROOT = "/" + "proc"
 SELF_TEST_TREE = {
     "ballistics/drag_test.cc": (f'source_path("{NEIGHBOUR}/data/g1-drag.tsv")', True),
     "ballistics/drag_other_test.cc": ('source_path("tests/data/g1-drag.tsv")', False),
@@ -71,11 +73,11 @@ SELF_TEST_TREE = {
     "tests/install_test.sh": ("command -v groff >/dev/null", False),  # the harness's own
     "spload/check.cc": (f'"{NEIGHBOUR}" is no test', False),
     "common/replacement_file.h": ('/// A device (/dev/null) is written in place', False),
-    "tests/reliability/output_files_test.cc": ('std::ifstream last("/proc/sys/kernel/ns_last_pid");',
+    "tests/reliability/output_files_test.cc": (f'std::ifstream last("{PROCFS_ROOT}/sys/kernel/ns_last_pid");',
                                                True),
-    "console/testing/tmux_session.cc": ('std::ifstream children("/proc/" + shell);', True),
-    "tests/check_speed.py": ('load = open("/proc/loadavg").read()', True),
-    "common/program_info.cc": ('readlink("/proc/self/exe", path, size);', False),  # no test
+    "console/testing/tmux_session.cc": (f'std::ifstream children("{PROCFS_ROOT}/" + shell);', True),
+    "tests/check_speed.py": (f'load = open("{PROCFS_ROOT}/loadavg").read()', True),
+    "common/program_info.cc": (f'readlink("{PROCFS_ROOT}/self/exe", path, size);', False),  # no test
     "spload/proc_test.cc": ('run({"check", "my/proc/RIFLE.DAT"});', False),  # a folder of its own
 }
 
